@@ -1,0 +1,58 @@
+# Sourced by the Windows test scripts: a private Wine prefix under the build directory and a
+# persistent wineserver, so each test process starts in well under a second.
+#
+#   . scripts/wine-env.sh <build-dir>     # prefix <build-dir>/wineprefix, hidden windows
+#   flow_wine_graphics x11                # visible windows on $DISPLAY (e.g. Xvfb)
+#   flow_wine_graphics null               # back to hidden windows (no X server needed)
+#   flow_wine_stop                        # ends this prefix's wineserver and its processes
+#
+# Graphics=null (HKCU\Software\Wine\Drivers) gives windows with real geometry and messages but
+# no X connection. The add-on installers are disabled: they would try to download.
+
+flow_wine_build_dir=${1:?usage: . scripts/wine-env.sh <build-dir>}
+mkdir -p "$flow_wine_build_dir"
+export WINEPREFIX="$(cd "$flow_wine_build_dir" && pwd)/wineprefix"
+export WINEARCH=win32
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG="${WINEDEBUG:--all}"
+
+flow_wine_log="$flow_wine_build_dir/wine-env.log"
+
+flow_wine_server_start() {
+  # Detached and without our stdio, so a caller waiting on a pipe is not held open by it.
+  setsid wineserver -p </dev/null >/dev/null 2>&1 &
+  # The server is ready once its socket answers; "wineserver -k 0" would kill, so poll with a
+  # harmless client call instead.
+  wine cmd /c exit </dev/null >>"$flow_wine_log" 2>&1
+}
+
+flow_wine_stop() {
+  wineserver -k </dev/null >/dev/null 2>&1 || true
+  wineserver -w </dev/null >/dev/null 2>&1 || true
+}
+
+flow_wine_graphics() {
+  local mode=$1
+  case "$mode" in null | x11) ;; *) echo "flow_wine_graphics: null or x11, not '$mode'" >&2; return 2 ;; esac
+  if [ "$(cat "$WINEPREFIX/.flow-graphics" 2>/dev/null)" = "$mode" ]; then return 0; fi
+  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$mode" /f </dev/null >>"$flow_wine_log" 2>&1 || return 1
+  # The driver is chosen when a process first opens a window and the desktop process keeps its
+  # choice, so restart the server for the new value to hold everywhere.
+  flow_wine_stop
+  echo "$mode" >"$WINEPREFIX/.flow-graphics"
+  flow_wine_server_start
+}
+
+if [ ! -f "$WINEPREFIX/.flow-ready" ]; then
+  rm -rf "$WINEPREFIX"
+  echo "wine-env: creating prefix $WINEPREFIX" >&2
+  (unset DISPLAY; wineboot --init </dev/null >>"$flow_wine_log" 2>&1; wineserver -w </dev/null >/dev/null 2>&1)
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine-env: wineboot failed, see $flow_wine_log" >&2
+    return 1 2>/dev/null || exit 1
+  fi
+  touch "$WINEPREFIX/.flow-ready"
+fi
+
+flow_wine_server_start
+flow_wine_graphics null
