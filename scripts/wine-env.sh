@@ -2,8 +2,10 @@
 # persistent wineserver, so each test process starts in well under a second.
 #
 #   . scripts/wine-env.sh <build-dir>     # prefix <build-dir>/wineprefix, hidden windows
-#   flow_wine_graphics x11                # visible windows on $DISPLAY (e.g. Xvfb)
+#   flow_wine_graphics x11                # visible windows on $DISPLAY (e.g. Xvfb), inside a
+#                                         # Wine virtual desktop that draws their frames
 #   flow_wine_graphics null               # back to hidden windows (no X server needed)
+#   flow_wine_dpi 120                     # screen pixels per inch seen by programs
 #   flow_wine_stop                        # ends this prefix's wineserver and its processes
 #
 # Graphics=null (HKCU\Software\Wine\Drivers) gives windows with real geometry and messages but
@@ -36,10 +38,26 @@ flow_wine_graphics() {
   case "$mode" in null | x11) ;; *) echo "flow_wine_graphics: null or x11, not '$mode'" >&2; return 2 ;; esac
   if [ "$(cat "$WINEPREFIX/.flow-graphics" 2>/dev/null)" = "$mode" ]; then return 0; fi
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$mode" /f </dev/null >>"$flow_wine_log" 2>&1 || return 1
+  # Without a window manager on the X server, only a virtual desktop gives windows a caption
+  # and frame, as a user would see them.
+  if [ "$mode" = x11 ]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >>"$flow_wine_log" 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "${FLOW_WINE_DESKTOP:-800x600}" /f \
+      </dev/null >>"$flow_wine_log" 2>&1
+  else
+    wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f </dev/null >>"$flow_wine_log" 2>&1 || true
+  fi
   # The driver is chosen when a process first opens a window and the desktop process keeps its
   # choice, so restart the server for the new value to hold everywhere.
   flow_wine_stop
   echo "$mode" >"$WINEPREFIX/.flow-graphics"
+  flow_wine_server_start
+}
+
+flow_wine_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null \
+    >>"$flow_wine_log" 2>&1 || return 1
+  flow_wine_stop
   flow_wine_server_start
 }
 

@@ -18,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
+# Test discovery runs the executables; at build time no Wine prefix is set up yet.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+
 find_program(FLOW_WINE NAMES wine)
 if(FLOW_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${FLOW_WINE})
