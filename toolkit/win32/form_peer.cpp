@@ -1,0 +1,266 @@
+#include "toolkit/win32/form_peer.h"
+
+#include "toolkit/application.h"
+#include "toolkit/win32/wide.h"
+
+namespace tk::win32 {
+
+namespace {
+
+DWORD FormStyle(const TCustomForm& form) {
+  const TBorderIcons icons = form.BorderIcons();
+  DWORD style = WS_CLIPCHILDREN;
+  switch (form.BorderStyle()) {
+    case bsNone:
+      return style | WS_POPUP;
+    case bsSingle:
+      style |= WS_OVERLAPPED | WS_CAPTION | WS_BORDER;
+      break;
+    case bsSizeable:
+      style |= WS_OVERLAPPED | WS_CAPTION | WS_THICKFRAME;
+      break;
+    case bsDialog:
+      return style | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    case bsToolWindow:
+      return style | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+  }
+  if (icons & biSystemMenu) {
+    style |= WS_SYSMENU;
+    if (icons & biMinimize) style |= WS_MINIMIZEBOX;
+    if (icons & biMaximize) style |= WS_MAXIMIZEBOX;
+  }
+  return style;
+}
+
+DWORD FormExStyle(const TCustomForm& form) {
+  // Control-parent: dialog navigation descends into panels on the form.
+  DWORD ex = WS_EX_CONTROLPARENT;
+  if (form.BorderStyle() == bsDialog) ex |= WS_EX_DLGMODALFRAME;
+  if (form.BorderStyle() == bsToolWindow) ex |= WS_EX_TOOLWINDOW;
+  return ex;
+}
+
+}  // namespace
+
+void FormPeer::RegisterClass(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  // The program's icon group; the system's default application icon when it has none.
+  wc.hIcon =
+      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  if (wc.hIcon == nullptr)
+    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  RegisterClassExW(&wc);
+}
+
+FormPeer::FormPeer(TCustomForm& form, HINSTANCE instance) : Peer(form), form_(form) {
+  const DWORD style = FormStyle(form);
+  const DWORD ex = FormExStyle(form);
+  RECT r{0, 0, form.ClientWidth(), form.ClientHeight()};
+  AdjustWindowRectEx(&r, style, FALSE, ex);
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  int x = form.Left(), y = form.Top();
+  if (form.Position() == poDefault) {
+    x = CW_USEDEFAULT;
+    y = CW_USEDEFAULT;
+  } else if (form.Position() == poScreenCenter || form.Position() == poMainFormCenter) {
+    RECT work;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    x = work.left + (work.right - work.left - w) / 2;
+    y = work.top + (work.bottom - work.top - h) / 2;
+  }
+  HWND hwnd = CreateWindowExW(ex, kClassName, Widen(form.Caption()).c_str(), style, x, y, w, h,
+                              nullptr, nullptr, instance, nullptr);
+  Attach(hwnd);
+  if (hwnd_ == nullptr) return;
+  RECT placed;
+  GetWindowRect(hwnd_, &placed);
+  placed_ = {placed.left, placed.top};
+  if (form.Left() != placed.left || form.Top() != placed.top)
+    form_.SetBounds(placed.left, placed.top, form_.Width(), form_.Height());
+}
+
+FormPeer::~FormPeer() {
+  closing_ = true;
+}
+
+SIZE FormPeer::OuterSize() const {
+  const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
+  const DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  RECT r{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+  AdjustWindowRectEx(&r, style, FALSE, ex);
+  // The window's scroll bars take their room from the client area.
+  if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void FormPeer::BoundsChanged() {
+  if (hwnd_ == nullptr || IsIconic(hwnd_) || IsZoomed(hwnd_)) return;
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  // Move only when the model asked for a new position: a window the user dragged stays put.
+  const POINT wanted{form_.Left(), form_.Top()};
+  if (wanted.x == placed_.x && wanted.y == placed_.y) flags |= SWP_NOMOVE;
+  if (client.right == form_.ClientWidth() && client.bottom == form_.ClientHeight())
+    flags |= SWP_NOSIZE;
+  if ((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE)) return;
+  placed_ = wanted;
+  const SIZE outer = OuterSize();
+  SetWindowPos(hwnd_, nullptr, wanted.x, wanted.y, outer.cx, outer.cy, flags);
+}
+
+void FormPeer::VisibleChanged() {
+  if (hwnd_ == nullptr) return;
+  if (!form_.Visible()) {
+    ShowWindow(hwnd_, SW_HIDE);
+    return;
+  }
+  int show = SW_SHOW;
+  if (!shown_) {
+    shown_ = true;
+    show = form_.WindowState() == wsMaximized   ? SW_SHOWMAXIMIZED
+           : form_.WindowState() == wsMinimized ? SW_SHOWMINIMIZED
+                                                : SW_SHOWNORMAL;
+  }
+  ShowWindow(hwnd_, show);
+  UpdateWindow(hwnd_);
+  FocusFirstOrLast();
+}
+
+void FormPeer::ScrollChanged() {
+  if (hwnd_ == nullptr) return;
+  auto apply = [this](int bar, const TControlScrollBar& model) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = model.visible ? model.range - 1 : 0;
+    si.nPage = model.visible ? static_cast<UINT>(model.page) : 0;
+    si.nPos = model.visible ? model.position : 0;
+    SetScrollInfo(hwnd_, bar, &si, TRUE);
+    ShowScrollBar(hwnd_, bar, model.visible ? TRUE : FALSE);
+  };
+  apply(SB_HORZ, form_.HorzScrollBar());
+  apply(SB_VERT, form_.VertScrollBar());
+}
+
+void FormPeer::Scroll(int bar, WORD request) {
+  TControlScrollBar& model = bar == SB_HORZ ? form_.HorzScrollBar() : form_.VertScrollBar();
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  GetScrollInfo(hwnd_, bar, &si);
+  int pos = si.nPos;
+  switch (request) {
+    case SB_LINEUP:
+      pos -= model.increment;
+      break;
+    case SB_LINEDOWN:
+      pos += model.increment;
+      break;
+    case SB_PAGEUP:
+      pos -= static_cast<int>(si.nPage);
+      break;
+    case SB_PAGEDOWN:
+      pos += static_cast<int>(si.nPage);
+      break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+      pos = si.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = si.nMin;
+      break;
+    case SB_BOTTOM:
+      pos = si.nMax;
+      break;
+    default:
+      return;
+  }
+  const int last = si.nMax - static_cast<int>(si.nPage) + 1;
+  pos = std::max(0, std::min(pos, std::max(0, last)));
+  if (pos == model.position) return;
+  model.position = pos;
+  ScrollChanged();
+  form_.Realign();
+}
+
+void FormPeer::FocusFirstOrLast() {
+  if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
+    SetFocus(lastFocus_);
+    return;
+  }
+  if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
+}
+
+LRESULT CALLBACK FormPeer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<FormPeer*>(FromHandle(hwnd));
+  if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  return self->Handle(msg, wParam, lParam);
+}
+
+LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = hwnd_;
+  switch (msg) {
+    case WM_SIZE:
+      if (wParam != SIZE_MINIMIZED) form_.NativeClientResized(LOWORD(lParam), HIWORD(lParam));
+      return 0;
+    case WM_MOVE:
+      if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        placed_ = {r.left, r.top};
+        form_.SetBounds(r.left, r.top, form_.Width(), form_.Height());
+      }
+      return 0;
+    case WM_CLOSE:
+      // The model decides: closing the main form ends the application's event loop.
+      form_.Close();
+      return 0;
+    case WM_DESTROY:
+      // Destroyed from outside the model (the model's own tear-down sets closing_ first).
+      if (!closing_ && Application != nullptr && Application->MainForm() == &form_)
+        Application->Terminate();
+      break;
+    case WM_NCDESTROY:
+      Detach();
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd, focus)) lastFocus_ = focus;
+      } else {
+        FocusFirstOrLast();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      FocusFirstOrLast();
+      return 0;
+    case WM_COMMAND:
+      if (ForwardCommand(wParam, lParam)) return 0;
+      break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      if (lParam == 0) {
+        Scroll(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace tk::win32

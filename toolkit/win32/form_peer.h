@@ -1,0 +1,37 @@
+// A form as a top-level window. The model's form size is the client size; the frame comes from
+// the window styles. Native size changes, moves and close requests go back to the model.
+#pragma once
+
+#include "toolkit/form.h"
+#include "toolkit/win32/peer.h"
+
+namespace tk::win32 {
+
+class FormPeer : public Peer {
+ public:
+  static constexpr wchar_t kClassName[] = L"TkForm";
+  static void RegisterClass(HINSTANCE instance);
+
+  FormPeer(TCustomForm& form, HINSTANCE instance);
+  ~FormPeer() override;
+
+  void BoundsChanged() override;
+  void VisibleChanged() override;
+  void ScrollChanged() override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+  // Outer window size for the model's client size with the current styles and scroll bars.
+  SIZE OuterSize() const;
+  void Scroll(int bar, WORD request);
+  void FocusFirstOrLast();
+
+  TCustomForm& form_;
+  POINT placed_{};        // last window position the model asked for
+  bool shown_ = false;    // the window was shown once (first show applies WindowState)
+  bool closing_ = false;  // the model destroys the window: no close request back to it
+  HWND lastFocus_ = nullptr;
+};
+
+}  // namespace tk::win32
