@@ -1,0 +1,91 @@
+// Components: ownership, names, state flags and free notification.
+#include <gtest/gtest.h>
+
+#include "toolkit/component.h"
+#include "toolkit/exceptions.h"
+
+namespace {
+
+struct Tracked : tk::TComponent {
+  Tracked(tk::TComponent* owner, std::vector<std::string>* log, std::string tag)
+      : TComponent(owner), log_(log), tag_(std::move(tag)) {}
+  ~Tracked() override { log_->push_back("free " + tag_); }
+  void Notification(tk::TComponent* c, tk::TOperation op) override {
+    if (op == tk::TOperation::opRemove) log_->push_back(tag_ + " told of " + c->Name());
+  }
+  std::vector<std::string>* log_;
+  std::string tag_;
+};
+
+TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst) {
+  std::vector<std::string> log;
+  {
+    tk::TComponent root(nullptr);
+    new Tracked(&root, &log, "a");
+    new Tracked(&root, &log, "b");
+    EXPECT_EQ(root.ComponentCount(), 2);
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"free b", "free a"}));
+}
+
+TEST(Component, FreeingAnOwnedComponentRemovesItFromItsOwner) {
+  tk::TComponent root(nullptr);
+  auto* c = new tk::TComponent(&root);
+  c->SetName("Child");
+  EXPECT_EQ(root.FindComponent("child"), c) << "names compare without case";
+  delete c;
+  EXPECT_EQ(root.ComponentCount(), 0);
+  EXPECT_EQ(root.FindComponent("Child"), nullptr);
+}
+
+TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner) {
+  tk::TComponent root(nullptr);
+  auto* a = new tk::TComponent(&root);
+  auto* b = new tk::TComponent(&root);
+  a->SetName("Button1");
+  EXPECT_THROW(b->SetName("BUTTON1"), tk::EComponentError);
+  for (const char* bad : {"1abc", "a b", "a-b", "ä"}) EXPECT_THROW(b->SetName(bad), tk::EComponentError) << bad;
+  b->SetName("_ok2");
+  EXPECT_EQ(b->Name(), "_ok2");
+  try {
+    b->SetName("Button1");
+  } catch (const tk::EComponentError& e) {
+    EXPECT_STREQ(e.what(), "A component named Button1 already exists");
+  }
+}
+
+TEST(Component, StateFlags) {
+  tk::TComponent root(nullptr);
+  auto* child = new tk::TComponent(&root);
+  root.SetDesigning(true);
+  EXPECT_TRUE(child->IsDesigning());
+  root.BeginLoading();
+  EXPECT_TRUE(root.IsLoading());
+  root.Loaded();
+  EXPECT_FALSE(root.IsLoading());
+  root.Updating();
+  root.Updating();
+  root.Updated();
+  EXPECT_TRUE(root.IsUpdating()) << "brackets nest";
+  root.Updated();
+  EXPECT_FALSE(root.IsUpdating());
+  EXPECT_FALSE(root.IsDestroying());
+}
+
+TEST(Component, FreeNotificationTellsObserversOnceInEitherOrder) {
+  std::vector<std::string> log;
+  auto* observer = new Tracked(nullptr, &log, "observer");
+  auto* observed = new tk::TComponent(nullptr);
+  observed->SetName("Observed");
+  observed->FreeNotification(observer);
+  observed->FreeNotification(observer);
+  delete observed;
+  EXPECT_EQ(log, (std::vector<std::string>{"observer told of Observed"}));
+  // The other way round: the observer goes first, the observed must not call it later.
+  auto* second = new tk::TComponent(nullptr);
+  second->FreeNotification(observer);
+  delete observer;
+  delete second;
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The control list: registration, removal, assignment, entry setters and names.
+#include <gtest/gtest.h>
+
+#include "panel_fixture.h"
+#include "toolkit/exceptions.h"
+
+namespace {
+
+using testing_support::FlowFixture;
+
+std::vector<std::string> Names(const flow::TFlowPanelControlList& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Count(); ++i) {
+    const tk::TControl* c = list.Items(i)->Control();
+    out.push_back(c ? c->Name() : "-");
+  }
+  return out;
+}
+
+TEST(FlowControlList, RegisterListsOnceAndFillsTheFirstEmptyEntry) {
+  FlowFixture f(302, 150);
+  flow::TFlowPanelControlList& list = f.panel->ControlList();
+  f.AddMany(2);
+  list.RegisterControl(f.buttons[0]);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Button1", "Button2"}));
+
+  list.Add();
+  list.Add();
+  auto* loose = new tk::TButton(&f.root);
+  loose->SetName("Loose");
+  list.RegisterControl(loose);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Button1", "Button2", "Loose", "-"}));
+  // A given index replaces whatever that entry named.
+  auto* other = new tk::TButton(&f.root);
+  other->SetName("Other");
+  list.RegisterControl(other, 0);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Other", "Button2", "Loose", "-"}));
+  EXPECT_EQ(list.IndexOfControl(f.buttons[0]), -1);
+  EXPECT_EQ(list.IndexOfControl(loose), 2);
+  EXPECT_EQ(loose->Parent(), nullptr) << "registering does not touch the parent";
+}
+
+TEST(FlowControlList, UnregisterDeletesTheLastEntryNamingTheControl) {
+  FlowFixture f(302, 150);
+  flow::TFlowPanelControlList& list = f.panel->ControlList();
+  f.AddMany(3);
+  list.RegisterControl(f.buttons[0], 2);
+  EXPECT_EQ(list.Count(), 3) << "already listed: unchanged";
+  list.Add()->SetControl(f.buttons[0]);  // now listed twice: entries 0 and 3
+  list.UnregisterControl(f.buttons[0]);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+  tk::TButton unlisted(nullptr);
+  list.UnregisterControl(&unlisted);
+  EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(FlowControlList, AssignKeepsOnlyWrapRules) {
+  FlowFixture source(302, 150), dest(302, 150);
+  source.AddMany(3);
+  source.Entry(0).SetWrapAfter(flow::waForce);
+  source.Entry(2).SetWrapAfter(flow::waForbid);
+  for (int i = 0; i < 5; ++i) dest.panel->ControlList().Add()->SetWrapAfter(flow::waAvoid);
+  dest.panel->ControlList().Assign(&source.panel->ControlList());
+  const flow::TFlowPanelControlList& list = dest.panel->ControlList();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0)->WrapAfter(), flow::waForce);
+  EXPECT_EQ(list.Items(1)->WrapAfter(), flow::waAuto);
+  EXPECT_EQ(list.Items(2)->WrapAfter(), flow::waForbid);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "-", "-"}));
+}
+
+TEST(FlowControlList, ErrorsNameWhatIsWrong) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  try {
+    f.panel->ControlList().Items(3);
+    FAIL() << "no error";
+  } catch (const tk::EListError& e) {
+    EXPECT_STREQ(e.what(), "List index out of bounds (3)");
+  }
+  EXPECT_THROW(f.panel->ControlList().Items(-1), tk::EListError);
+  try {
+    f.buttons[0]->BorderSpacing().Assign(&f.Entry(0));
+    FAIL() << "no error";
+  } catch (const tk::EConvertError& e) {
+    EXPECT_STREQ(e.what(), "Cannot assign a TFlowPanelControl to a TControlBorderSpacing.");
+  }
+}
+
+TEST(FlowControlList, EntryAssignCopiesTheRuleButNotTheControl) {
+  FlowFixture f(302, 150);
+  f.AddMany(2);
+  f.Entry(0).SetWrapAfter(flow::waAvoid);
+  const uint64_t passes = f.panel->LayoutPassCount();
+  f.Entry(1).Assign(&f.Entry(0));
+  EXPECT_EQ(f.Entry(1).WrapAfter(), flow::waAvoid);
+  EXPECT_EQ(f.Entry(1).Control(), f.buttons[1]);
+  EXPECT_EQ(f.panel->LayoutPassCount(), passes);
+}
+
+TEST(FlowControlList, DisplayName) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  EXPECT_EQ(f.Entry(2).GetDisplayName(), "[Button3]");
+  EXPECT_EQ(f.panel->ControlList().Add()->GetDisplayName(), "TFlowPanelControl");
+  EXPECT_EQ(f.Entry(0).OwnerPanel(), f.panel);
+}
+
+TEST(FlowControlList, SettingControlMakesThePanelItsParent) {
+  FlowFixture f(302, 150);
+  f.AddMany(1);
+  auto* b = new tk::TButton(&f.root);
+  b->SetName("Late");
+  flow::TFlowPanelControl* entry = f.panel->ControlList().Add();
+  entry->SetControl(b);
+  EXPECT_EQ(b->Parent(), f.panel);
+  EXPECT_EQ(f.panel->ControlList().Count(), 2);
+  EXPECT_EQ(b->Left(), 75);
+}
+
+TEST(FlowControlList, SettersRequestALayoutOnlyForRealChanges) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  const uint64_t start = f.panel->LayoutPassCount();
+  f.Entry(1).SetWrapAfter(flow::waAuto);
+  f.Entry(1).SetIndex(1);
+  EXPECT_EQ(f.panel->LayoutPassCount(), start);
+  f.Entry(1).SetWrapAfter(flow::waForce);
+  EXPECT_EQ(f.panel->LayoutPassCount(), start + 1);
+  f.Entry(0).SetIndex(2);  // Button2, Button3, Button1 with Button3 forcing the break
+  EXPECT_EQ(f.panel->LayoutPassCount(), start + 2);
+  EXPECT_EQ((std::vector<testing_support::Pos>{{75, 25}, {0, 0}, {0, 25}}), f.Positions());
+}
+
+TEST(FlowControlList, UpdateBracketDefersEntryChangesToOnePass) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  const uint64_t start = f.panel->LayoutPassCount();
+  f.panel->Updating();
+  f.Entry(0).SetWrapAfter(flow::waForce);
+  f.Entry(2).SetIndex(0);
+  EXPECT_EQ(f.panel->LayoutPassCount(), start);
+  f.panel->Updated();
+  EXPECT_EQ(f.panel->LayoutPassCount(), start + 1);
+  f.panel->Updating();
+  f.panel->Updated();
+  EXPECT_EQ(f.panel->LayoutPassCount(), start + 1) << "an empty bracket lays nothing out";
+}
+
+}  // namespace

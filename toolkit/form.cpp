@@ -1,0 +1,120 @@
+#include "toolkit/form.h"
+
+#include <cctype>
+
+#include "toolkit/application.h"
+#include "toolkit/exceptions.h"
+#include "toolkit/panel.h"
+
+namespace tk {
+
+bool RequireDerivedFormResource = false;
+
+void TScrollingWinControl::SetAutoScroll(bool v) {
+  if (autoScroll_ == v) return;
+  autoScroll_ = v;
+  RequestRelayout();
+}
+
+TCustomForm::TCustomForm(TComponent* owner, CreateNewTag) : TScrollingWinControl(owner) {
+  SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::~TCustomForm() {
+  // Free owned components while this is still a form, so field bindings are cleared.
+  DestroyComponents();
+  TearDownWinControl();
+}
+
+void TCustomForm::SetDesignTimePPI(int32_t v) {
+  if (v < 1) throw EPropertyError("DesignTimePPI must be 1 or more, not " + std::to_string(v));
+  designTimePPI_ = v;
+  pixelsPerInch_ = v;
+}
+
+void TCustomForm::InitInheritedComponent() {
+  std::string resName = ClassName();
+  for (char& c : resName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!ReadFormResource(*this, resName)) {
+    if (RequireDerivedFormResource)
+      throw EResNotFound("Form resource " + ClassName() +
+                         " not found. For resourceless forms CreateNew constructor must be used."
+                         " See the global variable RequireDerivedFormResource.");
+    return;
+  }
+  Backend* backend = CurrentBackend();
+  const bool appScaled = Application == nullptr || Application->Scaled();
+  if (scaled_ && appScaled && backend != nullptr)
+    ScaleForPPI(backend->ScreenPixelsPerInch());
+}
+
+void ScaleControl(TControl& control, int32_t num, int32_t den) {
+  TControlBorderSpacing& s = control.BorderSpacing();
+  s.SetLeft(MulDivRound(s.Left(), num, den));
+  s.SetTop(MulDivRound(s.Top(), num, den));
+  s.SetRight(MulDivRound(s.Right(), num, den));
+  s.SetBottom(MulDivRound(s.Bottom(), num, den));
+  s.SetAround(MulDivRound(s.Around(), num, den));
+  if (auto* panel = dynamic_cast<TCustomPanel*>(&control)) {
+    panel->SetBorderWidth(MulDivRound(panel->BorderWidth(), num, den));
+    panel->SetBevelWidth(std::max(1, MulDivRound(panel->BevelWidth(), num, den)));
+  }
+  if (auto* w = dynamic_cast<TWinControl*>(&control)) {
+    w->SuspendRelayout();
+    for (TControl* c : w->Children()) ScaleControl(*c, num, den);
+    w->ResumeRelayout();
+  }
+  if (dynamic_cast<TCustomForm*>(&control) != nullptr)
+    control.SetBounds(control.Left(), control.Top(), MulDivRound(control.Width(), num, den),
+                      MulDivRound(control.Height(), num, den));
+  else
+    control.SetBounds(MulDivRound(control.Left(), num, den),
+                      MulDivRound(control.Top(), num, den),
+                      MulDivRound(control.Width(), num, den),
+                      MulDivRound(control.Height(), num, den));
+}
+
+void TCustomForm::ScaleForPPI(int32_t toPPI) {
+  if (toPPI < 1 || toPPI == pixelsPerInch_) return;
+  const int32_t from = pixelsPerInch_;
+  SuspendRelayout();
+  ScaleControl(*this, toPPI, from);
+  pixelsPerInch_ = toPPI;
+  ResumeRelayout();
+}
+
+void TCustomForm::Show() {
+  CreatePeers();
+  SetVisible(true);
+}
+
+void TCustomForm::Close() {
+  if (OnClose) OnClose(*this);
+  SetVisible(false);
+  if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::NativeClientResized(int32_t width, int32_t height) {
+  SetBounds(Left(), Top(), width, height);
+}
+
+bool TCustomForm::BindField(const std::string& name, TComponent* component) {
+  for (Field& f : fields_)
+    if (f.name == name) return f.set(component);
+  return true;
+}
+
+bool TCustomForm::HasField(const std::string& name) const {
+  for (const Field& f : fields_)
+    if (f.name == name) return true;
+  return false;
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TScrollingWinControl::Notification(component, operation);
+  if (operation == TOperation::opRemove && component->Owner() == this)
+    BindField(component->Name(), nullptr);
+}
+
+}  // namespace tk
