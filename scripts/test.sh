@@ -8,4 +8,5 @@ jobs=$(nproc)
 
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"
+fuzz/run.sh
 ctest --preset debug -j "$jobs"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Runs each fuzz target over its committed seed corpus for a bounded number of inputs (or
+# seconds). Fails when a target crashes, hangs, leaks or breaks a round trip; the input that
+# did it is kept in BUILD_DIR/fuzz-artifacts/.
+#
+#   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
+#   fuzz/run.sh --seconds 600        the long run: ten minutes per target
+#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir="$source_dir/build/fuzz"
+runs=20000
+seconds=""
+build=1
+targets=(binary_reader text_parser)
+
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    --seconds) seconds="$2"; shift 2 ;;
+    --build-dir) build_dir="$2"; shift 2 ;;
+    --no-build) build=0; shift ;;
+    --target) targets=("$2"); shift 2 ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
+  esac
+done
+
+if [[ $build == 1 ]]; then
+  cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DFLOW_BUILD_FUZZ=ON -DFLOW_BUILD_TESTS=OFF -DFLOW_WITH_QT=OFF >/dev/null
+  cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" >/dev/null
+fi
+
+if [[ -n $seconds ]]; then
+  bound=(-max_total_time="$seconds")
+else
+  bound=(-runs="$runs")
+fi
+artifacts="$build_dir/fuzz-artifacts"
+mkdir -p "$artifacts"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+status=0
+for target in "${targets[@]}"; do
+  binary="$build_dir/fuzz/fuzz_$target"
+  if [[ ! -x $binary ]]; then
+    echo "run.sh: $binary is missing (build with -DFLOW_BUILD_FUZZ=ON and clang)" >&2
+    exit 2
+  fi
+  # New inputs go to a scratch corpus; the committed seeds are only read.
+  mkdir -p "$work/$target"
+  log="$work/$target.log"
+  if "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -dict="$source_dir/fuzz/$target.dict" -artifact_prefix="$artifacts/$target-" \
+      "$work/$target" "$source_dir/fuzz/corpus/$target" >"$log" 2>&1; then
+    runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    echo "fuzz $target: ok, ${runs_done:-?} inputs, $(find "$work/$target" -type f | wc -l) new corpus entries"
+  else
+    status=1
+    echo "fuzz $target: FAILED" >&2
+    grep -E 'ERROR|SUMMARY|round trip broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
+  fi
+done
+exit $status

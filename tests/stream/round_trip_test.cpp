@@ -1,0 +1,54 @@
+#include "stream_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace tk::stream;
+using streamtest::Bytes;
+
+namespace {
+
+class CanonicalText : public testing::TestWithParam<const char*> {};
+
+// Text -> binary -> text gives the canonical text back, and binary -> text -> binary the same
+// bytes.
+TEST_P(CanonicalText, RoundTripsBothWays) {
+  const std::string text = streamtest::dataFile(GetParam());
+  ASSERT_FALSE(text.empty());
+  const StoredObject parsed = parseText(text);
+  EXPECT_EQ(printText(parsed), text);
+
+  const Bytes binary = writeBinary(parsed);
+  const StoredObject read = readBinary(binary);
+  EXPECT_EQ(read, parsed);
+  EXPECT_EQ(printText(read), text);
+  EXPECT_EQ(writeBinary(parseText(printText(read))), binary);
+}
+
+INSTANTIATE_TEST_SUITE_P(DataFiles, CanonicalText,
+                         testing::Values("form1.form", "all_values.form"));
+
+TEST(RoundTrip, BinaryWithUnusualEncodingsSurvivesTheTextForm) {
+  // Every integer in int64, a long string under 255 bytes, a wide string, raw NaN bytes.
+  StoredObject obj;
+  obj.className = "TX";
+  obj.properties = {
+      {"A", Integer{1, IntWidth::Int64}, {}},
+      {"B", String{"b", StringKind::Long}, {}},
+      {"C", String{"c", StringKind::Wide}, {}},
+      {"D", Floating::date(std::numeric_limits<double>::quiet_NaN()), {}},
+      {"E", Collection{{CollectionItem{Integer{0, IntWidth::Int32}, {}}}}, {}},
+  };
+  const Bytes binary = writeBinary(obj);
+  EXPECT_EQ(writeBinary(parseText(printText(readBinary(binary)))), binary);
+}
+
+TEST(RoundTrip, ReadDefinitionTellsTheFormsApart) {
+  const std::string text = streamtest::dataFile("form1.form");
+  const StoredObject fromText = readDefinition(streamtest::toBytes(text));
+  EXPECT_EQ(readDefinition(writeBinary(fromText)), fromText);
+  EXPECT_TRUE(fromText.findChild("FlowPanel1"));
+  EXPECT_EQ(fromText.findProperty("Caption")->value,
+            StoredValue(String{"Form1", StringKind::Short}));
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Reading a stored definition of either form: binary when it starts with the signature, text
+// otherwise.
+
+#include "toolkit/stream/binary_reader.h"
+#include "toolkit/stream/binary_writer.h"
+#include "toolkit/stream/text_parser.h"
+#include "toolkit/stream/text_printer.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tk::stream {
+
+StoredObject readDefinition(std::span<const std::uint8_t> data, const Limits& limits = {});
+
+}  // namespace tk::stream
