@@ -46,6 +46,15 @@ LRESULT CALLBACK PanelPeer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARA
       EndPaint(hwnd, &ps);
       return 0;
     }
+    case WM_PRINTCLIENT: {
+      // Painting into a caller's device context, as for printing or capturing the window.
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+      if (self != nullptr) self->Paint(dc);
+      return 0;
+    }
     case WM_COMMAND:
       if (ForwardCommand(wParam, lParam)) return 0;
       break;

@@ -1,0 +1,92 @@
+// Native-side helpers for the Win32 tests: window handles of controls, rectangles in a
+// parent's client coordinates, resizing from outside, and running the event loop briefly.
+#pragma once
+
+#include <windows.h>
+
+#include <ostream>
+#include <string>
+
+#include "toolkit/backend.h"
+#include "toolkit/control.h"
+#include "toolkit/win32/peer.h"
+
+namespace win32_test {
+
+inline HWND Handle(const tk::TControl* control) {
+  auto* peer = control == nullptr ? nullptr : dynamic_cast<tk::win32::Peer*>(control->Peer());
+  return peer == nullptr ? nullptr : peer->Handle();
+}
+
+struct Rect {
+  long left, top, right, bottom;
+  friend bool operator==(const Rect&, const Rect&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Rect& r) {
+    return os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+  }
+};
+
+inline Rect ToRect(const RECT& r) {
+  return {r.left, r.top, r.right, r.bottom};
+}
+inline Rect ModelRect(const tk::TControl& c) {
+  return {c.Left(), c.Top(), long{c.Left()} + c.Width(), long{c.Top()} + c.Height()};
+}
+
+// The window's rectangle in the client coordinates of its parent window.
+inline Rect RectInParent(HWND hwnd) {
+  RECT r;
+  GetWindowRect(hwnd, &r);
+  MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
+  return ToRect(r);
+}
+
+inline Rect ClientRect(HWND hwnd) {
+  RECT r;
+  GetClientRect(hwnd, &r);
+  return ToRect(r);
+}
+
+// Sizes a top-level window so that its client area is width x height, as a user or another
+// program would: the model hears of it through the window's messages only.
+inline void SetClientSize(HWND hwnd, int width, int height) {
+  RECT r{0, 0, width, height};
+  AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+  SetWindowPos(hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Runs the backend's event loop until the messages posted so far are handled.
+inline void Drain(tk::Backend& backend) {
+  PostQuitMessage(0);
+  backend.RunEventLoop();
+}
+
+// Posts a Tab key press to the focused window and lets the event loop handle it.
+inline void PressTab(tk::Backend& backend, bool shift) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  const BYTE oldShift = keys[VK_SHIFT];
+  keys[VK_SHIFT] = shift ? 0x80 : 0;
+  SetKeyboardState(keys);
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
+  PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+  Drain(backend);
+  keys[VK_SHIFT] = oldShift;
+  SetKeyboardState(keys);
+}
+
+inline std::wstring Text(HWND hwnd) {
+  wchar_t buf[256] = {};
+  GetWindowTextW(hwnd, buf, 256);
+  return buf;
+}
+
+inline std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[64] = {};
+  GetClassNameW(hwnd, buf, 64);
+  return buf;
+}
+
+}  // namespace win32_test
