@@ -93,7 +93,11 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     ResumeRelayout();
     return;
   }
+  const bool listed = controlList_->IndexOfControl(child) >= 0;
   controlList_->UnregisterControl(child);
+  // The container asks for a pass only when a shown child leaves, but a hidden control's
+  // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
+  if (listed) RequestRelayout();
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
