@@ -2,138 +2,264 @@
 
 #include <algorithm>
 
+#include "flowpanel/flow_balance.h"
+#include "flowpanel/flow_break_rule.h"
+
 namespace flow {
 
 namespace {
 
-// All pass arithmetic is 64-bit: an outer extent alone can exceed 32 bits, and a pen that
-// sums extents of up to 2^31 entries of at most 2^34 each stays far inside 64 bits.
-using Wide = int64_t;
+using rule::Wide;
 
 constexpr int kStepX[8] = {1, -1, 1, -1, 1, 1, -1, -1};
 constexpr int kStepY[8] = {1, 1, -1, -1, 1, -1, 1, -1};
-constexpr int kBackY[8] = {0, 0, -1, -1, 0, 0, 0, 0};
-constexpr int kBackX[8] = {0, 0, 0, 0, 0, 0, -1, -1};
-
-constexpr bool Chains(TWrapAfter w) { return w == waAvoid || w == waForbid; }
 
 template <int Style>
 struct Axes {
-  static constexpr bool kRowsHorizontal = Style < 4;  // main axis is x
-  static constexpr bool kForward = Style % 2 == 0;    // controls advance toward larger main
-  static constexpr int kCrossStep = kRowsHorizontal ? kStepY[Style] : kStepX[Style];
-  static constexpr int kBackX = flow::kBackX[Style];
-  static constexpr int kBackY = flow::kBackY[Style];
+  static constexpr bool kRows = Style < 4;          // main axis is x
+  static constexpr bool kForward = Style % 2 == 0;  // controls advance toward larger main
+  static constexpr int kCrossStep = kRows ? kStepY[Style] : kStepX[Style];
+  // Rows that advance toward smaller cross coordinates span back from their starting edge.
+  static constexpr int kBack = kCrossStep > 0 ? 0 : -1;
 
-  static Wide MainExtent(const FlowItem& it) {
-    return kRowsHorizontal ? it.OuterWidth() : it.OuterHeight();
+  static Wide MainExtent(const FlowItem& it) { return rule::MainExtent<kRows>(it); }
+  static Wide CrossExtent(const FlowItem& it) { return rule::CrossExtent<kRows>(it); }
+  static Wide NearMainSpace(const FlowItem& it) {
+    return Wide{kRows ? it.spaceLeft : it.spaceTop} + it.around;
   }
-  static Wide CrossExtent(const FlowItem& it) {
-    return kRowsHorizontal ? it.OuterHeight() : it.OuterWidth();
+  static Wide NearCrossSpace(const FlowItem& it) {
+    return Wide{kRows ? it.spaceTop : it.spaceLeft} + it.around;
   }
+  static int32_t& Main(FlowItem& it) { return kRows ? it.left : it.top; }
+  static int32_t& Cross(FlowItem& it) { return kRows ? it.top : it.left; }
 };
 
-// Shifts the placed items first..last of a finished row across it. crossPos is the row's
-// starting edge; rows that advance toward smaller coordinates span back from it.
-template <int Style>
-void LayOutRow(std::span<FlowItem> items, size_t first, size_t last, Wide thickness,
-               Wide crossPos, TTextLayout layout) {
-  using A = Axes<Style>;
-  if (layout == tlTop || first > last) return;
-  const Wide rowNear = A::kCrossStep > 0 ? crossPos : crossPos - thickness;
-  for (size_t i = first; i <= last; ++i) {
-    FlowItem& it = items[i];
-    if (it.kind != ItemKind::kPlaced) continue;
-    const Wide nearSpace = Wide{A::kRowsHorizontal ? it.spaceTop : it.spaceLeft} + it.around;
-    const Wide farSpace = Wide{A::kRowsHorizontal ? it.spaceBottom : it.spaceRight} + it.around;
-    const Wide size = A::kRowsHorizontal ? it.height : it.width;
-    Wide pos;
-    if (layout == tlCenter) {
-      // Signed division truncates toward zero, also for items thicker than the row.
-      pos = rowNear + (thickness - A::CrossExtent(it)) / 2 + nearSpace;
-    } else if (A::kCrossStep > 0) {
-      pos = rowNear + thickness - size - farSpace;
-    } else {
-      pos = rowNear + nearSpace;  // the far edge of an upward/leftward row is its near side
-    }
-    (A::kRowsHorizontal ? it.top : it.left) = tk::Saturate32(pos);
-  }
+// free * num / den rounded down, for 0 <= free, 0 <= num <= den, without overflow.
+Wide Part(Wide free, Wide num, Wide den) {
+  const auto rest = static_cast<uint64_t>(free % den) * static_cast<uint64_t>(num);
+  return free / den * num + static_cast<Wide>(rest / static_cast<uint64_t>(den));
 }
 
+// Offset of the k-th of n things (controls of a row, or rows) that share free (> 0) space by a
+// justify rule; TRowDistribution has the same values in the same order.
+Wide Share(TFlowJustify rule, Wide free, Wide k, Wide n) {
+  switch (rule) {
+    case fjStart:
+      return 0;
+    case fjCenter:
+      return free / 2;
+    case fjEnd:
+      return free;
+    case fjSpaceBetween:
+      return n > 1 ? Part(free, k, n - 1) : 0;
+    case fjSpaceAround:
+      return Part(free, 2 * k + 1, 2 * n);
+    case fjSpaceEvenly:
+      return Part(free, k + 1, n + 1);
+  }
+  return 0;
+}
+
+struct Plan {
+  const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
+  const size_t* end = nullptr;
+};
+
+// Distribution of free cross space: rows' count and the free space, when it is shared.
+struct Spread {
+  TFlowJustify rule = fjStart;
+  Wide free = 0;
+  Wide rows = 0;
+};
+
+// One routine breaks, measures and places, so that a measure can never disagree with the
+// placement it predicts.
 template <int Style>
-void LayOutStyle(const FlowParams& p, std::span<FlowItem> items) {
+FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
+                    std::vector<FlowRow>* rows) {
   using A = Axes<Style>;
   const tk::TRect& r = p.area;
-  const Wide nearMain = A::kRowsHorizontal ? r.left : r.top;
-  const Wide farMain = A::kRowsHorizontal ? r.right : r.bottom;
-  const Wide startX = (Style == 1 || Style == 3 || Style == 6 || Style == 7) ? r.right : r.left;
-  const Wide startY = (Style == 2 || Style == 3 || Style == 5 || Style == 7) ? r.bottom : r.top;
-  Wide main = A::kRowsHorizontal ? startX : startY;
-  Wide cross = A::kRowsHorizontal ? startY : startX;
-  Wide thickness = 0;
-  size_t rowStart = 0;
+  const Wide nearMain = A::kRows ? r.left : r.top;
+  const Wide farMain = A::kRows ? r.right : r.bottom;
+  const Wide mainSize = farMain - nearMain;
+  const Wide startCross =
+      A::kRows ? (A::kCrossStep > 0 ? r.top : r.bottom) : (A::kCrossStep > 0 ? r.left : r.right);
+  const Wide gap = std::max(0, p.controlGap);
+  const Wide rowGap = std::max(0, p.rowGap);
+  const bool place = !p.measureOnly;
+  const bool justify = p.justify != fjStart;
   const size_t count = items.size();
 
+  Wide used = 0;       // main extent of the current row so far, gaps included
+  int64_t inRow = 0;   // placed controls in the current row
+  Wide thickness = 0;  // largest cross extent in the current row
+  Wide crossDone = 0;  // thicknesses and row gaps of the finished rows
+  size_t rowIndex = 0, rowFirst = 0, rowLast = 0;
+  Wide cross = startCross;  // the current row's starting cross edge
+
+  // Applies justify and row alignment to the finished row and records it.
+  auto finishRow = [&] {
+    const Wide free = mainSize - used;
+    const bool shift = justify && free > 0;
+    Wide firstExtra = 0, lastExtra = 0;
+    if (shift) lastExtra = Share(p.justify, free, inRow - 1, inRow);
+    if (shift) firstExtra = Share(p.justify, free, 0, inRow);
+    if (place && (shift || p.layout != tlTop)) {
+      const Wide rowNear = cross + A::kBack * thickness;
+      Wide run = 0;
+      int64_t k = 0;
+      for (size_t i = rowFirst; i <= rowLast; ++i) {
+        FlowItem& it = items[i];
+        if (it.kind != ItemKind::kPlaced) continue;
+        if (shift) {
+          const Wide own = A::MainExtent(it);
+          const Wide extra = Share(p.justify, free, k++, inRow);
+          const Wide pen = A::kForward ? nearMain + extra + run : farMain - extra - run - own;
+          A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
+          run += own + gap;
+        }
+        if (p.layout == tlCenter) {
+          // Signed division truncates toward zero, also for items thicker than the row.
+          A::Cross(it) = tk::Saturate32(rowNear + (thickness - A::CrossExtent(it)) / 2 +
+                                        A::NearCrossSpace(it));
+        } else if (p.layout == tlBottom && A::kCrossStep > 0) {
+          const Wide size = A::kRows ? it.height : it.width;
+          const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
+          A::Cross(it) = tk::Saturate32(rowNear + thickness - size - farSpace);
+        } else if (p.layout == tlBottom) {
+          // The far edge of an upward/leftward row is its near side.
+          A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
+        }
+      }
+    }
+    if (rows != nullptr) {
+      const Wide mainLo = A::kForward ? nearMain + firstExtra : farMain - lastExtra - used;
+      const Wide mainHi = A::kForward ? nearMain + lastExtra + used : farMain - firstExtra;
+      const Wide crossLo = cross + A::kBack * thickness;
+      const Wide crossHi = crossLo + thickness;
+      FlowRow row;
+      row.first = rowFirst;
+      row.last = rowLast;
+      row.count = inRow;
+      row.overLimit = p.maxPerRow > 0 && inRow > p.maxPerRow;
+      const auto s = [](Wide v) { return tk::Saturate32(v); };
+      row.bounds = A::kRows ? tk::TRect{s(mainLo), s(crossLo), s(mainHi), s(crossHi)}
+                            : tk::TRect{s(crossLo), s(mainLo), s(crossHi), s(mainHi)};
+      rows->push_back(row);
+    }
+  };
+  auto startRow = [&] {
+    Wide offset = crossDone;
+    if (spread.rows > 0) offset += Share(spread.rule, spread.free, Wide(rowIndex), spread.rows);
+    cross = startCross + A::kCrossStep * offset;
+  };
+
+  startRow();
   for (size_t i = 0; i < count; ++i) {
     FlowItem& it = items[i];
     if (it.kind != ItemKind::kPlaced) continue;
     const TWrapAfter before = i > 0 ? items[i - 1].wrapAfter : waAuto;
-    const bool forceBefore = before == waForce;
-    const bool forbidBefore = before == waForbid;
-    const Wide own = A::MainExtent(it);
 
-    // A chain head measures its whole chain; entries inside a chain are measured by their
-    // head only, so every entry is summed once and the pass stays linear.
-    Wide group = own;
-    if (!forceBefore && !Chains(before)) {
-      for (size_t j = i; j + 1 < count && Chains(items[j].wrapAfter); ++j)
-        if (items[j + 1].kind != ItemKind::kEmpty) group += A::MainExtent(items[j + 1]);
-    }
-
-    const bool mayBreak = thickness > 0 && p.autoWrap && !forbidBefore;
-    if constexpr (A::kForward) {
-      if (mayBreak && (forceBefore || main + group >= farMain)) {
-        LayOutRow<Style>(items, rowStart, i - 1, thickness, cross, p.layout);
-        cross += A::kCrossStep * thickness;
-        thickness = 0;
-        rowStart = i;
-        main = nearMain;
-      }
+    bool breakHere;
+    if (plan.next != nullptr) {
+      breakHere = plan.next != plan.end && *plan.next == i;
+      if (breakHere) ++plan.next;
     } else {
-      if (mayBreak && (forceBefore || main - group <= nearMain)) {
-        LayOutRow<Style>(items, rowStart, i - 1, thickness, cross, p.layout);
-        cross += A::kCrossStep * thickness;
-        thickness = 0;
-        rowStart = i;
-        main = farMain - own;
-      } else {
-        main -= own;
-      }
+      const rule::RowState row{used, inRow, thickness > 0};
+      breakHere = rule::MayBreak(row, before, p.autoWrap) &&
+                  rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, gap),
+                                  gap, mainSize, p.maxPerRow);
     }
+    if (breakHere) {
+      finishRow();
+      crossDone += thickness + rowGap;
+      ++rowIndex;
+      startRow();
+      used = 0;
+      inRow = 0;
+      thickness = 0;
+    }
+    if (inRow == 0) rowFirst = i;
+    rowLast = i;
 
+    const Wide own = A::MainExtent(it);
+    const Wide lead = inRow > 0 ? gap : 0;
     thickness = std::max(thickness, A::CrossExtent(it));
-    const Wide x = A::kRowsHorizontal ? main : cross;
-    const Wide y = A::kRowsHorizontal ? cross : main;
-    it.left = tk::Saturate32(x + A::kBackX * it.OuterWidth() + it.spaceLeft + it.around);
-    it.top = tk::Saturate32(y + A::kBackY * it.OuterHeight() + it.spaceTop + it.around);
-    if constexpr (A::kForward) main += own;
+    if (place) {
+      const Wide pen = A::kForward ? nearMain + used + lead : farMain - used - lead - own;
+      A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
+      A::Cross(it) = tk::Saturate32(cross + A::kBack * A::CrossExtent(it) + A::NearCrossSpace(it));
+    }
+    used += lead + own;
+    ++inRow;
   }
-  if (count > 0) LayOutRow<Style>(items, rowStart, count - 1, thickness, cross, p.layout);
+
+  FlowResult result;
+  if (inRow == 0) return result;  // nothing placed
+  finishRow();
+  result.crossExtent = crossDone + thickness;
+  result.rowCount = rowIndex + 1;
+  return result;
+}
+
+FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
+               std::vector<FlowRow>* rows) {
+  switch (p.style) {
+    case fsLeftRightTopBottom:
+      return RunStyle<0>(p, items, plan, spread, rows);
+    case fsRightLeftTopBottom:
+      return RunStyle<1>(p, items, plan, spread, rows);
+    case fsLeftRightBottomTop:
+      return RunStyle<2>(p, items, plan, spread, rows);
+    case fsRightLeftBottomTop:
+      return RunStyle<3>(p, items, plan, spread, rows);
+    case fsTopBottomLeftRight:
+      return RunStyle<4>(p, items, plan, spread, rows);
+    case fsBottomTopLeftRight:
+      return RunStyle<5>(p, items, plan, spread, rows);
+    case fsTopBottomRightLeft:
+      return RunStyle<6>(p, items, plan, spread, rows);
+    case fsBottomTopRightLeft:
+      return RunStyle<7>(p, items, plan, spread, rows);
+  }
+  return {};
 }
 
 }  // namespace
 
-void LayOutFlow(const FlowParams& params, std::span<FlowItem> items) {
-  switch (params.style) {
-    case fsLeftRightTopBottom: return LayOutStyle<0>(params, items);
-    case fsRightLeftTopBottom: return LayOutStyle<1>(params, items);
-    case fsLeftRightBottomTop: return LayOutStyle<2>(params, items);
-    case fsRightLeftBottomTop: return LayOutStyle<3>(params, items);
-    case fsTopBottomLeftRight: return LayOutStyle<4>(params, items);
-    case fsBottomTopLeftRight: return LayOutStyle<5>(params, items);
-    case fsTopBottomRightLeft: return LayOutStyle<6>(params, items);
-    case fsBottomTopRightLeft: return LayOutStyle<7>(params, items);
+FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
+                      FlowPassBuffers* buffers) {
+  FlowPassBuffers local;
+  FlowPassBuffers& b = buffers != nullptr ? *buffers : local;
+  const bool rowsHorizontal = static_cast<int>(params.style) < 4;
+
+  Plan plan;
+  if (params.balanced && params.autoWrap) {
+    const tk::TRect& a = params.area;
+    const BalanceInput in{rowsHorizontal, rowsHorizontal ? a.Width() : a.Height(),
+                          std::max(0, params.controlGap), params.maxPerRow};
+    if (PlanBalancedRows(in, items, b.balance, b.rowStarts))
+      plan = {b.rowStarts.data(), b.rowStarts.data() + b.rowStarts.size()};
   }
+
+  std::vector<FlowRow>* rows = nullptr;
+  if (!params.measureOnly && buffers != nullptr) {
+    rows = &b.rows;
+    rows->clear();
+  }
+
+  Spread spread;
+  if (params.distribution != rdStart && !params.measureOnly) {
+    // The rows' own extent comes first, from the same routine in its measuring mode.
+    FlowParams measure = params;
+    measure.measureOnly = true;
+    const FlowResult m = Run(measure, items, plan, {}, nullptr);
+    const Wide crossSize = rowsHorizontal ? params.area.Height() : params.area.Width();
+    if (m.rowCount > 0 && crossSize > m.crossExtent)
+      spread = {static_cast<TFlowJustify>(params.distribution), crossSize - m.crossExtent,
+                static_cast<Wide>(m.rowCount)};
+  }
+  return Run(params, items, plan, spread, rows);
 }
 
 }  // namespace flow

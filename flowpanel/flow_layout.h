@@ -3,10 +3,16 @@
 // Given the inner area, the style and one item per list entry, it places every item that
 // takes part one after another along the main axis, breaking rows by the wrap rules, and
 // shifts each finished row's items across it by the row alignment. Sizes never change.
+//
+// Beyond the classic pass it knows gaps between controls and rows, the sharing of a row's free
+// main-axis space (justify) and of the area's free cross-axis space among the rows
+// (distribution), a limit of controls per row, balanced rows, a measure-only mode and a record
+// of the rows. Every one of these left at its default gives the classic placements.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "flowpanel/flow_types.h"
 #include "toolkit/geometry.h"
@@ -41,9 +47,59 @@ struct FlowParams {
   TFlowStyle style = fsLeftRightTopBottom;
   TTextLayout layout = tlTop;
   bool autoWrap = true;
+  // Space between neighbouring placed controls of a row and between neighbouring rows, never
+  // before the first or after the last; the break test counts it. Negative values count as 0.
+  int32_t controlGap = 0;
+  int32_t rowGap = 0;
+  TFlowJustify justify = fjStart;
+  TRowDistribution distribution = rdStart;
+  // A row takes at most this many placed controls (0: no limit). The head of a chain needs
+  // room for the chain's placed controls as it needs room for its extent; a waForbid chain
+  // longer than the limit still stays whole, and its row is marked overLimit.
+  int32_t maxPerRow = 0;
+  // Same rows as the greedy pass gives in number, breaks chosen for the least sum of squared
+  // free space, every rule honoured as the greedy pass honours it.
+  bool balanced = false;
+  // Break and measure the rows only: no item's position is written, no row recorded.
+  bool measureOnly = false;
 };
 
-// Places every kPlaced item (writes left and top). Linear in the number of items.
-void LayOutFlow(const FlowParams& params, std::span<FlowItem> items);
+// One row (column) of a pass, in flow order.
+struct FlowRow {
+  size_t first = 0, last = 0;  // list indexes of its first and last placed item
+  int64_t count = 0;           // placed items
+  // The outer boxes of its items along the main axis, its full thickness across; saturated.
+  tk::TRect bounds;
+  // More placed items than maxPerRow: a waForbid chain that could not be split, or AutoWrap
+  // off.
+  bool overLimit = false;
+};
+
+struct FlowResult {
+  // The rows' thicknesses plus the row gaps between them: the cross extent the flow needs.
+  int64_t crossExtent = 0;
+  size_t rowCount = 0;
+};
+
+// Working storage of the balanced-row planner, kept by the caller to avoid allocations.
+struct BalanceScratch {
+  std::vector<size_t> index, next, rowsFrom, lastWith, parent;
+  std::vector<int64_t> prefix, thick, group, groupCount;
+  std::vector<uint64_t> cost;
+  std::vector<TWrapAfter> before;
+};
+
+// Output and working storage of a pass; one kept per panel avoids allocations per pass.
+struct FlowPassBuffers {
+  std::vector<FlowRow> rows;  // filled by a placing pass
+  std::vector<size_t> rowStarts;
+  BalanceScratch balance;
+};
+
+// Places every kPlaced item (writes left and top) unless measureOnly, and records the rows in
+// buffers when given. Linear in the number of items; balanced rows add the planner's cost
+// (flow_balance.h).
+FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
+                      FlowPassBuffers* buffers = nullptr);
 
 }  // namespace flow

@@ -31,4 +31,29 @@ using enum TWrapAfter;
 enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 using enum TTextLayout;
 
+// How a finished row's free main-axis space is shared, in the row's own direction: start is
+// where the row's first control stands (the right edge in a right-to-left style).
+enum class TFlowJustify : uint8_t {
+  fjStart,         // controls against the row's start
+  fjCenter,        // the free space halved before the first and after the last
+  fjEnd,           // controls against the row's end
+  fjSpaceBetween,  // the free space shared between neighbours; none at the ends
+  fjSpaceAround,   // every control gets an equal share, half of it on each side
+  fjSpaceEvenly,   // equal shares before, between and after the controls
+};
+using enum TFlowJustify;
+
+// How the rows share the inner area's free cross-axis space when they fit in it, in the
+// direction the rows advance (rdStart keeps upward rows at the bottom). Same rules as above,
+// with rows in place of controls.
+enum class TRowDistribution : uint8_t {
+  rdStart,
+  rdCenter,
+  rdEnd,
+  rdSpaceBetween,
+  rdSpaceAround,
+  rdSpaceEvenly,
+};
+using enum TRowDistribution;
+
 }  // namespace flow

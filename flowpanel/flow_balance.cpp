@@ -1,0 +1,163 @@
+#include "flowpanel/flow_balance.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "flowpanel/flow_break_rule.h"
+
+namespace flow {
+
+namespace {
+
+using rule::Wide;
+constexpr uint64_t kUnreachable = std::numeric_limits<uint64_t>::max();
+
+// Positions below are indexes among the placed items: a row "from a" starts with placed item
+// a, and "the boundary t" lies before placed item t. Whether the greedy rule demands a break
+// at t depends only on where the row started, and only monotonically: a row that starts later
+// holds less, so it is demanded no sooner. Hence the greedy row from a ends at next[a], which
+// never decreases with a, and rowsFrom[a] (rows the greedy pass needs from a to the end) never
+// increases. Every allowed arrangement with the greedy number R of rows, which is the least
+// any allowed arrangement has, starts its row k at some a with rowsFrom[a] = R - k + 1: the
+// rows before a and from a must both be as few as they can be.
+class Planner {
+ public:
+  Planner(const BalanceInput& in, BalanceScratch& s) : in_(in), s_(s) {}
+
+  bool Gather(std::span<const FlowItem> items) {
+    s_.index.clear();
+    s_.prefix.assign(1, 0);
+    s_.thick.assign(1, 0);
+    s_.before.clear();
+    s_.group.clear();
+    s_.groupCount.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+      const FlowItem& it = items[i];
+      if (it.kind != ItemKind::kPlaced) continue;
+      const Wide own = in_.rows ? rule::MainExtent<true>(it) : rule::MainExtent<false>(it);
+      const Wide cross = in_.rows ? rule::CrossExtent<true>(it) : rule::CrossExtent<false>(it);
+      if (own < 0) return false;
+      const TWrapAfter before = i > 0 ? items[i - 1].wrapAfter : waAuto;
+      const rule::Group g = in_.rows ? rule::TestGroup<true>(items, i, before, in_.gap)
+                                     : rule::TestGroup<false>(items, i, before, in_.gap);
+      s_.index.push_back(i);
+      s_.prefix.push_back(s_.prefix.back() + own);
+      s_.thick.push_back(s_.thick.back() + (cross > 0 ? 1 : 0));
+      s_.before.push_back(before);
+      s_.group.push_back(g.extent);
+      s_.groupCount.push_back(g.count);
+    }
+    return true;
+  }
+
+  size_t Count() const { return s_.index.size(); }
+
+  // Greedy row ends for every start (two pointers, by the monotony above) and row counts.
+  size_t GreedyRows() {
+    const size_t m = Count();
+    s_.next.resize(m);
+    s_.rowsFrom.resize(m + 1);
+    size_t t = 1;
+    for (size_t a = 0; a < m; ++a) {
+      t = std::max(t, a + 1);
+      while (t < m && !Demanded(a, t)) ++t;
+      s_.next[a] = t;
+    }
+    s_.rowsFrom[m] = 0;
+    for (size_t a = m; a-- > 0;) s_.rowsFrom[a] = 1 + s_.rowsFrom[s_.next[a]];
+    return s_.rowsFrom[0];
+  }
+
+  // Least cost of rows 1..k-1 ending just before a, for every a that can start row k.
+  bool Solve(size_t rows, std::vector<size_t>& starts) {
+    const size_t m = Count();
+    // lastWith[v]: the last start from which v rows remain (rowsFrom is non-increasing).
+    s_.lastWith.assign(rows + 2, m);
+    for (size_t a = 0; a < m; ++a) s_.lastWith[s_.rowsFrom[a]] = a;
+    s_.cost.assign(m, kUnreachable);
+    s_.parent.assign(m, 0);
+    s_.cost[0] = 0;
+    for (size_t a = 1; a < m; ++a) {
+      const size_t v = s_.rowsFrom[a];
+      if (v + 1 > rows) continue;  // needs all rows from here: cannot start a later row
+      Best best = BestBefore(a, v + 1);
+      s_.cost[a] = best.cost;
+      s_.parent[a] = best.start;
+    }
+    const Best last = BestBefore(m, 1);
+    if (last.cost == kUnreachable) return false;
+    starts.clear();
+    for (size_t a = last.start; a != 0; a = s_.parent[a]) starts.push_back(s_.index[a]);
+    std::reverse(starts.begin(), starts.end());
+    return true;
+  }
+
+ private:
+  struct Best {
+    uint64_t cost = kUnreachable;
+    size_t start = 0;
+  };
+
+  rule::RowState State(size_t a, size_t t) const {
+    return {s_.prefix[t] - s_.prefix[a] + in_.gap * static_cast<Wide>(t - a - 1),
+            static_cast<int64_t>(t - a), s_.thick[t] - s_.thick[a] > 0};
+  }
+
+  bool Demanded(size_t a, size_t t) const {
+    const rule::RowState row = State(a, t);
+    return rule::MayBreak(row, s_.before[t], true) &&
+           rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
+                           in_.mainSize, in_.maxPerRow);
+  }
+
+  // A break at t for a row from a: allowed where demanded, and freely after waAuto.
+  bool Allowed(size_t a, size_t t) const {
+    const rule::RowState row = State(a, t);
+    if (!rule::MayBreak(row, s_.before[t], true)) return false;
+    return s_.before[t] != waAvoid ||
+           rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
+                           in_.mainSize, in_.maxPerRow);
+  }
+
+  // Squared free space of the row from a up to the boundary t (t = Count(): the end).
+  uint64_t RowCost(size_t a, size_t t) const {
+    const Wide used = s_.prefix[t] - s_.prefix[a] + in_.gap * static_cast<Wide>(t - a - 1);
+    const Wide slack = std::clamp<Wide>(in_.mainSize - used, 0, Wide{1} << 31);
+    return static_cast<uint64_t>(slack) * static_cast<uint64_t>(slack);
+  }
+
+  // The best row ending at boundary t that starts where v rows remain. Candidates run from the
+  // latest start down, so of equal costs the latest (fuller earlier rows) wins; they stop at
+  // the first whose greedy row ends before t, as every earlier one's does too.
+  Best BestBefore(size_t t, size_t v) const {
+    Best best;
+    if (v >= s_.lastWith.size() || s_.lastWith[v] >= Count()) return best;
+    for (size_t p = std::min(s_.lastWith[v], t - 1) + 1; p-- > 0;) {
+      if (s_.rowsFrom[p] != v || s_.next[p] < t) break;
+      if (s_.cost[p] == kUnreachable) continue;
+      if (t < Count() && !Allowed(p, t)) continue;
+      const uint64_t c = s_.cost[p] + RowCost(p, t);
+      const uint64_t total = c < s_.cost[p] ? kUnreachable - 1 : c;  // saturating
+      if (total < best.cost) best = {total, p};
+    }
+    return best;
+  }
+
+  const BalanceInput& in_;
+  BalanceScratch& s_;
+};
+
+}  // namespace
+
+bool PlanBalancedRows(const BalanceInput& in, std::span<const FlowItem> items,
+                      BalanceScratch& scratch, std::vector<size_t>& starts) {
+  starts.clear();
+  Planner planner(in, scratch);
+  if (!planner.Gather(items)) return false;
+  if (planner.Count() < 2) return true;
+  const size_t rows = planner.GreedyRows();
+  if (rows < 2) return true;
+  return planner.Solve(rows, starts);
+}
+
+}  // namespace flow
