@@ -1,6 +1,9 @@
 #include "flowpanel/flow_panel.h"
 
 #include <algorithm>
+#include <string>
+
+#include "toolkit/exceptions.h"
 
 namespace flow {
 
@@ -37,6 +40,45 @@ void TCustomFlowPanel::SetFlowStyle(TFlowStyle value) {
 void TCustomFlowPanel::SetFlowLayout(TTextLayout value) {
   if (value == flowLayout_) return;
   flowLayout_ = value;
+  RequestRelayout();
+}
+
+void TCustomFlowPanel::SetOption(int32_t& field, int32_t value, const char* name) {
+  if (value < 0)
+    throw tk::EPropertyError(std::string(name) + " must be 0 or more, not " +
+                             std::to_string(value));
+  if (value == field) return;
+  field = value;
+  RequestRelayout();
+}
+
+void TCustomFlowPanel::SetControlGap(int32_t value) {
+  SetOption(controlGap_, value, "ControlGap");
+}
+
+void TCustomFlowPanel::SetRowGap(int32_t value) {
+  SetOption(rowGap_, value, "RowGap");
+}
+
+void TCustomFlowPanel::SetMaxControlsPerRow(int32_t value) {
+  SetOption(maxControlsPerRow_, value, "MaxControlsPerRow");
+}
+
+void TCustomFlowPanel::SetFlowJustify(TFlowJustify value) {
+  if (value == flowJustify_) return;
+  flowJustify_ = value;
+  RequestRelayout();
+}
+
+void TCustomFlowPanel::SetRowDistribution(TRowDistribution value) {
+  if (value == rowDistribution_) return;
+  rowDistribution_ = value;
+  RequestRelayout();
+}
+
+void TCustomFlowPanel::SetBalancedRows(bool value) {
+  if (value == balancedRows_) return;
+  balancedRows_ = value;
   RequestRelayout();
 }
 
@@ -100,35 +142,61 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   if (listed) RequestRelayout();
 }
 
+FlowParams TCustomFlowPanel::Params(const tk::TRect& innerArea) const {
+  FlowParams p;
+  p.area = innerArea;
+  p.style = flowStyle_;
+  p.layout = flowLayout_;
+  p.autoWrap = autoWrap_;
+  p.controlGap = controlGap_;
+  p.rowGap = rowGap_;
+  p.justify = flowJustify_;
+  p.distribution = rowDistribution_;
+  p.maxPerRow = maxControlsPerRow_;
+  p.balanced = balancedRows_;
+  return p;
+}
+
+void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
+  const int count = controlList_->Count();
+  const bool designing = IsDesigning();
+  items.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const TFlowPanelControl* entry = controlList_->Items(i);
+    FlowItem& it = items[static_cast<size_t>(i)];
+    it.wrapAfter = entry->wrapAfter_;
+    const tk::TControl* c = entry->control_;
+    if (c == nullptr) {
+      it.kind = ItemKind::kEmpty;
+      continue;
+    }
+    it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
+    it.width = c->Width();
+    it.height = c->Height();
+    const tk::TControlBorderSpacing& s = c->BorderSpacing();
+    it.spaceLeft = s.Left();
+    it.spaceTop = s.Top();
+    it.spaceRight = s.Right();
+    it.spaceBottom = s.Bottom();
+    it.around = s.Around();
+  }
+}
+
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ++layoutPasses_;
-  if (ControlCount() == 0) return;
+  if (ControlCount() == 0) {
+    rows_.rows.clear();
+    return;
+  }
   SuspendRelayout();
   try {
     area = InnerArea(area);
+    GatherItems(items_);
     const int count = controlList_->Count();
-    const bool designing = IsDesigning();
-    items_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const TFlowPanelControl* entry = controlList_->Items(i);
-      FlowItem& it = items_[static_cast<size_t>(i)];
-      it.wrapAfter = entry->wrapAfter_;
-      const tk::TControl* c = entry->control_;
-      if (c == nullptr) {
-        it.kind = ItemKind::kEmpty;
-        continue;
-      }
-      it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
-      it.width = c->Width();
-      it.height = c->Height();
-      const tk::TControlBorderSpacing& s = c->BorderSpacing();
-      it.spaceLeft = s.Left();
-      it.spaceTop = s.Top();
-      it.spaceRight = s.Right();
-      it.spaceBottom = s.Bottom();
-      it.around = s.Around();
-    }
-    LayOutFlow({area, flowStyle_, flowLayout_, autoWrap_}, items_);
+    passControls_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+      passControls_[static_cast<size_t>(i)] = controlList_->Items(i)->control_;
+    LayOutFlow(Params(area), items_, &rows_);
     // Moves come last, in list order, once every placement is known.
     for (int i = 0; i < count; ++i) {
       const FlowItem& it = items_[static_cast<size_t>(i)];
@@ -142,15 +210,67 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ResumeRelayout();
 }
 
+int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
+  const bool rows = static_cast<int>(flowStyle_) < 4;
+  const tk::TRect outer =
+      rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
+  GatherItems(measureItems_);
+  FlowParams p = Params(InnerArea(outer));
+  p.measureOnly = true;
+  const FlowResult r = LayOutFlow(p, measureItems_, &measureBuffers_);
+  return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
+}
+
+bool TCustomFlowPanel::HeightForWidth(int32_t width, int32_t& height) const {
+  if (static_cast<int>(flowStyle_) >= 4) return false;
+  height = PreferredCrossSize(width);
+  return true;
+}
+
+bool TCustomFlowPanel::WidthForHeight(int32_t height, int32_t& width) const {
+  if (static_cast<int>(flowStyle_) < 4) return false;
+  width = PreferredCrossSize(height);
+  return true;
+}
+
+TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
+  if (index < 0 || index >= RowCount())
+    throw tk::EListError("List index out of bounds (" + std::to_string(index) + ")");
+  const FlowRow& r = rows_.rows[static_cast<size_t>(index)];
+  return {r.bounds, static_cast<int>(r.first), static_cast<int>(r.last), static_cast<int>(r.count),
+          r.overLimit};
+}
+
+int TCustomFlowPanel::RowOfControl(const tk::TControl* control) const {
+  if (control == nullptr) return -1;
+  const auto it = std::find(passControls_.begin(), passControls_.end(), control);
+  if (it == passControls_.end()) return -1;
+  const auto i = static_cast<size_t>(it - passControls_.begin());
+  if (i >= items_.size() || items_[i].kind != ItemKind::kPlaced) return -1;
+  // Rows hold ascending, disjoint entry ranges.
+  const auto row = std::partition_point(rows_.rows.begin(), rows_.rows.end(),
+                                        [i](const FlowRow& r) { return r.last < i; });
+  if (row == rows_.rows.end() || row->first > i) return -1;
+  return static_cast<int>(row - rows_.rows.begin());
+}
+
 void TCustomFlowPanel::CalculatePreferredSize(int32_t& width, int32_t& height,
                                               bool withThemeSpace) {
   MeasurePreferredSize(width, height, withThemeSpace);
 }
 
-void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height,
-                                            bool withThemeSpace) {
+void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
   tk::TCustomPanel::CalculatePreferredSize(width, height, withThemeSpace);
   if (controlList_->Count() == 0) return;
+  if (rowDistribution_ != rdStart) {
+    // Distributed rows stand wherever the panel's own size puts them; the size they need
+    // comes from measuring them at the current main size.
+    if (static_cast<int>(flowStyle_) < 4)
+      height = PreferredCrossSize(Width());
+    else
+      width = PreferredCrossSize(Height());
+    return;
+  }
   // A placed control's position already includes the frame's near side; add the far side.
   const tk::TRect inner = InnerArea({0, 0, 100, 100});
   const int64_t frameRight = 100 - int64_t{inner.right};

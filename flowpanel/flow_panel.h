@@ -32,6 +32,44 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   TTextLayout FlowLayout() const { return flowLayout_; }
   void SetFlowLayout(TTextLayout value);
 
+  // Space between neighbouring controls of a row and between rows (0 or more; flow_layout.h).
+  int32_t ControlGap() const { return controlGap_; }
+  void SetControlGap(int32_t value);
+  int32_t RowGap() const { return rowGap_; }
+  void SetRowGap(int32_t value);
+  TFlowJustify FlowJustify() const { return flowJustify_; }
+  void SetFlowJustify(TFlowJustify value);
+  TRowDistribution RowDistribution() const { return rowDistribution_; }
+  void SetRowDistribution(TRowDistribution value);
+  // Placed controls a row takes at most (0 or more; 0: no limit).
+  int32_t MaxControlsPerRow() const { return maxControlsPerRow_; }
+  void SetMaxControlsPerRow(int32_t value);
+  bool BalancedRows() const { return balancedRows_; }
+  void SetBalancedRows(bool value);
+
+  // The outer cross size (height for styles 0-3, width for 4-7) the panel needs when its outer
+  // main size is mainSize: the frame on both sides plus the rows' extent (thicknesses and row
+  // gaps) of the layout pass at that size, run in its measuring mode with the controls' current
+  // sizes. Just the frame when no control takes part.
+  int32_t PreferredCrossSize(int32_t mainSize) const;
+  bool HeightForWidth(int32_t width, int32_t& height) const override;
+  bool WidthForHeight(int32_t height, int32_t& width) const override;
+
+  // The rows (columns) of the last layout pass, in flow order, in the panel's client
+  // coordinates.
+  struct RowInfo {
+    tk::TRect bounds;        // outer boxes of its controls along the row, its thickness across
+    int firstEntry = 0;      // list index of its first placed control
+    int lastEntry = 0;       // list index of its last placed control
+    int controlCount = 0;    // placed controls
+    bool overLimit = false;  // more than MaxControlsPerRow: a waForbid chain or AutoWrap off
+  };
+  int RowCount() const { return static_cast<int>(rows_.rows.size()); }
+  // EListError outside 0..RowCount()-1.
+  RowInfo Row(int index) const;
+  // The row the last pass placed control in; -1 when it placed it in none.
+  int RowOfControl(const tk::TControl* control) const;
+
   // Number of layout passes run so far (passes that returned early on an empty panel count
   // too); lets callers see that a change caused no pass.
   uint64_t LayoutPassCount() const { return layoutPasses_; }
@@ -60,9 +98,28 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool autoWrap_ = true;
   TFlowStyle flowStyle_ = fsLeftRightTopBottom;
   TTextLayout flowLayout_ = tlTop;
+  int32_t controlGap_ = 0;
+  int32_t rowGap_ = 0;
+  TFlowJustify flowJustify_ = fjStart;
+  TRowDistribution rowDistribution_ = rdStart;
+  int32_t maxControlsPerRow_ = 0;
+  bool balancedRows_ = false;
   bool entryChangedInUpdate_ = false;
   uint64_t layoutPasses_ = 0;
-  std::vector<FlowItem> items_;  // pass buffer, kept to avoid an allocation per pass
+
+  // One item per list entry with the controls' current state.
+  void GatherItems(std::vector<FlowItem>& items) const;
+  FlowParams Params(const tk::TRect& innerArea) const;
+  void SetOption(int32_t& field, int32_t value, const char* name);
+
+  // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
+  // the pass saw answer the row queries.
+  std::vector<FlowItem> items_;
+  std::vector<const tk::TControl*> passControls_;
+  FlowPassBuffers rows_;
+  // Buffers of measuring passes, apart from the last pass's.
+  mutable std::vector<FlowItem> measureItems_;
+  mutable FlowPassBuffers measureBuffers_;
 };
 
 class TFlowPanel : public TCustomFlowPanel {

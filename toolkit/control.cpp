@@ -109,6 +109,9 @@ void TControl::GetPreferredSize(int32_t& width, int32_t& height, bool withThemeS
 
 void TControl::CalculatePreferredSize(int32_t&, int32_t&, bool) {}
 
+bool TControl::HeightForWidth(int32_t, int32_t&) const { return false; }
+bool TControl::WidthForHeight(int32_t, int32_t&) const { return false; }
+
 void TControl::CreatePeers() {
   if (peer_ || IsDestroying()) return;
   if (Backend* b = CurrentBackend()) peer_ = b->CreatePeer(*this);

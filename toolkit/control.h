@@ -91,6 +91,10 @@ class TControl : public TComponent {
 
   // The size this control would like: the current size unless a subclass knows better.
   void GetPreferredSize(int32_t& width, int32_t& height, bool withThemeSpace = true);
+  // The height the control needs at the given width (and the converse), for controls whose
+  // one dimension follows the other; false for the others, which leave the result alone.
+  virtual bool HeightForWidth(int32_t width, int32_t& height) const;
+  virtual bool WidthForHeight(int32_t height, int32_t& width) const;
 
   ControlPeer* Peer() const { return peer_.get(); }
   // Creates the native peer (and those of any children) when a backend is present.
