@@ -22,7 +22,9 @@ TCustomForm::TCustomForm(TComponent* owner, CreateNewTag) : TScrollingWinControl
 }
 
 TCustomForm::~TCustomForm() {
-  // Free owned components while this is still a form, so field bindings are cleared.
+  // Free owned components while this is still a form, so field bindings are cleared. Marked
+  // first: children leaving a dying form must not make it lay out what is left.
+  Destroying();
   DestroyComponents();
   TearDownWinControl();
 }
