@@ -1,6 +1,6 @@
 #pragma once
-// Reading a stored definition of either form: binary when it starts with the signature, text
-// otherwise.
+// Reading a stored definition of either form: binary when it starts with the signature or holds
+// control characters (then a missing signature is the error), text otherwise.
 
 #include "toolkit/stream/binary_reader.h"
 #include "toolkit/stream/binary_writer.h"

@@ -1,0 +1,58 @@
+#include "flowpanel/flow_registration.h"
+
+#include "flowpanel/flow_panel.h"
+#include "toolkit/class_registry.h"
+#include "toolkit/exceptions.h"
+
+namespace flow {
+
+namespace {
+
+const tk::IdentifierList kFlowStyle{
+    "TFlowStyle",
+    {"fsLeftRightTopBottom", "fsRightLeftTopBottom", "fsLeftRightBottomTop", "fsRightLeftBottomTop",
+     "fsTopBottomLeftRight", "fsBottomTopLeftRight", "fsTopBottomRightLeft",
+     "fsBottomTopRightLeft"}};
+const tk::IdentifierList kTextLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
+const tk::IdentifierList kWrapAfter{"TWrapAfter", {"waAuto", "waForce", "waAvoid", "waForbid"}};
+
+// An entry's Index is written after its rule, as the entries' stored form has it.
+constexpr int kIndexRank = tk::PropertyInfo::kDefaultRank + 1;
+
+}  // namespace
+
+void RegisterFlowPanelClasses() {
+  using namespace tk;
+  ClassRegistry& r = ClassRegistry::Instance();
+  using P = TCustomFlowPanel;
+  r.Register<P>("TCustomFlowPanel", "TCustomPanel", false,
+                {
+                    CollectionProperty<P>("ControlList", "TFlowPanelControl",
+                                          [](P& p) -> TCollection& { return p.ControlList(); }),
+                    BooleanProperty<P>("AutoWrap", &P::AutoWrap, &P::SetAutoWrap, true),
+                    EnumProperty<P, TFlowStyle>("FlowStyle", kFlowStyle, &P::FlowStyle,
+                                                &P::SetFlowStyle, std::nullopt),
+                    EnumProperty<P, TTextLayout>("FlowLayout", kTextLayout, &P::FlowLayout,
+                                                 &P::SetFlowLayout, std::nullopt),
+                });
+  r.Register<TFlowPanel>("TFlowPanel", "TCustomFlowPanel", true, {});
+  using E = TFlowPanelControl;
+  r.Register<E>(
+      "TFlowPanelControl", "TCollectionItem", false,
+      {
+          ReferenceProperty<E>(
+              "Control", [](const E& e) -> TComponent* { return e.Control(); },
+              [](E& e, TComponent* c) {
+                auto* control = dynamic_cast<TControl*>(c);
+                if (c != nullptr && control == nullptr)
+                  throw EConvertError(c->Name() + " is a " + c->ClassName() + ", not a control");
+                e.SetControl(control);
+              },
+              true),
+          EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
+                                      std::nullopt),
+          WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt), kIndexRank),
+      });
+}
+
+}  // namespace flow

@@ -1,0 +1,211 @@
+#include "forms_test_support.h"
+
+#include "flowpanel/flow_panel.h"
+#include "toolkit/button.h"
+#include "toolkit/class_registry.h"
+#include "toolkit/exceptions.h"
+
+namespace {
+
+using formstest::FormFixture;
+
+// A button that counts its instances, records when it is told it is loaded, and has a stored
+// property that records whether it and its owner are loading when the reader sets it.
+class TProbe : public tk::TButton {
+ public:
+  explicit TProbe(tk::TComponent* owner) : TButton(owner) { ++alive; }
+  ~TProbe() override { --alive; }
+  std::string ClassName() const override { return "TProbe"; }
+  void Loaded() override {
+    loadedOrder.push_back(Name());
+    TButton::Loaded();
+  }
+  bool Probe() const { return probe_; }
+  void SetProbe(bool v) {
+    probe_ = v;
+    setWhileLoading = IsLoading() && Owner()->IsLoading();
+  }
+
+  static inline int alive = 0;
+  static inline std::vector<std::string> loadedOrder;
+  bool setWhileLoading = false;
+
+ private:
+  bool probe_ = false;
+};
+
+class ComponentReader : public FormFixture {
+ protected:
+  void SetUp() override {
+    FormFixture::SetUp();
+    tk::ClassRegistry::Instance().Register<TProbe>(
+        "TProbe", "TButton", true,
+        {tk::BooleanProperty<TProbe>("Probe", &TProbe::Probe, &TProbe::SetProbe, false)});
+    TProbe::loadedOrder.clear();
+  }
+};
+
+TEST_F(ComponentReader, BuildsTheAppWindowTree) {
+  const auto created = Read(formstest::AppFormText());
+  ASSERT_EQ(created.size(), 9u);
+  EXPECT_EQ(form_->Name(), "Form1");
+  EXPECT_EQ(form_->Left(), 389);
+  EXPECT_EQ(form_->Top(), 232);
+  EXPECT_EQ(form_->ClientWidth(), 302);
+  EXPECT_EQ(form_->ClientHeight(), 150);
+  EXPECT_EQ(form_->HorzScrollBar().page, 1);
+  EXPECT_EQ(form_->VertScrollBar().page, 50);
+  EXPECT_TRUE(form_->AutoScroll());
+  EXPECT_EQ(form_->Caption(), "Form1");
+  EXPECT_EQ(form_->LibraryVersion(), "6.8");
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_FALSE(form_->IsLoading());
+
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("FlowPanel1"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Owner(), form_.get());
+  EXPECT_EQ(panel->Parent(), form_.get());
+  EXPECT_EQ(panel->Align(), tk::alClient);
+  EXPECT_EQ(panel->BevelOuter(), tk::bvNone);
+  EXPECT_TRUE(panel->AutoWrap());
+  EXPECT_EQ(panel->FlowStyle(), flow::fsLeftRightTopBottom);
+  ASSERT_EQ(panel->ControlList().Count(), 8);
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "Button" + std::to_string(i + 1);
+    auto* button = dynamic_cast<tk::TButton*>(form_->FindComponent(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->Parent(), panel);
+    EXPECT_EQ(button->Caption(), name);
+    EXPECT_EQ(button->Anchors(), 0);
+    EXPECT_EQ(button->TabOrder(), i);
+    EXPECT_EQ(button->Left(), 75 * (i % 4));
+    EXPECT_EQ(button->Top(), 25 * (i / 4));
+    EXPECT_EQ(panel->ControlList().Items(i)->Control(), button);
+    EXPECT_EQ(panel->ControlList().Items(i)->WrapAfter(), flow::waAuto);
+  }
+}
+
+TEST_F(ComponentReader, KeepsEveryoneLoadingUntilAllExistThenLoadsInReadOrder) {
+  Read(
+      "object Form1: TForm\n"
+      "  object A: TProbe\n"
+      "    Probe = True\n"
+      "  end\n"
+      "  object Panel: TFlowPanel\n"
+      "    ControlList = <\n"
+      "      item\n"
+      "        Control = B\n"
+      "        WrapAfter = waForce\n"
+      "        Index = 0\n"
+      "      end>\n"
+      "    object B: TProbe\n"
+      "    end\n"
+      "  end\n"
+      "end\n");
+  auto* a = dynamic_cast<TProbe*>(form_->FindComponent("A"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(a->setWhileLoading);
+  EXPECT_EQ(TProbe::loadedOrder, (std::vector<std::string>{"A", "B"}));
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("Panel"));
+  ASSERT_EQ(panel->ControlList().Count(), 1);  // the stored list, not one entry per insertion
+  EXPECT_EQ(panel->ControlList().Items(0)->Control(), form_->FindComponent("B"));
+  EXPECT_EQ(panel->ControlList().Items(0)->WrapAfter(), flow::waForce);
+}
+
+struct BadCase {
+  const char* label;
+  const char* body;  // objects inside "object Form1: TForm"
+  const char* message;
+};
+
+class BadDefinitions : public ComponentReader, public testing::WithParamInterface<BadCase> {};
+
+// Every bad definition fails with a message naming the line, and frees all it created.
+TEST_P(BadDefinitions, FailCleanly) {
+  const std::string text = std::string(
+                               "object Form1: TForm\n"
+                               "  object Keep: TProbe\n"
+                               "  end\n") +
+                           GetParam().body + "end\n";
+  try {
+    Read(text);
+    FAIL() << "read " << GetParam().label;
+  } catch (const tk::EReadError& e) {
+    EXPECT_STREQ(e.what(), GetParam().message);
+  }
+  EXPECT_EQ(form_->ComponentCount(), 0);
+  EXPECT_EQ(TProbe::alive, 0);
+  EXPECT_FALSE(form_->IsLoading());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadDefinitions,
+    testing::Values(
+        BadCase{"unknown class", "  object L: TLabel\n  end\n",
+                "line 4, column 3: unknown class 'TLabel'"},
+        BadCase{"unknown property", "  object P: TProbe\n    Colour = 1\n  end\n",
+                "line 5, column 5: unknown property 'Colour' of TProbe"},
+        BadCase{"wrong value type", "  object P: TProbe\n    Left = 'ten'\n  end\n",
+                "line 5, column 5: property Left of TProbe takes an integer, not string"},
+        BadCase{"unknown enumeration value", "  object P: TProbe\n    Align = alMiddle\n  end\n",
+                "line 5, column 5: property Align of TProbe 'alMiddle' is not a value of TAlign "
+                "(alNone, alTop, "
+                "alBottom, alLeft, alRight, alClient, alCustom)"},
+        BadCase{"unknown set element",
+                "  object P: TProbe\n    Anchors = [akLeft, akMiddle]\n  end\n",
+                "line 5, column 5: property Anchors of TProbe 'akMiddle' is not an element of "
+                "TAnchors (akLeft, "
+                "akTop, akRight, akBottom)"},
+        BadCase{"integer out of range", "  object P: TProbe\n    Width = 5000000000\n  end\n",
+                "line 5, column 5: property Width of TProbe 5000000000 is out of range for a "
+                "32-bit integer"},
+        BadCase{"value the setter refuses", "  object F: TFlowPanel\n    BevelWidth = 0\n  end\n",
+                "line 5, column 5: property BevelWidth of TFlowPanel: BevelWidth must be 1 or "
+                "more, not 0"},
+        BadCase{"reference to a missing component",
+                "  object F: TFlowPanel\n    ControlList = <\n      item\n        Control = "
+                "Button9\n      end>\n  end\n",
+                "line 7, column 9: property Control names the component 'Button9', which does not "
+                "exist"},
+        BadCase{
+            "collection expected", "  object F: TFlowPanel\n    ControlList = 3\n  end\n",
+            "line 5, column 5: property ControlList of TFlowPanel takes a collection, not integer"},
+        BadCase{"duplicate name", "  object Keep: TProbe\n  end\n",
+                "line 4, column 3: A component named Keep already exists"}),
+    [](const testing::TestParamInfo<BadCase>& param) {
+      std::string name;
+      for (char c : std::string(param.param.label))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      return name;
+    });
+
+TEST_F(ComponentReader, CheckReportsEveryProblemAndFreesThePartialForm) {
+  const auto problems = tk::CheckComponent(tk::stream::parseText("object Form1: TForm\n"
+                                                                 "  Colour = 1\n"
+                                                                 "  object P: TProbe\n"
+                                                                 "    Left = True\n"
+                                                                 "  end\n"
+                                                                 "  object Q: TNothing\n"
+                                                                 "  end\n"
+                                                                 "end\n"),
+                                           *form_);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0].Describe(), "line 2, column 3: unknown property 'Colour' of TForm");
+  EXPECT_EQ(problems[1].Describe(),
+            "line 4, column 5: property Left of TProbe takes an integer, not boolean");
+  EXPECT_EQ(problems[2].Describe(), "line 6, column 3: unknown class 'TNothing'");
+  EXPECT_EQ(TProbe::alive, 0);
+  EXPECT_EQ(form_->ComponentCount(), 0);
+}
+
+TEST_F(ComponentReader, BinaryFaultsNameTheByte) {
+  const std::vector<uint8_t> truncated = {'T', 'P', 'F', '0', 5, 'T', 'F', 'o'};
+  try {
+    tk::ReadComponentFrom(truncated, *form_);
+    FAIL();
+  } catch (const tk::EReadError& e) {
+    EXPECT_STREQ(e.what(), "byte 5: truncated stream: class name needs 5 bytes, 3 left");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "forms_test_support.h"
+
+#include "flowpanel/flow_panel.h"
+#include "toolkit/button.h"
+#include "toolkit/component_writer.h"
+
+namespace {
+
+using formstest::FormFixture;
+using tk::stream::parseText;
+using tk::stream::printText;
+
+class ComponentWriter : public FormFixture {};
+
+// Stands for the program's form class, which only adds published fields.
+class TForm1 : public tk::TForm {
+ public:
+  TForm1() : TForm(nullptr, CreateNewTag{}) {}
+  std::string ClassName() const override { return "TForm1"; }
+};
+
+// Read into components and written back, the app's definition comes out as it went in.
+TEST_F(ComponentWriter, WritesTheAppDefinitionBackUnchanged) {
+  const std::string text = formstest::AppFormText();
+  TForm1 form;
+  tk::ReadComponent(parseText(text), form);
+  const tk::stream::StoredObject written = tk::WriteComponent(form);
+  EXPECT_EQ(printText(written), text);
+  EXPECT_EQ(tk::stream::writeBinary(written), tk::stream::writeBinary(parseText(text)));
+}
+
+TEST_F(ComponentWriter, OmitsValuesAtTheirStoredDefault) {
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(form_.get());
+  EXPECT_EQ(printText(tk::WriteComponent(*form_)),
+            "object TForm\n"
+            "  Left = 0\n"
+            "  Top = 0\n"
+            "  Width = 320\n"
+            "  Height = 240\n"
+            "  ClientWidth = 320\n"
+            "  ClientHeight = 240\n"
+            "  object Button1: TButton\n"
+            "    Left = 0\n"
+            "    Top = 0\n"
+            "    Width = 75\n"
+            "    Height = 25\n"
+            "    TabOrder = 0\n"
+            "  end\n"
+            "end\n");
+}
+
+TEST_F(ComponentWriter, WhatItWritesReadsBackToTheSameComponents) {
+  Read(formstest::AppFormText());
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("FlowPanel1"));
+  ASSERT_NE(panel, nullptr);
+  panel->SetFlowStyle(flow::fsTopBottomRightLeft);
+  panel->SetAutoWrap(false);
+  panel->SetBorderWidth(3);
+  panel->ControlList().Items(2)->SetWrapAfter(flow::waForbid);
+  auto* button = dynamic_cast<tk::TControl*>(form_->FindComponent("Button5"));
+  button->BorderSpacing().SetAround(4);
+  button->SetVisible(false);
+  const std::string first = printText(tk::WriteComponent(*form_));
+  EXPECT_NE(first.find("    AutoWrap = False\n"), std::string::npos);
+  EXPECT_NE(first.find("      BorderSpacing.Around = 4\n"), std::string::npos);
+
+  tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+  tk::ReadComponent(parseText(first), again);
+  EXPECT_EQ(printText(tk::WriteComponent(again)), first);
+}
+
+}  // namespace

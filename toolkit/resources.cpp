@@ -1,0 +1,38 @@
+#include "toolkit/resources.h"
+
+#include <map>
+
+namespace tk {
+
+namespace {
+
+std::string Key(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+
+// A function-local table, so registrations from static initialisers find it constructed.
+std::map<std::string, std::span<const uint8_t>>& Table() {
+  static std::map<std::string, std::span<const uint8_t>> table;
+  return table;
+}
+
+}  // namespace
+
+void RegisterResource(std::string_view name, std::span<const uint8_t> data) {
+  Table()[Key(name)] = data;
+}
+
+void UnregisterResource(std::string_view name) {
+  Table().erase(Key(name));
+}
+
+std::optional<std::span<const uint8_t>> LookupResource(std::string_view name) {
+  const auto it = Table().find(Key(name));
+  if (it == Table().end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace tk
