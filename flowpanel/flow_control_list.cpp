@@ -4,6 +4,25 @@
 
 namespace flow {
 
+static_assert(sizeof(TFlowPanelControl) <= 48, "a list entry takes at most 48 bytes");
+
+TFlowPanelControl::TFlowPanelControl(TFlowPanelControlList* list) : list_(list) {
+  if (list_ != nullptr) list_->Remember(nullptr);
+}
+
+TFlowPanelControl::~TFlowPanelControl() {
+  if (list_ != nullptr) list_->Forget(control_);
+}
+
+void TFlowPanelControl::Bind(tk::TControl* control) {
+  if (control == control_) return;
+  if (list_ != nullptr) {
+    list_->Remember(control);  // first: if it fails, nothing has changed
+    list_->Forget(control_);
+  }
+  control_ = control;
+}
+
 TFlowPanelControlList* TFlowPanelControl::List() const {
   return static_cast<TFlowPanelControlList*>(Collection());
 }
@@ -15,7 +34,7 @@ TCustomFlowPanel* TFlowPanelControl::OwnerPanel() const {
 
 void TFlowPanelControl::SetControl(tk::TControl* control) {
   if (control == control_) return;
-  control_ = control;
+  Bind(control);
   if (control != nullptr) {
     if (TCustomFlowPanel* panel = OwnerPanel()) {
       panel->WatchControl(control);
@@ -52,19 +71,42 @@ void TFlowPanelControl::AssignTo(tk::TPersistent* dest) const {
 
 TFlowPanelControlList::TFlowPanelControlList(TCustomFlowPanel* owner)
     : TOwnedCollection(
-          owner, [] { return std::make_unique<TFlowPanelControl>(); }, "TFlowPanelControl"),
+          owner,
+          [this] { return std::unique_ptr<TFlowPanelControl>(new TFlowPanelControl(this)); },
+          "TFlowPanelControl"),
       panel_(owner) {}
 
+TFlowPanelControlList::~TFlowPanelControlList() {
+  // The entries outlive this part of the list (the base frees them); they must not report.
+  for (int i = 0; i < Count(); ++i) Items(i)->list_ = nullptr;
+}
+
+void TFlowPanelControlList::Remember(const tk::TControl* control) {
+  if (control == nullptr)
+    ++emptyEntries_;
+  else
+    ++named_[control];
+}
+
+void TFlowPanelControlList::Forget(const tk::TControl* control) {
+  if (control == nullptr) {
+    --emptyEntries_;
+    return;
+  }
+  auto it = named_.find(control);
+  if (--it->second == 0) named_.erase(it);
+}
+
 int TFlowPanelControlList::IndexOfControl(const tk::TControl* control) const {
-  if (control == nullptr) return -1;
+  if (!Lists(control)) return -1;
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->control_ == control) return i;
   return -1;
 }
 
 void TFlowPanelControlList::RegisterControl(tk::TControl* control, int index) {
-  if (control == nullptr || IndexOfControl(control) >= 0) return;
-  if (index == -1) {
+  if (control == nullptr || Lists(control)) return;
+  if (index == -1 && emptyEntries_ > 0) {
     for (int i = 0; i < Count(); ++i)
       if (Items(i)->control_ == nullptr) {
         index = i;
@@ -72,15 +114,15 @@ void TFlowPanelControlList::RegisterControl(tk::TControl* control, int index) {
       }
   }
   TFlowPanelControl* entry = index == -1 ? Add() : Items(index);
-  entry->control_ = control;
+  entry->Bind(control);
   if (panel_ != nullptr) panel_->WatchControl(control);
 }
 
 void TFlowPanelControlList::UnregisterControl(const tk::TControl* control) {
-  if (control == nullptr) return;
+  if (!Lists(control)) return;
   for (int i = Count() - 1; i >= 0; --i) {
     if (Items(i)->control_ == control) {
-      Items(i)->control_ = nullptr;
+      Items(i)->Bind(nullptr);
       Delete(i);
       return;
     }

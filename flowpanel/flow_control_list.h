@@ -3,7 +3,10 @@
 // owning it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "flowpanel/flow_types.h"
 #include "toolkit/collection.h"
@@ -16,6 +19,8 @@ class TFlowPanelControlList;
 
 class TFlowPanelControl : public tk::TCollectionItem {
  public:
+  TFlowPanelControl() = default;
+  ~TFlowPanelControl() override;
   std::string ClassName() const override { return "TFlowPanelControl"; }
 
   tk::TControl* Control() const { return control_; }
@@ -36,13 +41,23 @@ class TFlowPanelControl : public tk::TCollectionItem {
  private:
   friend class TFlowPanelControlList;
   friend class TCustomFlowPanel;
-  tk::TControl* control_ = nullptr;
+  explicit TFlowPanelControl(TFlowPanelControlList* list);
+  // Every write of control_ goes through here, so that the list's index of named controls
+  // stays exact.
+  void Bind(tk::TControl* control);
+
+  // wrapAfter_ first: it fits into the base's tail padding, keeping the entry at 40 bytes.
   TWrapAfter wrapAfter_ = waAuto;
+  // The list that created the entry; unlike Collection() it is still set while the entry is
+  // being deleted. Null for an entry made on its own, and once the list is going away.
+  TFlowPanelControlList* list_ = nullptr;
+  tk::TControl* control_ = nullptr;
 };
 
 class TFlowPanelControlList : public tk::TOwnedCollection {
  public:
   explicit TFlowPanelControlList(TCustomFlowPanel* owner);
+  ~TFlowPanelControlList() override;
   std::string ClassName() const override { return "TFlowPanelControlList"; }
 
   TFlowPanelControl* Items(int index) const {
@@ -52,6 +67,10 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
 
   // First index whose entry names control, or -1.
   int IndexOfControl(const tk::TControl* control) const;
+  // Whether an entry names component; constant time.
+  bool Lists(const tk::TComponent* component) const {
+    return component != nullptr && named_.count(component) != 0;
+  }
   // Lists control unless it is listed already: at index when one is given (replacing that
   // entry's control), else in the first entry without a control, else in a new last entry.
   // Touches neither the control's parent nor the layout.
@@ -62,7 +81,16 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
   TCustomFlowPanel* OwnerPanel() const { return panel_; }
 
  private:
+  friend class TFlowPanelControl;
+  // An entry now names control (null: no control), or no longer does.
+  void Remember(const tk::TControl* control);
+  void Forget(const tk::TControl* control);
+
   TCustomFlowPanel* panel_;
+  // How many entries name each control, and how many name none: registering and removing
+  // stay constant time instead of scanning the list.
+  std::unordered_map<const tk::TComponent*, uint32_t> named_;
+  size_t emptyEntries_ = 0;
 };
 
 }  // namespace flow

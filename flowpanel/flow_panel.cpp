@@ -107,7 +107,7 @@ void TCustomFlowPanel::WatchControl(tk::TControl* control) {
 
 void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation operation) {
   tk::TCustomPanel::Notification(component, operation);
-  if (operation != tk::TOperation::opRemove) return;
+  if (operation != tk::TOperation::opRemove || !controlList_->Lists(component)) return;
   // A listed control that is not a child was freed: its entries must not outlive it. (A child
   // leaves the panel, and so the list, before it is freed.)
   for (int i = controlList_->Count() - 1; i >= 0; --i)
@@ -135,7 +135,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     ResumeRelayout();
     return;
   }
-  const bool listed = controlList_->IndexOfControl(child) >= 0;
+  const bool listed = controlList_->Lists(child);
   controlList_->UnregisterControl(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).

@@ -147,4 +147,47 @@ TEST(FlowControlList, UpdateBracketDefersEntryChangesToOnePass) {
   EXPECT_EQ(f.panel->LayoutPassCount(), start + 1) << "an empty bracket lays nothing out";
 }
 
+// The list answers "is it listed" and "is any entry empty" without scanning; every way an
+// entry gains or loses its control must keep those answers right.
+TEST(FlowControlList, KnowsWhatIsListedThroughEveryChange) {
+  FlowFixture f(302, 150);
+  flow::TFlowPanelControlList& list = f.panel->ControlList();
+  f.AddMany(3);
+  tk::TButton* b0 = f.buttons[0];
+
+  list.Add()->SetControl(b0);  // listed twice
+  list.UnregisterControl(b0);
+  EXPECT_TRUE(list.Lists(b0)) << "one of two entries is left";
+  EXPECT_EQ(list.IndexOfControl(b0), 0);
+
+  list.Delete(0);  // deleting the entry itself
+  EXPECT_FALSE(list.Lists(b0));
+  EXPECT_EQ(list.IndexOfControl(b0), -1);
+  list.RegisterControl(b0);
+  EXPECT_EQ(list.IndexOfControl(b0), 2) << "appended: no entry is empty";
+
+  list.Items(0)->SetControl(nullptr);  // Button2's entry is now empty
+  EXPECT_FALSE(list.Lists(f.buttons[1]));
+  list.RegisterControl(f.buttons[1]);
+  EXPECT_EQ(list.IndexOfControl(f.buttons[1]), 0) << "the emptied entry is filled";
+  EXPECT_EQ(list.Count(), 3);
+
+  auto* loose = new tk::TButton(&f.root);
+  list.Insert(1);
+  list.RegisterControl(loose);
+  EXPECT_EQ(list.IndexOfControl(loose), 1) << "an inserted entry is empty";
+
+  flow::TFlowPanelControlList other(nullptr);
+  other.Add();
+  list.Assign(&other);  // clears: nothing is listed any more
+  for (const tk::TButton* b : f.buttons) EXPECT_FALSE(list.Lists(b));
+  EXPECT_FALSE(list.Lists(loose));
+  list.RegisterControl(loose);
+  EXPECT_EQ(list.IndexOfControl(loose), 0);
+  EXPECT_EQ(list.Count(), 1);
+
+  delete loose;  // not a child: the panel drops its entry when it is freed
+  EXPECT_EQ(list.Count(), 0);
+}
+
 }  // namespace
