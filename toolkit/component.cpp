@@ -32,8 +32,10 @@ TComponent::~TComponent() {
 }
 
 void TComponent::Unlink(std::vector<TComponent*>& list, const TComponent* c) {
-  auto it = std::find(list.begin(), list.end(), c);
-  if (it != list.end()) list.erase(it);
+  // From the back: components mostly leave in the reverse order of joining (an owner frees
+  // the last created first), which keeps tearing down many components linear.
+  auto it = std::find(list.rbegin(), list.rend(), c);
+  if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 static bool SameIdent(std::string_view a, std::string_view b) {

@@ -55,9 +55,10 @@ void TWinControl::RemoveControl(TControl* child) {
     throw;
   }
   child->DestroyPeers();
-  controls_.erase(std::find(controls_.begin(), controls_.end(), child));
-  if (auto it = std::find(tabList_.begin(), tabList_.end(), child); it != tabList_.end()) {
-    tabList_.erase(it);
+  // From the back: children mostly leave last first (tear-down), which keeps that linear.
+  controls_.erase(std::next(std::find(controls_.rbegin(), controls_.rend(), child)).base());
+  if (auto it = std::find(tabList_.rbegin(), tabList_.rend(), child); it != tabList_.rend()) {
+    tabList_.erase(std::next(it).base());
     if (Peer() != nullptr) Peer()->TabOrderChanged();
   }
   child->parent_ = nullptr;
