@@ -14,6 +14,12 @@ const tk::IdentifierList kFlowStyle{
      "fsTopBottomLeftRight", "fsBottomTopLeftRight", "fsTopBottomRightLeft",
      "fsBottomTopRightLeft"}};
 const tk::IdentifierList kTextLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
+const tk::IdentifierList kFlowJustify{
+    "TFlowJustify",
+    {"fjStart", "fjCenter", "fjEnd", "fjSpaceBetween", "fjSpaceAround", "fjSpaceEvenly"}};
+const tk::IdentifierList kRowDistribution{
+    "TRowDistribution",
+    {"rdStart", "rdCenter", "rdEnd", "rdSpaceBetween", "rdSpaceAround", "rdSpaceEvenly"}};
 const tk::IdentifierList kWrapAfter{"TWrapAfter", {"waAuto", "waForce", "waAvoid", "waForbid"}};
 
 // An entry's Index is written after its rule, as the entries' stored form has it.
@@ -25,16 +31,27 @@ void RegisterFlowPanelClasses() {
   using namespace tk;
   ClassRegistry& r = ClassRegistry::Instance();
   using P = TCustomFlowPanel;
-  r.Register<P>("TCustomFlowPanel", "TCustomPanel", false,
-                {
-                    CollectionProperty<P>("ControlList", "TFlowPanelControl",
-                                          [](P& p) -> TCollection& { return p.ControlList(); }),
-                    BooleanProperty<P>("AutoWrap", &P::AutoWrap, &P::SetAutoWrap, true),
-                    EnumProperty<P, TFlowStyle>("FlowStyle", kFlowStyle, &P::FlowStyle,
-                                                &P::SetFlowStyle, std::nullopt),
-                    EnumProperty<P, TTextLayout>("FlowLayout", kTextLayout, &P::FlowLayout,
-                                                 &P::SetFlowLayout, std::nullopt),
-                });
+  r.Register<P>(
+      "TCustomFlowPanel", "TCustomPanel", false,
+      {
+          CollectionProperty<P>("ControlList", "TFlowPanelControl",
+                                [](P& p) -> TCollection& { return p.ControlList(); }),
+          BooleanProperty<P>("AutoWrap", &P::AutoWrap, &P::SetAutoWrap, true),
+          EnumProperty<P, TFlowStyle>("FlowStyle", kFlowStyle, &P::FlowStyle, &P::SetFlowStyle,
+                                      std::nullopt),
+          EnumProperty<P, TTextLayout>("FlowLayout", kTextLayout, &P::FlowLayout, &P::SetFlowLayout,
+                                       std::nullopt),
+          // The panel's further flow settings, stored only when changed.
+          IntegerProperty<P>("ControlGap", &P::ControlGap, &P::SetControlGap, 0),
+          IntegerProperty<P>("RowGap", &P::RowGap, &P::SetRowGap, 0),
+          EnumProperty<P, TFlowJustify>("FlowJustify", kFlowJustify, &P::FlowJustify,
+                                        &P::SetFlowJustify, fjStart),
+          EnumProperty<P, TRowDistribution>("RowDistribution", kRowDistribution,
+                                            &P::RowDistribution, &P::SetRowDistribution, rdStart),
+          IntegerProperty<P>("MaxControlsPerRow", &P::MaxControlsPerRow, &P::SetMaxControlsPerRow,
+                             0),
+          BooleanProperty<P>("BalancedRows", &P::BalancedRows, &P::SetBalancedRows, false),
+      });
   r.Register<TFlowPanel>("TFlowPanel", "TCustomFlowPanel", true, {});
   using E = TFlowPanelControl;
   r.Register<E>(

@@ -58,12 +58,16 @@ TEST_F(ComponentWriter, WhatItWritesReadsBackToTheSameComponents) {
   panel->SetFlowStyle(flow::fsTopBottomRightLeft);
   panel->SetAutoWrap(false);
   panel->SetBorderWidth(3);
+  panel->SetControlGap(2);
+  panel->SetFlowJustify(flow::fjSpaceBetween);
   panel->ControlList().Items(2)->SetWrapAfter(flow::waForbid);
   auto* button = dynamic_cast<tk::TControl*>(form_->FindComponent("Button5"));
   button->BorderSpacing().SetAround(4);
   button->SetVisible(false);
   const std::string first = printText(tk::WriteComponent(*form_));
   EXPECT_NE(first.find("    AutoWrap = False\n"), std::string::npos);
+  EXPECT_NE(first.find("    ControlGap = 2\n"), std::string::npos);
+  EXPECT_NE(first.find("    FlowJustify = fjSpaceBetween\n"), std::string::npos);
   EXPECT_NE(first.find("      BorderSpacing.Around = 4\n"), std::string::npos);
 
   tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});

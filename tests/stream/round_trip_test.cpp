@@ -1,5 +1,7 @@
 #include "stream_test_support.h"
 
+#include "toolkit/stream/errors.h"
+
 #include <gtest/gtest.h>
 
 using namespace tk::stream;
@@ -49,6 +51,13 @@ TEST(RoundTrip, ReadDefinitionTellsTheFormsApart) {
   EXPECT_TRUE(fromText.findChild("FlowPanel1"));
   EXPECT_EQ(fromText.findProperty("Caption")->value,
             StoredValue(String{"Form1", StringKind::Short}));
+  // Control bytes mark a binary stream, so a damaged signature is reported as such.
+  try {
+    readDefinition(streamtest::Bytes{'T', 'P', 'F', '1', 1, 'T', 0, 0, 0});
+    FAIL() << "read a stream without its signature";
+  } catch (const BinaryFormatError& e) {
+    EXPECT_EQ(e.fault(), BinaryFault::BadSignature);
+  }
 }
 
 }  // namespace
