@@ -50,6 +50,7 @@ void TCollection::Adopt(std::unique_ptr<TCollectionItem> item, int index) {
   item->collection_ = this;
   item->id_ = nextId_++;
   items_.insert(items_.begin() + index, std::move(item));
+  ++revision_;
 }
 
 TCollectionItem* TCollection::Add() { return Insert(Count()); }
@@ -68,6 +69,7 @@ void TCollection::Delete(int index) {
   // Take the item out before freeing it, so its destructor sees a consistent collection.
   std::unique_ptr<TCollectionItem> item = std::move(items_[static_cast<size_t>(index)]);
   items_.erase(items_.begin() + index);
+  ++revision_;
   item->collection_ = nullptr;
   item.reset();
   Changed();
@@ -78,6 +80,7 @@ void TCollection::Clear() {
   BeginUpdate();
   std::vector<std::unique_ptr<TCollectionItem>> old;
   old.swap(items_);
+  ++revision_;
   for (auto& item : old) item->collection_ = nullptr;
   old.clear();
   Changed();
@@ -93,6 +96,7 @@ void TCollection::Move(int fromIndex, int toIndex) {
     std::rotate(first + fromIndex, first + fromIndex + 1, first + toIndex + 1);
   else
     std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
+  ++revision_;
   Changed();
 }
 

@@ -2,6 +2,7 @@
 // and its position (Index); moving an item is setting its Index.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +60,8 @@ class TCollection : public TPersistent {
   // Moves the item at fromIndex to toIndex; both must be valid.
   void Move(int fromIndex, int toIndex);
   TCollectionItem* FindItemID(int id) const;
+  // Changes whenever an item is added, deleted or moved, also inside an update bracket.
+  uint64_t Revision() const { return revision_; }
 
   // Update bracket; nests. Changes inside it are reported once, when the outermost bracket ends.
   void BeginUpdate();
@@ -84,6 +87,7 @@ class TCollection : public TPersistent {
   std::string itemClassName_;
   std::vector<std::unique_ptr<TCollectionItem>> items_;
   int nextId_ = 0;
+  uint64_t revision_ = 0;
   int updateCount_ = 0;
   bool changedInUpdate_ = false;
 };

@@ -15,6 +15,7 @@ void SetCurrentBackend(Backend* backend) { g_backend = backend; }
 void TControlBorderSpacing::Set(int32_t& field, int32_t v) {
   if (field == v) return;
   field = v;
+  control_->TellParentChanged();
   control_->RequestParentRelayout();
 }
 
@@ -26,6 +27,7 @@ void TControlBorderSpacing::Assign(const TPersistent* source) {
     right_ = s->right_;
     bottom_ = s->bottom_;
     around_ = s->around_;
+    control_->TellParentChanged();
     control_->RequestParentRelayout();
     return;
   }
@@ -55,6 +57,7 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   top_ = top;
   width_ = width;
   height_ = height;
+  TellParentChanged();
   if (peer_) peer_->BoundsChanged();
   BoundsChanged(oldWidth, oldHeight);
 }
@@ -67,6 +70,7 @@ void TControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
 void TControl::SetVisible(bool v) {
   if (visible_ == v) return;
   visible_ = v;
+  TellParentChanged();
   if (peer_) peer_->VisibleChanged();
   RequestParentRelayout();
 }
@@ -95,6 +99,10 @@ void TControl::SetParent(TWinControl* parent) {
     if (p == this) throw EInvalidOperation("A control cannot be its own parent");
   if (parent_ != nullptr) parent_->RemoveControl(this);
   if (parent != nullptr) parent->InsertControl(this);
+}
+
+void TControl::TellParentChanged() {
+  if (parent_ != nullptr) parent_->ChildChanged(this);
 }
 
 void TControl::RequestParentRelayout() {

@@ -118,6 +118,9 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend class TControlBorderSpacing;
+  // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
+  void TellParentChanged();
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;

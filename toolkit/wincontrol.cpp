@@ -68,6 +68,8 @@ void TWinControl::RemoveControl(TControl* child) {
 
 void TWinControl::ControlChange(TControl*, bool) {}
 
+void TWinControl::ChildChanged(TControl*) {}
+
 void TWinControl::RequestRelayout() {
   if (IsDestroying()) return;
   if (IsLoading() || alignDisabled_ > 0) {

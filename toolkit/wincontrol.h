@@ -58,6 +58,10 @@ class TWinControl : public TControl {
   virtual void AlignControls(TControl* control, TRect& area);
   // A child was inserted (after it is in the list) or is being removed (before it leaves).
   virtual void ControlChange(TControl* child, bool inserting);
+  // A child's bounds, visibility or border spacing changed (also while it is loading), before
+  // any re-layout request of that change; lets a container keep what it read of its children
+  // between passes.
+  virtual void ChildChanged(TControl* child);
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
   void BoundsChanged(int32_t oldWidth, int32_t oldHeight) override;
   // Detaches every child and then this control from its parent; idempotent.
