@@ -68,7 +68,8 @@ void RegisterFlowPanelClasses() {
               true),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
-          WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt), kIndexRank),
+          Positional(WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt),
+                              kIndexRank)),
       });
 }
 

@@ -68,7 +68,7 @@ std::vector<PropertyInfo> WinControlProperties() {
   return {
       BooleanProperty<C>("AutoSize", &C::AutoSize, &C::SetAutoSize, false),
       // -1: not in a parent (a form), so not written.
-      IntegerProperty<C>("TabOrder", &C::TabOrder, &C::SetTabOrder, -1),
+      Positional(IntegerProperty<C>("TabOrder", &C::TabOrder, &C::SetTabOrder, -1)),
   };
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/component_reader.h"
 
+#include <algorithm>
+
 #include "toolkit/class_registry.h"
 #include "toolkit/control.h"
 #include "toolkit/exceptions.h"
@@ -35,6 +37,7 @@ class ComponentReader {
     root_.BeginLoading();
     try {
       ReadRoot(tree);
+      ApplyPositions();
       ResolveReferences();
     } catch (...) {
       Abandon();
@@ -61,6 +64,14 @@ class ComponentReader {
   };
 
  private:
+  struct Position {
+    TPersistent* object;
+    const PropertyInfo* property;
+    stream::StoredValue value;
+    Origin where;
+    std::string what;
+  };
+
   struct Fixup {
     TPersistent* object;
     const PropertyInfo* property;
@@ -79,6 +90,7 @@ class ComponentReader {
     for (auto it = created_.rbegin(); it != created_.rend(); ++it) delete *it;
     created_.clear();
     fixups_.clear();
+    positions_.clear();
     try {
       root_.Loaded();
     } catch (...) {
@@ -162,6 +174,8 @@ class ComponentReader {
           return Report(p.origin,
                         what + " takes a component name, not " + stream::valueTypeName(p.value));
         default:
+          if (pi->positional)
+            return positions_.push_back(Position{&object, pi, p.value, p.origin, what});
           pi->set(object, p.value);
       }
     } catch (const PropertyValueError& e) {
@@ -169,6 +183,28 @@ class ComponentReader {
     } catch (const Exception& e) {
       Report(p.origin, what + ": " + e.what());
     }
+  }
+
+  // Positions among siblings (an entry's Index, a control's TabOrder) wait until every
+  // sibling exists, or a position beyond the ones read so far would be clamped. Applied in
+  // ascending order, each move leaves the positions already set in place.
+  void ApplyPositions() {
+    auto key = [](const Position& p) {
+      const auto* i = p.value.get<stream::Integer>();
+      return i != nullptr ? i->value : 0;
+    };
+    std::stable_sort(positions_.begin(), positions_.end(),
+                     [&key](const Position& a, const Position& b) { return key(a) < key(b); });
+    for (const Position& p : positions_) {
+      try {
+        p.property->set(*p.object, p.value);
+      } catch (const PropertyValueError& e) {
+        Report(p.where, p.what + " " + e.what());
+      } catch (const Exception& e) {
+        Report(p.where, p.what + ": " + e.what());
+      }
+    }
+    positions_.clear();
   }
 
   void ReadCollection(TPersistent& object, const PropertyInfo& pi, const stream::Collection& value,
@@ -217,6 +253,7 @@ class ComponentReader {
   TCustomForm* form_;
   std::vector<TComponent*> created_;
   std::vector<Fixup> fixups_;
+  std::vector<Position> positions_;
   std::vector<ReadProblem> problems_;
 };
 

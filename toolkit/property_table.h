@@ -43,6 +43,8 @@ struct PropertyInfo {
   // Write order: lower ranks first, equal ranks by name (see WithRank).
   int rank = kDefaultRank;
   static constexpr int kDefaultRank = 50;
+  // A position among siblings (Index, TabOrder): the reader sets it once all siblings exist.
+  bool positional = false;
 
   // Integer, Boolean, String, Enumeration, Set: the current value as stored, and the setter
   // taking a stored value (throws PropertyValueError when it does not suit the property).
@@ -60,6 +62,11 @@ struct PropertyInfo {
 };
 
 const char* PropertyTypeName(PropertyType type);  // "an integer", "a set", ...
+
+inline PropertyInfo Positional(PropertyInfo p) {
+  p.positional = true;
+  return p;
+}
 
 // Ranks that put the geometry first and version stamps last, as designers write them.
 inline PropertyInfo WithRank(PropertyInfo p, int rank) {

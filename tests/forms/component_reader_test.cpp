@@ -112,6 +112,34 @@ TEST_F(ComponentReader, KeepsEveryoneLoadingUntilAllExistThenLoadsInReadOrder) {
   EXPECT_EQ(panel->ControlList().Items(0)->WrapAfter(), flow::waForce);
 }
 
+// Stored positions that point past the siblings read so far still take effect: entries are
+// ordered by their Index and controls by their TabOrder once all exist.
+TEST_F(ComponentReader, AppliesStoredPositionsOnceAllSiblingsExist) {
+  Read("object Form1: TForm\n"
+       "  object Panel: TFlowPanel\n"
+       "    ControlList = <\n"
+       "      item\n        Control = A\n        WrapAfter = waForce\n        Index = 2\n      end\n"
+       "      item\n        Control = B\n        WrapAfter = waAvoid\n        Index = 1\n      end\n"
+       "      item\n        Control = C\n        WrapAfter = waAuto\n        Index = 0\n      end>\n"
+       "    object A: TButton\n      TabOrder = 2\n    end\n"
+       "    object B: TButton\n      TabOrder = 1\n    end\n"
+       "    object C: TButton\n      TabOrder = 0\n    end\n"
+       "  end\n"
+       "end\n");
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("Panel"));
+  ASSERT_NE(panel, nullptr);
+  const auto& list = panel->ControlList();
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(0)->Control()->Name(), "C");
+  EXPECT_EQ(list.Items(1)->Control()->Name(), "B");
+  EXPECT_EQ(list.Items(1)->WrapAfter(), flow::waAvoid);
+  EXPECT_EQ(list.Items(2)->Control()->Name(), "A");
+  EXPECT_EQ(list.Items(2)->WrapAfter(), flow::waForce);
+  std::vector<std::string> tabOrder;
+  for (const tk::TWinControl* c : panel->TabList()) tabOrder.push_back(c->Name());
+  EXPECT_EQ(tabOrder, (std::vector<std::string>{"C", "B", "A"}));
+}
+
 struct BadCase {
   const char* label;
   const char* body;  // objects inside "object Form1: TForm"
