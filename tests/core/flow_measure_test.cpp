@@ -1,0 +1,160 @@
+// Height-for-width: the measuring pass predicts the extent of a real pass, and the preferred
+// size follows it where rows are distributed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "flow_frame.h"
+
+namespace {
+
+using testing_support::AllStyles;
+using testing_support::FlowFixture;
+using testing_support::RowsHorizontal;
+using testing_support::Settings;
+
+// Cross extent of the placed controls' outer boxes, frame included on both sides.
+int32_t PlacedCrossExtent(const FlowFixture& f, bool rows) {
+  int64_t lo = INT64_MAX, hi = INT64_MIN;
+  for (const tk::TButton* b : f.buttons) {
+    if (!b->Visible()) continue;
+    const tk::TControlBorderSpacing& s = b->BorderSpacing();
+    const int64_t nearEdge = rows ? int64_t{b->Top()} - s.Top() - s.Around()
+                                  : int64_t{b->Left()} - s.Left() - s.Around();
+    const int64_t farEdge = rows ? int64_t{b->Top()} + b->Height() + s.Bottom() + s.Around()
+                                 : int64_t{b->Left()} + b->Width() + s.Right() + s.Around();
+    lo = std::min(lo, nearEdge);
+    hi = std::max(hi, farEdge);
+  }
+  const int64_t frame = 2 * f.panel->FrameWidth();
+  return static_cast<int32_t>(lo > hi ? frame : hi - lo + frame);
+}
+
+struct MeasureCase {
+  const char* name;
+  Settings settings;
+  bool frame;
+  friend void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class HeightForWidth : public testing::TestWithParam<std::tuple<MeasureCase, flow::TFlowStyle>> {};
+
+// Assorted sizes, margins, a hidden control and every wrap rule.
+void Populate(FlowFixture& f) {
+  const int32_t sizes[][2] = {{75, 25}, {40, 60},  {120, 30}, {30, 30}, {90, 45},
+                              {60, 20}, {200, 35}, {45, 50},  {75, 25}, {10, 10}};
+  for (const auto& s : sizes) f.Add(s[0], s[1]);
+  f.buttons[2]->BorderSpacing().SetAround(3);
+  f.buttons[4]->BorderSpacing().SetLeft(5);
+  f.buttons[4]->BorderSpacing().SetBottom(7);
+  f.buttons[5]->SetVisible(false);
+  f.Entry(1).SetWrapAfter(flow::waAvoid);
+  f.Entry(3).SetWrapAfter(flow::waForbid);
+  f.Entry(6).SetWrapAfter(flow::waForce);
+}
+
+TEST_P(HeightForWidth, PredictsTheExtentOfARealPass) {
+  const auto& [c, style] = GetParam();
+  const bool rows = RowsHorizontal(style);
+  FlowFixture f(300, 300);
+  f.panel->SetFlowStyle(style);
+  if (c.frame) {
+    f.panel->SetBorderWidth(2);
+    f.panel->SetBevelOuter(tk::bvRaised);
+    f.panel->SetBevelInner(tk::bvLowered);
+  }
+  testing_support::Apply(*f.panel, c.settings);
+  Populate(f);
+  for (int32_t size : {1, 90, 150, 211, 260, 333, 480, 1200}) {
+    const uint64_t passes = f.panel->LayoutPassCount();
+    const int32_t predicted = f.panel->PreferredCrossSize(size);
+    EXPECT_EQ(f.panel->LayoutPassCount(), passes) << "measuring places nothing";
+    int32_t viaVirtual = -1, other = -1;
+    EXPECT_EQ(f.panel->HeightForWidth(size, viaVirtual), rows);
+    EXPECT_EQ(f.panel->WidthForHeight(size, other), !rows);
+    if (!rows) std::swap(viaVirtual, other);
+    EXPECT_EQ(viaVirtual, predicted);
+    EXPECT_EQ(other, -1) << "the other answer is left alone";
+
+    if (rows)
+      f.panel->SetBounds(0, 0, size, f.panel->Height());
+    else
+      f.panel->SetBounds(0, 0, f.panel->Width(), size);
+    EXPECT_EQ(PlacedCrossExtent(f, rows), predicted) << "main size " << size;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeightForWidth,
+    testing::Combine(
+        testing::Values(MeasureCase{"Defaults", {}, false}, MeasureCase{"Frame", {}, true},
+                        MeasureCase{"Gaps", {.controlGap = 7, .rowGap = 4}, true},
+                        MeasureCase{"JustifiedAndCentred",
+                                    {.justify = flow::fjSpaceEvenly, .layout = flow::tlCenter},
+                                    false},
+                        MeasureCase{"Limited", {.controlGap = 3, .maxPerRow = 2}, false},
+                        MeasureCase{"Balanced", {.rowGap = 2, .balanced = true}, true}),
+        testing::ValuesIn(AllStyles())),
+    [](const testing::TestParamInfo<HeightForWidth::ParamType>& p) {
+      return std::string(std::get<0>(p.param).name) + "_" +
+             testing_support::StyleName(std::get<1>(p.param));
+    });
+
+TEST(HeightForWidth, IgnoresTheDistributionOfRows) {
+  FlowFixture f(320, 300);
+  f.AddMany(5);
+  const int32_t packed = f.panel->PreferredCrossSize(320);
+  EXPECT_EQ(packed, 50);
+  f.panel->SetRowDistribution(flow::rdSpaceBetween);
+  EXPECT_EQ(f.panel->PreferredCrossSize(320), packed);
+}
+
+TEST(HeightForWidth, EmptyPanelNeedsItsFrame) {
+  FlowFixture f(320, 300);
+  f.panel->SetBorderWidth(4);
+  EXPECT_EQ(f.panel->PreferredCrossSize(100), 8);
+  f.Add()->SetVisible(false);
+  EXPECT_EQ(f.panel->PreferredCrossSize(100), 8);
+}
+
+TEST(HeightForWidth, MeasuringLeavesTheLastPassAlone) {
+  FlowFixture f(302, 150);
+  f.AddMany(8);
+  const auto before = f.Positions();
+  EXPECT_EQ(f.panel->PreferredCrossSize(80), 200);
+  EXPECT_EQ(f.Positions(), before);
+  EXPECT_EQ(f.panel->RowCount(), 2);
+  EXPECT_EQ(f.panel->RowOfControl(f.buttons[7]), 1);
+}
+
+TEST(PreferredSize, DistributedRowsReportWhatTheyNeed) {
+  for (flow::TRowDistribution d : {flow::rdCenter, flow::rdEnd, flow::rdSpaceBetween}) {
+    FlowFixture f(320, 150);
+    f.panel->SetRowDistribution(d);
+    f.AddMany(5);
+    int32_t w = 0, h = 0;
+    f.panel->GetPreferredSize(w, h);
+    EXPECT_EQ(h, 50) << "distribution " << static_cast<int>(d);
+    EXPECT_EQ(w, 300) << "the main dimension stays the container's own";
+  }
+  FlowFixture columns(300, 320);
+  columns.panel->SetFlowStyle(flow::fsTopBottomRightLeft);
+  columns.panel->SetRowDistribution(flow::rdCenter);
+  columns.AddMany(5, 25, 75);
+  int32_t w = 0, h = 0;
+  columns.panel->GetPreferredSize(w, h);
+  EXPECT_EQ(w, 50);
+}
+
+TEST(PreferredSize, AutoSizeWithDistributedRowsShrinksToTheRows) {
+  FlowFixture f(320, 150);
+  f.panel->SetAlign(tk::alTop);
+  f.panel->SetRowDistribution(flow::rdCenter);
+  f.AddMany(5);
+  f.panel->SetAutoSize(true);
+  EXPECT_EQ(f.panel->Height(), 50);
+  EXPECT_EQ(f.buttons[0]->Top(), 0) << "no free space is left to share";
+  EXPECT_EQ(f.buttons[4]->Top(), 25);
+}
+
+}  // namespace
