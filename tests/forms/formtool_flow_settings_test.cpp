@@ -2,6 +2,7 @@
 // row distribution, the row limit and balanced rows), beside the same definition without them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
