@@ -26,13 +26,34 @@ extern bool RequireDerivedFormResource;
 
 // One scroll bar of a scrolling container, in model pixels.
 struct TControlScrollBar {
-  int32_t page = 0;       // amount scrolled by one page step
-  int32_t range = 0;      // extent of the scrolled content (0: no scrolling needed)
-  int32_t position = 0;   // offset of the content
+  // Settings, as stored in a definition. Automatic scrolling keeps them: it pages by the
+  // client extent and scrolls the content's own extent.
+  int32_t page = 0;
+  int32_t range = 0;
+  int32_t position = 0;   // offset of the content, 0..contentExtent-clientExtent
   int32_t increment = 8;  // amount scrolled by one line step
-  bool visible = false;   // shown by automatic scrolling
+  // The bar as the container shows it.
+  bool visible = false;
+  int32_t contentExtent = 0;  // extent of the scrolled content
+  int32_t clientExtent = 0;   // extent of the client area along the bar
 };
 
+enum class TScrollBarKind : uint8_t { sbHorizontal, sbVertical };
+using enum TScrollBarKind;
+
+// A container that scrolls its content. Its size is its whole client area, shown scroll bars
+// included; ClientRect is the part they leave. Without AutoScroll no bar shows.
+//
+// With AutoScroll on, the children are aligned in the content area: the client rectangle moved
+// by the scroll positions and grown to what the children need (a free child its bounds, an
+// aligned child its preferred size along each dimension its alignment stretches; a client-
+// aligned child that knows its height for a width, or width for a height, that). A scroll bar
+// shows for each dimension in which that need exceeds the client rectangle, and goes when it
+// fits again. The need is first predicted from the children's measures, so that the bars are
+// chosen before anything moves and a resize lays the children out once; the layout then checks
+// the prediction. Bars that take each other's room settle within one pass: it tries at most
+// three combinations and then keeps every bar one of the last two asked for, so a pass never
+// leaves a bar that the next would undo.
 class TScrollingWinControl : public TWinControl {
  public:
   using TWinControl::TWinControl;
@@ -44,9 +65,53 @@ class TScrollingWinControl : public TWinControl {
   const TControlScrollBar& HorzScrollBar() const { return horz_; }
   const TControlScrollBar& VertScrollBar() const { return vert_; }
 
+  // Room a shown scroll bar takes from the client area, in model pixels. The backend reports
+  // it; without one it is 0.
+  int32_t ScrollBarThickness() const { return barThickness_; }
+  void SetScrollBarThickness(int32_t v);
+
+  TRect ClientRect() const override;
+
+  // Scrolls the content so that position (clamped to 0..contentExtent-clientExtent of a shown
+  // bar, else 0) lies at the client area's near edge.
+  void ScrollTo(TScrollBarKind kind, int32_t position);
+  // Scrolls as little as possible so that control, a descendant, lies inside the client area;
+  // when it is larger, its near edges are shown.
+  void ScrollInView(const TControl& control);
+
+ protected:
+  void AlignControls(TControl* control, TRect& area) override;
+  void ChildRealigned(TWinControl* child) override;
+
  private:
+  struct Extent {
+    int64_t width = 0, height = 0;
+    friend bool operator==(const Extent&, const Extent&) = default;
+  };
+  struct Bars {
+    bool horz = false, vert = false;
+    friend bool operator==(const Bars&, const Bars&) = default;
+  };
+  // Aligns the content with the given bars shown. Returns the bars the content asks for; when
+  // they differ from the given ones and settle is false, it returns early (before aligning when
+  // the prediction already differs) for another try.
+  Bars LayOutContent(TControl* control, Bars bars, bool settle);
+  // What the children will need in a client area of size view, from their measures.
+  Extent PredictContent(const Extent& view) const;
+  // What the children need as they are placed now, from the content area's origin.
+  Extent MeasureContent() const;
+  // Sets the scroll positions; children that no alignment places move with the content.
+  void SetPositions(int64_t x, int64_t y);
+  // Tells the peer when the scroll state differs from what it was last told.
+  void NotifyScrollChanged();
+
   bool autoScroll_ = false;
   TControlScrollBar horz_, vert_;
+  int32_t barThickness_ = 0;
+  struct Reported {
+    TControlScrollBar horz, vert;
+  };
+  Reported reported_;
 };
 
 class TCustomForm : public TScrollingWinControl {
@@ -57,7 +122,8 @@ class TCustomForm : public TScrollingWinControl {
   ~TCustomForm() override;
   std::string ClassName() const override { return "TCustomForm"; }
 
-  // Sizes in the model are client sizes; the window frame belongs to the backend.
+  // Sizes in the model are client sizes (shown scroll bars included); the window frame
+  // belongs to the backend.
   int32_t ClientWidth() const { return Width(); }
   int32_t ClientHeight() const { return Height(); }
   void SetClientWidth(int32_t v) { SetWidth(v); }
@@ -91,6 +157,11 @@ class TCustomForm : public TScrollingWinControl {
 
   // Called by the backend when the user resized the window's client area.
   void NativeClientResized(int32_t width, int32_t height);
+  // Called by the backend when keyboard focus moved to control, a control on this form, or
+  // left the form (nullptr). With AutoScroll the focused control is scrolled into view.
+  void NativeFocusChanged(TWinControl* control);
+  // The control on this form that has (or last had) keyboard focus, or nullptr.
+  TWinControl* ActiveControl() const { return activeControl_; }
 
   // Published field binding: the stored-definition reader hands over every component it
   // created; a field of the same name takes it. Returns false when the field exists but the
@@ -119,6 +190,7 @@ class TCustomForm : public TScrollingWinControl {
     std::function<bool(TComponent*)> set;
   };
   std::vector<Field> fields_;
+  TWinControl* activeControl_ = nullptr;
   TPosition position_ = poDesigned;
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;

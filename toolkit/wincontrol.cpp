@@ -99,7 +99,11 @@ void TWinControl::Realign() {
   relayoutPending_ = false;
   --alignDisabled_;
   AdjustSize();
+  if (TWinControl* parent = Parent(); parent != nullptr && !parent->IsDestroying())
+    parent->ChildRealigned(this);
 }
+
+void TWinControl::ChildRealigned(TWinControl*) {}
 
 void TWinControl::Loaded() {
   TControl::Loaded();

@@ -62,6 +62,10 @@ class TWinControl : public TControl {
   // any re-layout request of that change; lets a container keep what it read of its children
   // between passes.
   virtual void ChildChanged(TControl* child);
+  // A child container laid its own children out again, so its preferred size may have
+  // changed. Called after each of the child's passes, also those inside this container's own
+  // pass (where a request is answered by that pass).
+  virtual void ChildRealigned(TWinControl* child);
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
   void BoundsChanged(int32_t oldWidth, int32_t oldHeight) override;
   // Detaches every child and then this control from its parent; idempotent.

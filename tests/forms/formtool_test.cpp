@@ -74,8 +74,9 @@ TEST_F(Formtool, LayoutPlacesTheButtonsForEachClientSize) {
       {"300x150",
        "FlowPanel1 0 0 300 150\n" +
            Rows({{0, 0}, {75, 0}, {150, 0}, {0, 25}, {75, 25}, {150, 25}, {0, 50}, {75, 50}})},
+      // The form scrolls: the panel grows to cover its eight rows (bars take no room here).
       {"150x150",
-       "FlowPanel1 0 0 150 150\n" +
+       "FlowPanel1 0 0 150 200\n" +
            Rows({{0, 0}, {0, 25}, {0, 50}, {0, 75}, {0, 100}, {0, 125}, {0, 150}, {0, 175}})},
   };
   for (const Case& c : cases) {

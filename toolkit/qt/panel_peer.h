@@ -1,0 +1,27 @@
+// A container as a plain child widget; a panel paints its frame on it.
+#pragma once
+
+#include <QWidget>
+
+#include "toolkit/qt/peer.h"
+#include "toolkit/wincontrol.h"
+
+namespace tk::qt {
+
+class PanelWidget final : public QWidget {
+ public:
+  PanelWidget(const TWinControl& control, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  const TWinControl& control_;
+};
+
+class PanelPeer final : public Peer {
+ public:
+  explicit PanelPeer(TWinControl& control);
+};
+
+}  // namespace tk::qt

@@ -1,0 +1,15 @@
+#include "toolkit/platform.h"
+
+#include "toolkit/qt/qt_backend.h"
+#include "toolkit/uncaught_error.h"
+
+namespace tk {
+
+std::unique_ptr<Backend> InstallPlatformBackend(int argc, char* argv[]) {
+  InstallUncaughtErrorHandler();
+  auto backend = qt::CreateQtBackend(argc > 0 && argv != nullptr ? argv[0] : nullptr);
+  SetCurrentBackend(backend.get());
+  return backend;
+}
+
+}  // namespace tk
