@@ -19,6 +19,7 @@ void TFlowPanelControl::Bind(tk::TControl* control) {
   if (list_ != nullptr) {
     list_->Remember(control);  // first: if it fails, nothing has changed
     list_->Forget(control_);
+    ++list_->entryEdits_;
   }
   control_ = control;
 }
@@ -46,6 +47,7 @@ void TFlowPanelControl::SetControl(tk::TControl* control) {
 void TFlowPanelControl::SetWrapAfter(TWrapAfter value) {
   if (value == wrapAfter_) return;
   wrapAfter_ = value;
+  if (list_ != nullptr) ++list_->entryEdits_;
   if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
 }
 
@@ -64,6 +66,7 @@ std::string TFlowPanelControl::GetDisplayName() const {
 void TFlowPanelControl::AssignTo(tk::TPersistent* dest) const {
   if (auto* entry = dynamic_cast<TFlowPanelControl*>(dest)) {
     entry->wrapAfter_ = wrapAfter_;
+    if (entry->list_ != nullptr) ++entry->list_->entryEdits_;
     return;
   }
   TCollectionItem::AssignTo(dest);

@@ -67,6 +67,8 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
 
   // First index whose entry names control, or -1.
   int IndexOfControl(const tk::TControl* control) const;
+  // Changes whenever an entry is added, deleted or moved, or its control or rule changes.
+  uint64_t ContentRevision() const { return Revision() + entryEdits_; }
   // Whether an entry names component; constant time.
   bool Lists(const tk::TComponent* component) const {
     return component != nullptr && named_.count(component) != 0;
@@ -91,6 +93,7 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
   // stay constant time instead of scanning the list.
   std::unordered_map<const tk::TComponent*, uint32_t> named_;
   size_t emptyEntries_ = 0;
+  uint64_t entryEdits_ = 0;
 };
 
 }  // namespace flow

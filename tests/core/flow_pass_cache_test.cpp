@@ -1,0 +1,185 @@
+// The panel keeps what a pass read of its entries and controls between passes and leaves
+// controls that already stand at their place alone. Whatever changes, and however, the next
+// pass must place every control as a pass that reads everything afresh would.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "panel_fixture.h"
+
+namespace {
+
+using testing_support::FlowFixture;
+
+// Every placed control stands where a pass over freshly read entries puts it.
+void ExpectFreshPlacements(FlowFixture& f) {
+  const flow::TFlowPanelControlList& list = f.panel->ControlList();
+  std::vector<flow::FlowItem> items(static_cast<size_t>(list.Count()));
+  for (int i = 0; i < list.Count(); ++i) {
+    flow::FlowItem& it = items[static_cast<size_t>(i)];
+    const flow::TFlowPanelControl* entry = list.Items(i);
+    it.wrapAfter = entry->WrapAfter();
+    const tk::TControl* c = entry->Control();
+    if (c == nullptr) continue;
+    it.kind = c->Visible() || f.panel->IsDesigning() ? flow::ItemKind::kPlaced
+                                                      : flow::ItemKind::kHidden;
+    it.width = c->Width();
+    it.height = c->Height();
+    const tk::TControlBorderSpacing& s = c->BorderSpacing();
+    it.spaceLeft = s.Left();
+    it.spaceTop = s.Top();
+    it.spaceRight = s.Right();
+    it.spaceBottom = s.Bottom();
+    it.around = s.Around();
+  }
+  flow::FlowParams p;
+  p.area = f.panel->ClientRect();
+  flow::LayOutFlow(p, items);
+  for (int i = 0; i < list.Count(); ++i) {
+    const flow::FlowItem& it = items[static_cast<size_t>(i)];
+    if (it.kind != flow::ItemKind::kPlaced) continue;
+    const tk::TControl* c = list.Items(i)->Control();
+    EXPECT_EQ(c->Left(), it.left) << "entry " << i;
+    EXPECT_EQ(c->Top(), it.top) << "entry " << i;
+  }
+}
+
+// A button that moves another control whenever it is moved itself.
+class Pusher : public tk::TButton {
+ public:
+  using tk::TButton::TButton;
+  tk::TControl* victim = nullptr;
+  void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) override {
+    tk::TButton::SetBounds(l, t, w, h);
+    if (victim != nullptr) victim->SetBounds(999, 999, victim->Width(), victim->Height());
+  }
+};
+
+// A button that takes a width of 40 whatever it is asked, once it refuses.
+class Stubborn : public tk::TButton {
+ public:
+  using tk::TButton::TButton;
+  bool refuse = false;
+  void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) override {
+    tk::TButton::SetBounds(l, t, refuse ? 40 : w, h);
+  }
+};
+
+struct Change {
+  const char* name;
+  bool laysOut;  // the change itself leads to a pass
+  std::function<void(FlowFixture&)> apply;
+};
+
+class PassCache : public testing::TestWithParam<Change> {};
+
+TEST_P(PassCache, NextPassPlacesAsAFreshOne) {
+  FlowFixture f(302, 150);
+  f.AddMany(9);
+  f.panel->Realign();  // a pass that finds everything in place
+  GetParam().apply(f);
+  if (GetParam().laysOut) ExpectFreshPlacements(f);
+  f.panel->Realign();
+  ExpectFreshPlacements(f);
+  f.panel->SetWidth(301);  // and a pass that moves things
+  ExpectFreshPlacements(f);
+}
+
+// Changes a test makes to a control that the panel is not the parent of reach it by no hook.
+tk::TButton* Loose(FlowFixture& f) {
+  auto* b = new tk::TButton(&f.root);
+  b->SetBounds(0, 0, 75, 25);
+  f.panel->ControlList().RegisterControl(b, 0);
+  return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, PassCache,
+    testing::Values(
+        Change{"Resize", true, [](FlowFixture& f) { f.buttons[1]->SetWidth(140); }},
+        Change{"MoveAway", false, [](FlowFixture& f) { f.buttons[2]->SetLeft(500); }},
+        Change{"Hide", true, [](FlowFixture& f) { f.buttons[0]->SetVisible(false); }},
+        Change{"Spacing", true, [](FlowFixture& f) { f.buttons[3]->BorderSpacing().SetAround(6); }},
+        Change{"SpacingAssign", true,
+               [](FlowFixture& f) {
+                 tk::TButton other(nullptr);
+                 other.BorderSpacing().SetLeft(30);
+                 f.buttons[4]->BorderSpacing().Assign(&other.BorderSpacing());
+               }},
+        Change{"WrapRule", true, [](FlowFixture& f) { f.Entry(1).SetWrapAfter(flow::waForce); }},
+        Change{"RuleByAssign", false,
+               [](FlowFixture& f) {
+                 flow::TFlowPanelControl forced;
+                 forced.SetWrapAfter(flow::waForce);
+                 f.Entry(0).Assign(&forced);
+               }},
+        Change{"ListMove", false, [](FlowFixture& f) { f.panel->ControlList().Move(0, 5); }},
+        Change{"EntryIndex", true, [](FlowFixture& f) { f.Entry(6).SetIndex(1); }},
+        Change{"EntryDeleted", false, [](FlowFixture& f) { f.panel->ControlList().Delete(2); }},
+        Change{"EntryEmptied", false, [](FlowFixture& f) { f.Entry(0).SetControl(nullptr); }},
+        Change{"Designing", false,
+               [](FlowFixture& f) {
+                 f.buttons[1]->SetVisible(false);
+                 f.panel->Realign();
+                 f.root.SetDesigning(true);
+               }},
+        Change{"LooseControl", false,
+               [](FlowFixture& f) {
+                 tk::TButton* b = Loose(f);
+                 f.panel->Realign();
+                 b->SetWidth(200);
+               }},
+        // The pass moves the pusher, which knocks a later control off the place it had and
+        // would keep.
+        Change{"MovedByAnother", true,
+               [](FlowFixture& f) {
+                 auto* p = new Pusher(&f.root);
+                 p->SetBounds(0, 0, 75, 25);
+                 p->SetParent(f.panel);
+                 f.panel->ControlList().Items(9)->SetIndex(1);
+                 f.Entry(3).SetWrapAfter(flow::waForce);  // rows: B1 P B2 B3 | B4 ...
+                 f.panel->Realign();
+                 p->victim = f.buttons[5];
+                 f.buttons[0]->SetWidth(70);
+               }},
+        // The pass moves a control that then takes another width than the pass read; that
+        // pass placed the rest by the width it read, the next must use the new one.
+        Change{"RefusesItsSize", false,
+               [](FlowFixture& f) {
+                 auto* s = new Stubborn(&f.root);
+                 s->SetBounds(0, 0, 75, 25);
+                 s->SetParent(f.panel);
+                 f.panel->ControlList().Items(9)->SetIndex(1);
+                 f.panel->Realign();
+                 s->refuse = true;
+                 f.buttons[0]->SetWidth(70);
+               }}),
+    [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+
+// A pass over unchanged controls moves none of them: no SetBounds reaches them.
+TEST(PassCacheMoves, SameSizePassCallsNoSetBounds) {
+  struct Counting : tk::TButton {
+    using tk::TButton::TButton;
+    int calls = 0;
+    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) override {
+      ++calls;
+      tk::TButton::SetBounds(l, t, w, h);
+    }
+  };
+  FlowFixture f(302, 150);
+  std::vector<Counting*> counted;
+  for (int i = 0; i < 6; ++i) {
+    auto* c = new Counting(&f.root);
+    c->SetBounds(0, 0, 75, 25);
+    c->SetParent(f.panel);
+    counted.push_back(c);
+  }
+  for (Counting* c : counted) c->calls = 0;
+  f.panel->Realign();
+  for (Counting* c : counted) EXPECT_EQ(c->calls, 0);
+  f.Entry(1).SetWrapAfter(flow::waForce);  // the first two stay, the other four move
+  const std::vector<int> calls = {0, 0, 1, 1, 1, 1};
+  for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i]->calls, calls[i]) << i;
+}
+
+}  // namespace
