@@ -164,6 +164,7 @@ TScrollingWinControl::Bars TScrollingWinControl::LayOutContent(TControl* control
 
 void TScrollingWinControl::AlignControls(TControl* control, TRect& area) {
   if (!autoScroll_) {
+    anchor_ = nullptr;
     horz_.visible = vert_.visible = false;
     SetPositions(0, 0);
     area = ClientRect();
@@ -173,6 +174,8 @@ void TScrollingWinControl::AlignControls(TControl* control, TRect& area) {
     NotifyScrollChanged();
     return;
   }
+  const bool scrolled = horz_.position != 0 || vert_.position != 0;
+  const TControl* anchor = scrolled ? anchor_ : nullptr;
   // Start from the bars shown now: in a steady state they hold, and one round does.
   Bars bars{horz_.visible, vert_.visible};
   for (int round = 0;; ++round) {
@@ -181,8 +184,49 @@ void TScrollingWinControl::AlignControls(TControl* control, TRect& area) {
     if (settle || wanted == bars) break;
     bars = round == 0 ? wanted : Bars{bars.horz || wanted.horz, bars.vert || wanted.vert};
   }
+  KeepAnchor(control, anchor, anchorAt_);
   area = ClientRect();
   NotifyScrollChanged();
+}
+
+bool TScrollingWinControl::Locate(const TControl* control, TPoint& at) const {
+  // Depth first from this container, so that a control that is gone is never touched.
+  struct Walk {
+    const TControl* target;
+    bool Find(const TWinControl& w, int64_t x, int64_t y, TPoint& out) const {
+      for (const TControl* c : w.Children()) {
+        const int64_t cx = x + c->Left(), cy = y + c->Top();
+        if (c == target) {
+          out = {Saturate32(cx), Saturate32(cy)};
+          return true;
+        }
+        if (const auto* inner = dynamic_cast<const TWinControl*>(c))
+          if (Find(*inner, cx, cy, out)) return true;
+      }
+      return false;
+    }
+  };
+  return control != nullptr && Walk{control}.Find(*this, 0, 0, at);
+}
+
+void TScrollingWinControl::KeepAnchor(TControl* control, const TControl* anchor, TPoint was) {
+  TPoint now;
+  if (anchor != nullptr && Locate(anchor, now) && now != was) {
+    auto range = [](const TControlScrollBar& bar) {
+      return bar.visible ? std::max<int64_t>(0, int64_t{bar.contentExtent} - bar.clientExtent)
+                         : int64_t{0};
+    };
+    const int64_t x = std::clamp<int64_t>(int64_t{horz_.position} + now.x - was.x, 0, range(horz_));
+    const int64_t y = std::clamp<int64_t>(int64_t{vert_.position} + now.y - was.y, 0, range(vert_));
+    if (x != horz_.position || y != vert_.position) {
+      // Aligned children follow the new positions when the content is aligned again; their
+      // sizes stay, so nothing re-flows.
+      SetPositions(x, y);
+      LayOutContent(control, {horz_.visible, vert_.visible}, true);
+    }
+  }
+  anchor_ = FirstControlIn(ClientRect());
+  if (anchor_ == nullptr || !Locate(anchor_, anchorAt_)) anchor_ = nullptr;
 }
 
 void TScrollingWinControl::ChildRealigned(TWinControl*) {
@@ -210,6 +254,7 @@ void TScrollingWinControl::ScrollTo(TScrollBarKind kind, int32_t position) {
     SetPositions(pos, vert_.position);
   else
     SetPositions(horz_.position, pos);
+  anchor_ = nullptr;  // the pass takes the anchor the scrolled content shows
   RequestRelayout();
   NotifyScrollChanged();
 }

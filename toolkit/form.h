@@ -54,6 +54,11 @@ using enum TScrollBarKind;
 // the prediction. Bars that take each other's room settle within one pass: it tries at most
 // three combinations and then keeps every bar one of the last two asked for, so a pass never
 // leaves a bar that the next would undo.
+//
+// Scroll anchoring: each pass remembers the first control shown in the client area
+// (FirstControlIn) and where it stands. When a later pass finds the content scrolled and that
+// control moved (the content re-flowed), it scrolls by the move, as far as the range allows, so
+// the control stays at the same place on screen. Scrolling itself sets a new anchor.
 class TScrollingWinControl : public TWinControl {
  public:
   using TWinControl::TWinControl;
@@ -105,9 +110,17 @@ class TScrollingWinControl : public TWinControl {
   // Tells the peer when the scroll state differs from what it was last told.
   void NotifyScrollChanged();
 
+  // Where control, a descendant, stands in this container's client coordinates; false when
+  // it is no descendant (compared by address only, so it may be gone).
+  bool Locate(const TControl* control, TPoint& at) const;
+  // Keeps the anchor's place on screen after a re-flow; then takes a new anchor.
+  void KeepAnchor(TControl* control, const TControl* anchor, TPoint was);
+
   bool autoScroll_ = false;
   TControlScrollBar horz_, vert_;
   int32_t barThickness_ = 0;
+  const TControl* anchor_ = nullptr;  // the first control shown after the last pass
+  TPoint anchorAt_;                   // and where it stood
   struct Reported {
     TControlScrollBar horz, vert;
   };

@@ -105,6 +105,26 @@ void TWinControl::Realign() {
 
 void TWinControl::ChildRealigned(TWinControl*) {}
 
+TControl* TWinControl::FirstControlIn(const TRect& rect) const {
+  for (TControl* c : controls_)
+    if (TControl* found = ShownControlIn(c, rect, IsDesigning())) return found;
+  return nullptr;
+}
+
+TControl* TWinControl::ShownControlIn(TControl* child, const TRect& rect, bool designing) {
+  if (!child->Visible() && !designing) return nullptr;
+  const TRect b = child->BoundsRect();
+  if (b.left >= rect.right || rect.left >= b.right || b.top >= rect.bottom || rect.top >= b.bottom)
+    return nullptr;
+  if (const auto* w = dynamic_cast<const TWinControl*>(child)) {
+    const TRect inner{
+        Saturate32(int64_t{rect.left} - b.left), Saturate32(int64_t{rect.top} - b.top),
+        Saturate32(int64_t{rect.right} - b.left), Saturate32(int64_t{rect.bottom} - b.top)};
+    if (TControl* found = w->FirstControlIn(inner)) return found;
+  }
+  return child;
+}
+
 void TWinControl::Loaded() {
   TControl::Loaded();
   RequestRelayout();

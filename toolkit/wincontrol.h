@@ -48,6 +48,16 @@ class TWinControl : public TControl {
   // Windowed children in tab order.
   const std::vector<TWinControl*>& TabList() const { return tabList_; }
 
+  // The first shown descendant, in this container's own order, whose bounds meet rect (in this
+  // container's client coordinates), looking inside a child container before taking the child
+  // itself; nullptr when none does. A container that orders its children otherwise (a flow)
+  // overrides it.
+  virtual TControl* FirstControlIn(const TRect& rect) const;
+  // What FirstControlIn finds of one child: nullptr when it is hidden (unless designing) or
+  // misses rect, given in the child's parent's client coordinates; else the first control in
+  // it when it is a container that has one there, else the child.
+  static TControl* ShownControlIn(TControl* child, const TRect& rect, bool designing);
+
   void CreatePeers() override;
   void DestroyPeers() override;
   void Loaded() override;
