@@ -5,14 +5,14 @@
 #
 #   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
 #   fuzz/run.sh --seconds 600        the long run: ten minutes per target
-#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader
+#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader|text_parser|component_reader
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/fuzz"
 runs=20000
 seconds=""
 build=1
-targets=(binary_reader text_parser)
+targets=(binary_reader text_parser component_reader)
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -56,7 +56,8 @@ for target in "${targets[@]}"; do
       -dict="$source_dir/fuzz/$target.dict" -artifact_prefix="$artifacts/$target-" \
       "$work/$target" "$source_dir/fuzz/corpus/$target" >"$log" 2>&1; then
     runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "fuzz $target: ok, ${runs_done:-?} inputs, $(find "$work/$target" -type f | wc -l) new corpus entries"
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
+    echo "fuzz $target: ok, ${runs_done:-?} inputs, ${coverage:-cov: ?}, $(find "$work/$target" -type f | wc -l) new corpus entries"
   else
     status=1
     echo "fuzz $target: FAILED" >&2
