@@ -83,6 +83,7 @@ void TCustomFlowPanel::SetBalancedRows(bool value) {
 }
 
 void TCustomFlowPanel::EntryChanged() {
+  itemsValid_ = false;
   if (IsLoading() || IsDestroying()) return;
   if (IsUpdating()) {
     entryChangedInUpdate_ = true;
@@ -112,6 +113,12 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
   // leaves the panel, and so the list, before it is freed.)
   for (int i = controlList_->Count() - 1; i >= 0; --i)
     if (controlList_->Items(i)->control_ == component) controlList_->Delete(i);
+}
+
+void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
+  tk::TCustomPanel::ChildChanged(child);
+  // A pass checks the controls it moves itself.
+  if (child != moving_) itemsValid_ = false;
 }
 
 void TCustomFlowPanel::ControlChange(tk::TControl* child, bool inserting) {
@@ -157,29 +164,60 @@ FlowParams TCustomFlowPanel::Params(const tk::TRect& innerArea) const {
   return p;
 }
 
+namespace {
+
+// What a pass reads of one entry. A pass keeps these between passes, so a change of anything
+// read here must reach TCustomFlowPanel::ChildChanged or the list's ContentRevision.
+void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) {
+  it.wrapAfter = entry.WrapAfter();
+  const tk::TControl* c = entry.Control();
+  if (c == nullptr) {
+    it.kind = ItemKind::kEmpty;
+    return;
+  }
+  it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
+  it.width = c->Width();
+  it.height = c->Height();
+  const tk::TControlBorderSpacing& s = c->BorderSpacing();
+  it.spaceLeft = s.Left();
+  it.spaceTop = s.Top();
+  it.spaceRight = s.Right();
+  it.spaceBottom = s.Bottom();
+  it.around = s.Around();
+}
+
+}  // namespace
+
 void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
   const int count = controlList_->Count();
   const bool designing = IsDesigning();
   items.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const TFlowPanelControl* entry = controlList_->Items(i);
-    FlowItem& it = items[static_cast<size_t>(i)];
-    it.wrapAfter = entry->wrapAfter_;
-    const tk::TControl* c = entry->control_;
-    if (c == nullptr) {
-      it.kind = ItemKind::kEmpty;
-      continue;
-    }
-    it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
-    it.width = c->Width();
-    it.height = c->Height();
-    const tk::TControlBorderSpacing& s = c->BorderSpacing();
-    it.spaceLeft = s.Left();
-    it.spaceTop = s.Top();
-    it.spaceRight = s.Right();
-    it.spaceBottom = s.Bottom();
-    it.around = s.Around();
+  for (int i = 0; i < count; ++i)
+    ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
+}
+
+void TCustomFlowPanel::RefreshItems() {
+  const bool designing = IsDesigning();
+  const uint64_t revision = controlList_->ContentRevision();
+  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) return;
+  const auto count = static_cast<size_t>(controlList_->Count());
+  items_.resize(count);
+  passControls_.resize(count);
+  placed_.resize(count);
+  bool allChildren = true;
+  for (size_t i = 0; i < count; ++i) {
+    const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
+    ReadEntry(entry, designing, items_[i]);
+    tk::TControl* c = entry.control_;
+    passControls_[i] = c;
+    if (c == nullptr) continue;
+    placed_[i] = {c->Left(), c->Top()};
+    // Only a child's changes reach ChildChanged; any other control is read every pass.
+    allChildren = allChildren && c->Parent() == this;
   }
+  itemsValid_ = allChildren;
+  itemsRevision_ = revision;
+  itemsDesigning_ = designing;
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
@@ -191,19 +229,29 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   SuspendRelayout();
   try {
     area = InnerArea(area);
-    GatherItems(items_);
-    const int count = controlList_->Count();
-    passControls_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-      passControls_[static_cast<size_t>(i)] = controlList_->Items(i)->control_;
+    RefreshItems();
     LayOutFlow(Params(area), items_, &rows_);
-    // Moves come last, in list order, once every placement is known.
-    for (int i = 0; i < count; ++i) {
-      const FlowItem& it = items_[static_cast<size_t>(i)];
-      if (it.kind == ItemKind::kPlaced)
-        controlList_->Items(i)->control_->SetBounds(it.left, it.top, it.width, it.height);
+    // Moves come last, in list order, once every placement is known. While nothing but this
+    // loop has touched the controls, one that already stands at its place is left alone
+    // (SetBounds would do nothing); after any outside change every control gets SetBounds.
+    const size_t count = items_.size();
+    for (size_t i = 0; i < count; ++i) {
+      const FlowItem& it = items_[i];
+      if (it.kind != ItemKind::kPlaced) continue;
+      tk::TPoint& at = placed_[i];
+      if (itemsValid_ && at.x == it.left && at.y == it.top) continue;
+      tk::TControl* c = passControls_[i];
+      moving_ = c;
+      c->SetBounds(it.left, it.top, it.width, it.height);
+      moving_ = nullptr;
+      at = {it.left, it.top};
+      if (c->Left() != it.left || c->Top() != it.top || c->Width() != it.width ||
+          c->Height() != it.height)
+        itemsValid_ = false;
     }
   } catch (...) {
+    moving_ = nullptr;
+    itemsValid_ = false;
     ResumeRelayout();
     throw;
   }

@@ -96,6 +96,7 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void Notification(tk::TComponent* component, tk::TOperation operation) override;
 
  private:
+  void ChildChanged(tk::TControl* child) override;
   std::unique_ptr<TFlowPanelControlList> controlList_;
   bool autoWrap_ = true;
   TFlowStyle flowStyle_ = fsLeftRightTopBottom;
@@ -113,11 +114,22 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void GatherItems(std::vector<FlowItem>& items) const;
   FlowParams Params(const tk::TRect& innerArea) const;
   void SetOption(int32_t& field, int32_t value, const char* name);
+  // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
+  // the controls again only when something a pass reads may have changed since the last.
+  void RefreshItems();
 
   // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
   // the pass saw answer the row queries.
   std::vector<FlowItem> items_;
-  std::vector<const tk::TControl*> passControls_;
+  std::vector<tk::TControl*> passControls_;
+  // Where each entry's control stands, as of the last gather or move by a pass.
+  std::vector<tk::TPoint> placed_;
+  // items_ and placed_ still hold for the list revision and designing state below: no listed
+  // control changed since (every one is a child, so each change reaches ChildChanged).
+  bool itemsValid_ = false;
+  bool itemsDesigning_ = false;
+  uint64_t itemsRevision_ = 0;
+  const tk::TControl* moving_ = nullptr;  // the control a pass is moving
   FlowPassBuffers rows_;
   // Buffers of measuring passes, apart from the last pass's.
   mutable std::vector<FlowItem> measureItems_;
