@@ -3,7 +3,9 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "toolkit/button.h"
 #include "toolkit/form.h"
@@ -18,7 +20,9 @@ namespace tk::qt {
 
 namespace {
 
-// Every image of the icon file in the program's "MAINICON" resource; empty without one.
+// Every image of the icon file in the program's "MAINICON" resource; empty without one. The
+// images go in smallest first: X11 takes a window's icons in one request, and Qt stops at the
+// first image that no longer fits, so the largest must come last.
 QIcon ProgramIcon() {
   QIcon icon;
   const auto data = LookupResource("MAINICON");
@@ -28,11 +32,16 @@ QIcon ProgramIcon() {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "ico");
+  std::vector<QImage> images;
   for (int i = 0; i < reader.imageCount(); ++i) {
     if (!reader.jumpToImage(i)) break;
-    const QImage image = reader.read();
-    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
+    QImage image = reader.read();
+    if (!image.isNull()) images.push_back(std::move(image));
   }
+  std::stable_sort(images.begin(), images.end(), [](const QImage& a, const QImage& b) {
+    return a.width() * a.height() < b.width() * b.height();
+  });
+  for (const QImage& image : images) icon.addPixmap(QPixmap::fromImage(image));
   return icon;
 }
 
