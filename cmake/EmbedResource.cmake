@@ -7,7 +7,8 @@
 # checking it against the registered classes, and the stream becomes a byte array in a
 # generated source file. That file is compiled into the executable itself and registers the
 # bytes as resource NAME (tk::LookupResource) while the program starts; the target must be an
-# executable, since a static library would let the linker drop the registration.
+# executable, since a static library would let the linker drop the registration. On Windows the
+# stream becomes the executable's RCDATA resource NAME instead.
 #
 # When cross-compiling, formtool runs through CMAKE_CROSSCOMPILING_EMULATOR; set
 # FLOW_HOST_FORMTOOL to a formtool built for the build machine to use that instead.
@@ -65,6 +66,16 @@ function(flow_embed_definition target)
     DEPENDS ${source} ${tool}
     COMMENT "Compiling stored definition ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)
+  target_link_libraries(${target} PRIVATE toolkit)
+  if(WIN32)
+    # Windows carries it as an RCDATA resource of the executable, which the registry finds
+    # through the resource API.
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_resource.rc)
+    file(GENERATE OUTPUT ${rc} CONTENT "${ARG_NAME} RCDATA \"${binary}\"\n")
+    target_sources(${target} PRIVATE ${rc} ${binary})
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${binary})
+    return()
+  endif()
   add_custom_command(
     OUTPUT ${generated}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${binary} -DOUTPUT=${generated} -DNAME=${ARG_NAME}
@@ -73,5 +84,4 @@ function(flow_embed_definition target)
     COMMENT "Embedding stored definition ${ARG_NAME}"
     VERBATIM)
   target_sources(${target} PRIVATE ${generated})
-  target_link_libraries(${target} PRIVATE toolkit)
 endfunction()

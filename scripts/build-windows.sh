@@ -20,7 +20,7 @@ if grep -qs 'formtool' "$root/tools/CMakeLists.txt"; then
   cmake -S "$root" -B "$host" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DFLOW_WITH_QT=OFF -DFLOW_BUILD_TESTS=OFF >"$build/host-configure.log"
   cmake --build "$host" --target formtool -j "$jobs" >"$build/host-build.log"
-  host_args+=(-DFLOW_FORMTOOL="$(find "$host" -name formtool -type f -perm -u+x | head -n 1)")
+  host_args+=(-DFLOW_HOST_FORMTOOL="$(find "$host" -name formtool -type f -perm -u+x | head -n 1)")
 fi
 
 # GoogleTest for the target, built once per build directory.

@@ -69,6 +69,10 @@ if [ ! -f "$WINEPREFIX/.flow-ready" ]; then
     echo "wine-env: wineboot failed, see $flow_wine_log" >&2
     return 1 2>/dev/null || exit 1
   fi
+  # A crashing test prints its backtrace and ends instead of waiting on a crash dialog.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    </dev/null >>"$flow_wine_log" 2>&1
+  wineserver -w </dev/null >/dev/null 2>&1
   touch "$WINEPREFIX/.flow-ready"
 fi
 

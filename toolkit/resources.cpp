@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "toolkit/native_resources.h"
+
 namespace tk {
 
 namespace {
@@ -30,8 +32,9 @@ void UnregisterResource(std::string_view name) {
 }
 
 std::optional<std::span<const uint8_t>> LookupResource(std::string_view name) {
-  const auto it = Table().find(Key(name));
-  if (it == Table().end()) return std::nullopt;
+  const std::string key = Key(name);
+  const auto it = Table().find(key);
+  if (it == Table().end()) return LookupNativeResource(key);
   return it->second;
 }
 

@@ -6,6 +6,7 @@
 #include "toolkit/form.h"
 #include "toolkit/win32/button_peer.h"
 #include "toolkit/win32/form_peer.h"
+#include "toolkit/win32/guard.h"
 #include "toolkit/win32/panel_peer.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -62,6 +63,7 @@ class Win32Backend final : public Backend {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
+    RethrowKeptError();
     return static_cast<int>(msg.wParam);
   }
 

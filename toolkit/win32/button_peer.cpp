@@ -31,6 +31,7 @@ LRESULT CALLBACK ButtonPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   auto* self = static_cast<ButtonPeer*>(FromHandle(hwnd));
   if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   const WNDPROC original = self->original_;
+  if (msg == WM_SETFOCUS) self->FocusReceived();
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
     self->Detach();

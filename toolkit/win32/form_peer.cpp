@@ -1,6 +1,9 @@
 #include "toolkit/win32/form_peer.h"
 
+#include <algorithm>
+
 #include "toolkit/application.h"
+#include "toolkit/win32/guard.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk::win32 {
@@ -78,6 +81,8 @@ FormPeer::FormPeer(TCustomForm& form, HINSTANCE instance) : Peer(form), form_(fo
     x = work.left + (work.right - work.left - w) / 2;
     y = work.top + (work.bottom - work.top - h) / 2;
   }
+  // The model's client size includes shown scroll bars, which take this much of it.
+  form.SetScrollBarThickness(GetSystemMetrics(SM_CXVSCROLL));
   HWND hwnd = CreateWindowExW(ex, kClassName, Widen(form.Caption()).c_str(), style, x, y, w, h,
                               nullptr, nullptr, instance, nullptr);
   Attach(hwnd);
@@ -98,22 +103,28 @@ SIZE FormPeer::OuterSize() const {
   const DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
   RECT r{0, 0, form_.ClientWidth(), form_.ClientHeight()};
   AdjustWindowRectEx(&r, style, FALSE, ex);
-  // The window's scroll bars take their room from the client area.
-  if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
-  if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
   return {r.right - r.left, r.bottom - r.top};
+}
+
+SIZE FormPeer::ModelClientSize() const {
+  // The window's client rectangle leaves out its scroll bars; the model's includes them.
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const LONG_PTR style = GetWindowLongPtrW(hwnd_, GWL_STYLE);
+  SIZE size{client.right, client.bottom};
+  if (style & WS_VSCROLL) size.cx += GetSystemMetrics(SM_CXVSCROLL);
+  if (style & WS_HSCROLL) size.cy += GetSystemMetrics(SM_CYHSCROLL);
+  return size;
 }
 
 void FormPeer::BoundsChanged() {
   if (hwnd_ == nullptr || IsIconic(hwnd_) || IsZoomed(hwnd_)) return;
-  RECT client;
-  GetClientRect(hwnd_, &client);
+  const SIZE client = ModelClientSize();
   UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
   // Move only when the model asked for a new position: a window the user dragged stays put.
   const POINT wanted{form_.Left(), form_.Top()};
   if (wanted.x == placed_.x && wanted.y == placed_.y) flags |= SWP_NOMOVE;
-  if (client.right == form_.ClientWidth() && client.bottom == form_.ClientHeight())
-    flags |= SWP_NOSIZE;
+  if (client.cx == form_.ClientWidth() && client.cy == form_.ClientHeight()) flags |= SWP_NOSIZE;
   if ((flags & SWP_NOMOVE) && (flags & SWP_NOSIZE)) return;
   placed_ = wanted;
   const SIZE outer = OuterSize();
@@ -141,27 +152,29 @@ void FormPeer::VisibleChanged() {
 void FormPeer::ScrollChanged() {
   if (hwnd_ == nullptr) return;
   auto apply = [this](int bar, const TControlScrollBar& model) {
+    // Showing or hiding a bar resizes the client area; the model already counts the bar in.
+    ShowScrollBar(hwnd_, bar, model.visible ? TRUE : FALSE);
+    if (!model.visible) return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
-    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
-    si.nMax = model.visible ? model.range - 1 : 0;
-    si.nPage = model.visible ? static_cast<UINT>(model.page) : 0;
-    si.nPos = model.visible ? model.position : 0;
+    si.nMax = std::max(0, model.range - 1);
+    si.nPage = static_cast<UINT>(std::max(0, model.page));
+    si.nPos = model.position;
     SetScrollInfo(hwnd_, bar, &si, TRUE);
-    ShowScrollBar(hwnd_, bar, model.visible ? TRUE : FALSE);
   };
   apply(SB_HORZ, form_.HorzScrollBar());
   apply(SB_VERT, form_.VertScrollBar());
 }
 
 void FormPeer::Scroll(int bar, WORD request) {
-  TControlScrollBar& model = bar == SB_HORZ ? form_.HorzScrollBar() : form_.VertScrollBar();
+  const TControlScrollBar& model = bar == SB_HORZ ? form_.HorzScrollBar() : form_.VertScrollBar();
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
   GetScrollInfo(hwnd_, bar, &si);
-  int pos = si.nPos;
+  int pos = model.position;
   switch (request) {
     case SB_LINEUP:
       pos -= model.increment;
@@ -170,30 +183,26 @@ void FormPeer::Scroll(int bar, WORD request) {
       pos += model.increment;
       break;
     case SB_PAGEUP:
-      pos -= static_cast<int>(si.nPage);
+      pos -= model.page;
       break;
     case SB_PAGEDOWN:
-      pos += static_cast<int>(si.nPage);
+      pos += model.page;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
       pos = si.nTrackPos;
       break;
     case SB_TOP:
-      pos = si.nMin;
+      pos = 0;
       break;
     case SB_BOTTOM:
-      pos = si.nMax;
+      pos = model.range;
       break;
     default:
       return;
   }
-  const int last = si.nMax - static_cast<int>(si.nPage) + 1;
-  pos = std::max(0, std::min(pos, std::max(0, last)));
-  if (pos == model.position) return;
-  model.position = pos;
-  ScrollChanged();
-  form_.Realign();
+  // The model clamps the position to its range.
+  Guarded([&] { form_.ScrollTo(bar == SB_HORZ ? sbHorizontal : sbVertical, pos); });
 }
 
 void FormPeer::FocusFirstOrLast() {
@@ -214,24 +223,27 @@ LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
   switch (msg) {
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) form_.NativeClientResized(LOWORD(lParam), HIWORD(lParam));
+      if (wParam != SIZE_MINIMIZED) {
+        const SIZE size = ModelClientSize();
+        Guarded([&] { form_.NativeClientResized(size.cx, size.cy); });
+      }
       return 0;
     case WM_MOVE:
       if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
         RECT r;
         GetWindowRect(hwnd, &r);
         placed_ = {r.left, r.top};
-        form_.SetBounds(r.left, r.top, form_.Width(), form_.Height());
+        Guarded([&] { form_.SetBounds(r.left, r.top, form_.Width(), form_.Height()); });
       }
       return 0;
     case WM_CLOSE:
       // The model decides: closing the main form ends the application's event loop.
-      form_.Close();
+      Guarded([&] { form_.Close(); });
       return 0;
     case WM_DESTROY:
       // Destroyed from outside the model (the model's own tear-down sets closing_ first).
       if (!closing_ && Application != nullptr && Application->MainForm() == &form_)
-        Application->Terminate();
+        Guarded([] { Application->Terminate(); });
       break;
     case WM_NCDESTROY:
       Detach();

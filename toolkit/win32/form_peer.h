@@ -22,8 +22,10 @@ class FormPeer : public Peer {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
-  // Outer window size for the model's client size with the current styles and scroll bars.
+  // Outer window size for the model's client size with the current styles.
   SIZE OuterSize() const;
+  // The window's client size as the model counts it, shown scroll bars included.
+  SIZE ModelClientSize() const;
   void Scroll(int bar, WORD request);
   void FocusFirstOrLast();
 

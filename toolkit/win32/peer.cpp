@@ -1,5 +1,7 @@
 #include "toolkit/win32/peer.h"
 
+#include "toolkit/form.h"
+#include "toolkit/win32/guard.h"
 #include "toolkit/win32/wide.h"
 #include "toolkit/wincontrol.h"
 
@@ -45,7 +47,7 @@ HWND Peer::ParentHandle(const TControl& control) {
 bool Peer::ForwardCommand(WPARAM wParam, LPARAM lParam) {
   Peer* child = FromHandle(reinterpret_cast<HWND>(lParam));
   if (child == nullptr) return false;
-  child->Command(HIWORD(wParam));
+  Guarded([&] { child->Command(HIWORD(wParam)); });
   return true;
 }
 
@@ -92,5 +94,14 @@ void Peer::TabOrderChanged() {
 }
 
 void Peer::Command(WORD) {}
+
+void Peer::FocusReceived() {
+  auto* control = dynamic_cast<TWinControl*>(&control_);
+  if (control == nullptr) return;
+  TControl* top = control;
+  while (top->Parent() != nullptr) top = top->Parent();
+  if (auto* form = dynamic_cast<TCustomForm*>(top); form != nullptr && form != control)
+    Guarded([&] { form->NativeFocusChanged(control); });
+}
 
 }  // namespace tk::win32

@@ -29,6 +29,8 @@ class Peer : public ControlPeer {
 
   // A WM_COMMAND notification sent to the parent on behalf of this control.
   virtual void Command(WORD code);
+  // The window got keyboard focus: the form the control is on hears of it.
+  void FocusReceived();
   // The window is going away under us (its parent was destroyed first).
   void Detach();
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs the real program under Wine on a virtual X server and saves what it shows:
+#   screenshots.sh <build-dir> <program.exe> <window_driver.exe> <output-dir>
+# Uses the build directory's Wine prefix (scripts/wine-env.sh). Saves <output-dir>/form1-302x150.png (as started) and form1-300x150.png
+# (after the client area was narrowed from outside), then closes the window and expects the
+# program to exit with status 0.
+set -euo pipefail
+build=$1 exe=$2 driver=$3 out=$4
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+mkdir -p "$out"
+tmp=$(mktemp -d)
+xvfb_pid="" app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  flow_wine_graphics null >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Hidden windows again on the way out, for the tests that run after.
+. "$root/scripts/wine-env.sh" "$build"
+
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(cat "$tmp/display")"
+FLOW_WINE_DESKTOP=800x600 flow_wine_graphics x11
+
+shot() {  # shot <name>: the window's frame as the driver reported it
+  read -r _ l t r b _ <<<"$1"
+  sleep 0.5  # let the program paint and the X server show it
+  import -window root -crop "$((r - l))x$((b - t))+$l+$t" +repage "$out/$2"
+  echo "screenshots: $out/$2 (window $((r - l))x$((b - t)) at $l,$t; $(sed 's/.*client/client/' <<<"$1"))"
+}
+
+wine "$exe" </dev/null >"$tmp/program.log" 2>&1 &
+app_pid=$!
+shot "$(wine "$driver" wait Form1 20000)" form1-302x150.png
+shot "$(wine "$driver" client Form1 300 150)" form1-300x150.png
+wine "$driver" close Form1
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+if [ "$status" -ne 0 ]; then
+  echo "screenshots: the program exited with status $status" >&2
+  cat "$tmp/program.log" >&2
+  exit 1
+fi
+echo "screenshots: the program closed with exit status 0"
