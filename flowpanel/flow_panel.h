@@ -94,9 +94,9 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void ControlChange(tk::TControl* child, bool inserting) override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
   void Notification(tk::TComponent* component, tk::TOperation operation) override;
+  void ChildChanged(tk::TControl* child) override;
 
  private:
-  void ChildChanged(tk::TControl* child) override;
   std::unique_ptr<TFlowPanelControlList> controlList_;
   bool autoWrap_ = true;
   TFlowStyle flowStyle_ = fsLeftRightTopBottom;
@@ -112,11 +112,11 @@ class TCustomFlowPanel : public tk::TCustomPanel {
 
   // One item per list entry with the controls' current state.
   void GatherItems(std::vector<FlowItem>& items) const;
-  FlowParams Params(const tk::TRect& innerArea) const;
-  void SetOption(int32_t& field, int32_t value, const char* name);
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
   // the controls again only when something a pass reads may have changed since the last.
   void RefreshItems();
+  FlowParams Params(const tk::TRect& innerArea) const;
+  void SetOption(int32_t& field, int32_t value, const char* name);
 
   // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
   // the pass saw answer the row queries.
