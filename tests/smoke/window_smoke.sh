@@ -84,9 +84,15 @@ expected() {
   done | sort -n -k2 -k1
 }
 check_buttons() {
-  local width=$1 got want
-  got=$(buttons)
+  local width=$1 got want i
   want=$(expected "$width")
+  # The server resizes the window at once; the program moves its buttons when it has handled
+  # the resize.
+  for ((i = 0; i < 50; i++)); do
+    got=$(buttons)
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+  done
   if [ "$got" = "$want" ]; then
     pass "buttons at $width wide: $(awk '{print $2}' <<<"$got" | uniq -c | awk '{printf "%s ", $1}')a row"
   else
