@@ -62,6 +62,9 @@ struct FlowParams {
   bool balanced = false;
   // Break and measure the rows only: no item's position is written, no row recorded.
   bool measureOnly = false;
+
+  // Equal parameters over equal items give equal placements.
+  friend bool operator==(const FlowParams&, const FlowParams&) = default;
 };
 
 // One row (column) of a pass, in flow order.

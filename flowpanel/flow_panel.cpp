@@ -196,10 +196,10 @@ void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
     ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
-void TCustomFlowPanel::RefreshItems() {
+bool TCustomFlowPanel::RefreshItems() {
   const bool designing = IsDesigning();
   const uint64_t revision = controlList_->ContentRevision();
-  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) return;
+  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) return false;
   const auto count = static_cast<size_t>(controlList_->Count());
   items_.resize(count);
   passControls_.resize(count);
@@ -218,6 +218,7 @@ void TCustomFlowPanel::RefreshItems() {
   itemsValid_ = allChildren;
   itemsRevision_ = revision;
   itemsDesigning_ = designing;
+  return true;
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
@@ -229,12 +230,16 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   SuspendRelayout();
   try {
     area = InnerArea(area);
-    RefreshItems();
-    LayOutFlow(Params(area), items_, &rows_);
+    const bool reread = RefreshItems();
+    const FlowParams params = Params(area);
+    // With the same parameters and items the pass would put every control where it stands.
+    const bool same = !reread && lastPassHolds_ && params == lastParams_;
+    lastPassHolds_ = false;
+    if (!same) LayOutFlow(params, items_, &rows_);
     // Moves come last, in list order, once every placement is known. While nothing but this
     // loop has touched the controls, one that already stands at its place is left alone
     // (SetBounds would do nothing); after any outside change every control gets SetBounds.
-    const size_t count = items_.size();
+    const size_t count = same ? 0 : items_.size();
     for (size_t i = 0; i < count; ++i) {
       const FlowItem& it = items_[i];
       if (it.kind != ItemKind::kPlaced) continue;
@@ -249,6 +254,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
           c->Height() != it.height)
         itemsValid_ = false;
     }
+    lastParams_ = params;
+    lastPassHolds_ = itemsValid_;
   } catch (...) {
     moving_ = nullptr;
     itemsValid_ = false;

@@ -113,8 +113,9 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // One item per list entry with the controls' current state.
   void GatherItems(std::vector<FlowItem>& items) const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
-  // the controls again only when something a pass reads may have changed since the last.
-  void RefreshItems();
+  // the controls again only when something a pass reads may have changed since the last;
+  // returns whether it did.
+  bool RefreshItems();
   FlowParams Params(const tk::TRect& innerArea) const;
   void SetOption(int32_t& field, int32_t value, const char* name);
 
@@ -130,6 +131,10 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool itemsDesigning_ = false;
   uint64_t itemsRevision_ = 0;
   const tk::TControl* moving_ = nullptr;  // the control a pass is moving
+  // The last pass's parameters, and whether its placements still stand (every control it
+  // placed is still there, nothing it read has changed).
+  FlowParams lastParams_;
+  bool lastPassHolds_ = false;
   FlowPassBuffers rows_;
   // Buffers of measuring passes, apart from the last pass's.
   mutable std::vector<FlowItem> measureItems_;

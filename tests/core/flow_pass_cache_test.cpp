@@ -32,8 +32,18 @@ void ExpectFreshPlacements(FlowFixture& f) {
     it.spaceBottom = s.Bottom();
     it.around = s.Around();
   }
+  const flow::TCustomFlowPanel& panel = *f.panel;
   flow::FlowParams p;
-  p.area = f.panel->ClientRect();
+  p.area = panel.ClientRect();
+  p.style = panel.FlowStyle();
+  p.layout = panel.FlowLayout();
+  p.autoWrap = panel.AutoWrap();
+  p.controlGap = panel.ControlGap();
+  p.rowGap = panel.RowGap();
+  p.justify = panel.FlowJustify();
+  p.distribution = panel.RowDistribution();
+  p.maxPerRow = panel.MaxControlsPerRow();
+  p.balanced = panel.BalancedRows();
   flow::LayOutFlow(p, items);
   for (int i = 0; i < list.Count(); ++i) {
     const flow::FlowItem& it = items[static_cast<size_t>(i)];
@@ -97,6 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, PassCache,
     testing::Values(
         Change{"Resize", true, [](FlowFixture& f) { f.buttons[1]->SetWidth(140); }},
+        Change{"PanelNarrower", true, [](FlowFixture& f) { f.panel->SetWidth(200); }},
+        Change{"PanelSetting", true, [](FlowFixture& f) { f.panel->SetControlGap(9); }},
         Change{"MoveAway", false, [](FlowFixture& f) { f.buttons[2]->SetLeft(500); }},
         Change{"Hide", true, [](FlowFixture& f) { f.buttons[0]->SetVisible(false); }},
         Change{"Spacing", true, [](FlowFixture& f) { f.buttons[3]->BorderSpacing().SetAround(6); }},
