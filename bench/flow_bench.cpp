@@ -1,0 +1,223 @@
+// Benchmarks of the headless flow panel against the two references, with the ratio table.
+//
+//   flow_bench [--max-n=N] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/headless_model.h"
+#include "bench/ratio_table.h"
+#include "bench/references.h"
+#include "bench/support/recorder.h"
+
+namespace bench {
+namespace {
+
+const std::vector<FlowCase>& Cases() {
+  static const std::vector<FlowCase> cases = [] {
+    std::vector<FlowCase> v;
+    auto add = [&](const char* name, auto&& tweak) {
+      FlowCase c;
+      c.name = name;
+      tweak(c);
+      v.push_back(c);
+    };
+    add("uniform", [](FlowCase&) {});
+    add("random", [](FlowCase& c) { c.randomSizes = true; });
+    add("style1", [](FlowCase& c) { c.style = flow::fsRightLeftTopBottom; });
+    add("style4", [](FlowCase& c) { c.style = flow::fsTopBottomLeftRight; });
+    add("style7", [](FlowCase& c) { c.style = flow::fsBottomTopRightLeft; });
+    add("center", [](FlowCase& c) { c.layout = flow::tlCenter; });
+    add("avoid", [](FlowCase& c) { c.wrap = flow::waAvoid; });
+    add("forbid", [](FlowCase& c) { c.wrap = flow::waForbid; });
+    add("halfhidden", [](FlowCase& c) { c.halfHidden = true; });
+    add("margins", [](FlowCase& c) { c.margins = true; });
+    return v;
+  }();
+  return cases;
+}
+
+void Count(benchmark::State& state, size_t n) {
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
+}
+
+// The whole layout pass over controls that stand at their places: the area changes by one
+// pixel in turn, which moves (next to) nothing but makes the pass place every control again.
+void Pass(benchmark::State& state, const FlowCase& c, size_t n) {
+  BenchPanel& panel = SharedPanel(c, n).Panel();
+  bool wider = false;
+  for (auto _ : state) {
+    wider = !wider;
+    panel.RunPass({0, 0, kPanelWidth + wider, kPanelHeight + wider});
+  }
+  panel.Realign();
+  Count(state, n);
+}
+
+// A re-layout at the same size with nothing changed (a request that changes nothing).
+void Relayout(benchmark::State& state, const FlowCase& c, size_t n) {
+  flow::TFlowPanel& panel = SharedPanel(c, n).Panel();
+  for (auto _ : state) panel.Realign();
+  Count(state, n);
+}
+
+// A resize that moves almost every control: 25 and 24 controls to a row in turn.
+void Resize(benchmark::State& state, const FlowCase& c, size_t n) {
+  flow::TFlowPanel& panel = SharedPanel(c, n).Panel();
+  bool narrow = false;
+  for (auto _ : state) {
+    narrow = !narrow;
+    panel.SetBounds(0, 0, narrow ? kPanelWidth - 75 : kPanelWidth, kPanelHeight);
+  }
+  panel.SetBounds(0, 0, kPanelWidth, kPanelHeight);
+  Count(state, n);
+}
+
+// Both references must reproduce the panel's placements, or their figures mean nothing.
+bool SamePlacements(HeadlessPanel& model, const FloorPass& floor,
+                    const std::vector<SimpleFlowLayout::Rect>& rects) {
+  const auto& buttons = model.Buttons();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const tk::TButton* b = buttons[i];
+    if (b->Left() != floor.left[i] || b->Top() != floor.top[i]) return false;
+    if (b->Left() != rects[i].left || b->Top() != rects[i].top) return false;
+  }
+  return true;
+}
+
+void Floor(benchmark::State& state, const FlowCase& c, size_t n) {
+  FloorPass floor;
+  Sizes sizes = MakeSizes(n, c.randomSizes);
+  floor.width = std::move(sizes.width);
+  floor.height = std::move(sizes.height);
+  for (auto _ : state) {
+    floor.Run(kPanelWidth);
+    benchmark::DoNotOptimize(floor.left.data());
+    benchmark::DoNotOptimize(floor.top.data());
+    benchmark::ClobberMemory();
+  }
+  Count(state, n);
+}
+
+void Simple(benchmark::State& state, const FlowCase& c, size_t n) {
+  HeadlessPanel& model = SharedPanel(c, n);
+  SimpleFlowLayout layout;
+  for (tk::TControl* child : model.Panel().Children()) layout.AddControl(child);
+  FloorPass floor;
+  Sizes sizes = MakeSizes(n, c.randomSizes);
+  floor.width = std::move(sizes.width);
+  floor.height = std::move(sizes.height);
+  floor.Run(kPanelWidth);
+  if (!SamePlacements(model, floor, layout.Run(kPanelWidth))) {
+    state.SkipWithError("the references place the controls differently from the panel");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<SimpleFlowLayout::Rect> rects = layout.Run(kPanelWidth);
+    benchmark::DoNotOptimize(rects.data());
+    benchmark::ClobberMemory();
+  }
+  Count(state, n);
+}
+
+// Iterations for the set-up and tear-down cases, which build a whole panel every time.
+benchmark::IterationCount BuildIterations(size_t n) {
+  return static_cast<benchmark::IterationCount>(std::max<size_t>(3, 2'000'000 / n));
+}
+
+// Creating the buttons, parenting them one by one (one re-layout bracket) and the first pass.
+void Setup(benchmark::State& state, const FlowCase& c, size_t n) {
+  ReleaseSharedPanel();
+  for (auto _ : state) {
+    auto model = std::make_unique<HeadlessPanel>(c, n);
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+  }
+  Count(state, n);
+}
+
+// Freeing the root that owns the panel and its buttons.
+void Teardown(benchmark::State& state, const FlowCase& c, size_t n) {
+  ReleaseSharedPanel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = std::make_unique<HeadlessPanel>(c, n);
+    state.ResumeTiming();
+    model.reset();
+  }
+  Count(state, n);
+}
+
+void Register(size_t maxN) {
+  using Fn = void (*)(benchmark::State&, const FlowCase&, size_t);
+  auto reg = [](const std::string& family, Fn fn, const FlowCase& c, size_t n) {
+    return benchmark::RegisterBenchmark((family + "/" + c.name + "/" + std::to_string(n)).c_str(),
+                                        [fn, c, n](benchmark::State& s) { fn(s, c, n); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+  };
+  for (const FlowCase& c : Cases()) {
+    for (size_t n : kCounts) {
+      if (n > maxN) continue;
+      reg("pass", Pass, c, n);
+      if (c.name == "uniform" || c.name == "random") {
+        reg("simple", Simple, c, n);
+        reg("floor", Floor, c, n);
+      }
+      if (c.name == "uniform") {
+        reg("relayout", Relayout, c, n);
+        reg("resize", Resize, c, n);
+      }
+    }
+  }
+  const FlowCase& uniform = Cases().front();
+  for (size_t n : kCounts) {
+    if (n > maxN) continue;
+    reg("setup", Setup, uniform, n)->Iterations(BuildIterations(n));
+    reg("teardown", Teardown, uniform, n)->Iterations(BuildIterations(n));
+  }
+}
+
+MemoryFigures MeasureMemory(size_t n) {
+  ReleaseSharedPanel();
+  MemoryFigures m;
+  m.count = n;
+  const size_t before = HeapBytesInUse();
+  {
+    HeadlessPanel model(Cases().front(), n);
+    m.bytesPerControl =
+        static_cast<double>(HeapBytesInUse() - before) / static_cast<double>(n);
+  }
+  m.entryBytes = sizeof(flow::TFlowPanelControl);
+  m.buttonBytes = sizeof(tk::TButton);
+  m.itemBytes = sizeof(flow::FlowItem);
+  return m;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  size_t maxN = bench::kCounts.back();
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--max-n=", 8) == 0)
+      maxN = std::stoull(argv[i] + 8);
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  bench::Register(maxN);
+  bench::Recorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
+  bench::ReleaseSharedPanel();
+  bench::PrintRatioTable(recorder, bench::MeasureMemory(std::min<size_t>(maxN, 100'000)));
+  benchmark::Shutdown();
+  return 0;
+}
