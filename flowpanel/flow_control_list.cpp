@@ -87,8 +87,8 @@ TFlowPanelControlList::~TFlowPanelControlList() {
 void TFlowPanelControlList::Remember(const tk::TControl* control) {
   if (control == nullptr)
     ++emptyEntries_;
-  else
-    ++named_[control];
+  else if (++named_[control] == 2)
+    ++namedTwice_;
 }
 
 void TFlowPanelControlList::Forget(const tk::TControl* control) {
@@ -97,6 +97,7 @@ void TFlowPanelControlList::Forget(const tk::TControl* control) {
     return;
   }
   auto it = named_.find(control);
+  if (it->second == 2) --namedTwice_;
   if (--it->second == 0) named_.erase(it);
 }
 

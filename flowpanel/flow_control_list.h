@@ -73,6 +73,8 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
   bool Lists(const tk::TComponent* component) const {
     return component != nullptr && named_.count(component) != 0;
   }
+  // Whether some control is named by more than one entry; constant time.
+  bool NamesAControlTwice() const { return namedTwice_ > 0; }
   // Lists control unless it is listed already: at index when one is given (replacing that
   // entry's control), else in the first entry without a control, else in a new last entry.
   // Touches neither the control's parent nor the layout.
@@ -93,6 +95,7 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
   // stay constant time instead of scanning the list.
   std::unordered_map<const tk::TComponent*, uint32_t> named_;
   size_t emptyEntries_ = 0;
+  size_t namedTwice_ = 0;  // controls named by two or more entries
   uint64_t entryEdits_ = 0;
 };
 

@@ -215,7 +215,9 @@ bool TCustomFlowPanel::RefreshItems() {
     // Only a child's changes reach ChildChanged; any other control is read every pass.
     allChildren = allChildren && c->Parent() == this;
   }
-  itemsValid_ = allChildren;
+  // A control named twice is moved once per entry, the last move winning; where it stands
+  // then says nothing about either entry's placement, so such a list is never trusted.
+  itemsValid_ = allChildren && !controlList_->NamesAControlTwice();
   itemsRevision_ = revision;
   itemsDesigning_ = designing;
   return true;

@@ -208,3 +208,19 @@ TEST(FlowPanel, FreeingAChildRemovesItsEntryAndReflows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FlowPanel, AControlNamedTwiceEndsAtItsLastEntryWhereverItStood) {
+  for (int32_t start : {75, 150, 600}) {
+    FlowFixture f(302, 150);
+    f.AddMany(2);
+    f.panel->ControlList().Add()->SetControl(f.buttons[1]);  // entries A, B, B
+    f.buttons[1]->SetBounds(start, 0, 75, 25);
+    f.panel->Realign();
+    f.panel->Realign();
+    EXPECT_EQ(f.Positions(), (P{{0, 0}, {150, 0}})) << "starting at " << start;
+  }
+}
+
+}  // namespace
