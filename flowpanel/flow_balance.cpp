@@ -38,8 +38,8 @@ class Planner {
       const Wide cross = in_.rows ? rule::CrossExtent<true>(it) : rule::CrossExtent<false>(it);
       if (own < 0) return false;
       const TWrapAfter before = i > 0 ? items[i - 1].wrapAfter : waAuto;
-      const rule::Group g = in_.rows ? rule::TestGroup<true>(items, i, before, in_.gap)
-                                     : rule::TestGroup<false>(items, i, before, in_.gap);
+      const rule::Group g = in_.rows ? rule::TestGroup<true>(items, i, before, own, in_.gap)
+                                     : rule::TestGroup<false>(items, i, before, own, in_.gap);
       s_.index.push_back(i);
       s_.prefix.push_back(s_.prefix.back() + own);
       s_.thick.push_back(s_.thick.back() + (cross > 0 ? 1 : 0));
@@ -107,7 +107,7 @@ class Planner {
     const rule::RowState row = State(a, t);
     return rule::MayBreak(row, s_.before[t], true) &&
            rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
-                           in_.mainSize, in_.maxPerRow);
+                           in_.mainSize, limit_);
   }
 
   // A break at t for a row from a: allowed where demanded, and freely after waAuto.
@@ -116,7 +116,7 @@ class Planner {
     if (!rule::MayBreak(row, s_.before[t], true)) return false;
     return s_.before[t] != waAvoid ||
            rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
-                           in_.mainSize, in_.maxPerRow);
+                           in_.mainSize, limit_);
   }
 
   // Squared free space of the row from a up to the boundary t (t = Count(): the end).
@@ -145,6 +145,7 @@ class Planner {
 
   const BalanceInput& in_;
   BalanceScratch& s_;
+  const int64_t limit_ = rule::RowLimit(in_.maxPerRow);
 };
 
 }  // namespace

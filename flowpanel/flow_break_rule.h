@@ -32,25 +32,19 @@ struct Group {
   int64_t count;  // placed controls
 };
 
-// The group of the placed item i, whose list neighbour has rule before. The head of a chain (an
-// item after a boundary that neither forces nor chains, whose own rule chains) is tested with
-// the whole chain: every member adds its extent, hidden ones too; placed members also add the
-// gap before them and count; entries without a control add nothing. Any other item is tested
-// alone. Members are summed only at their head, so a pass stays linear.
+// The group of the chain headed by placed item i (own: its main extent); out of line, as
+// chains are rare and the common test should stay small.
+Group ChainGroup(std::span<const FlowItem> items, size_t i, Wide own, Wide gap, bool rows);
+
+// The group of the placed item i (own: its main extent), whose list neighbour has rule before.
+// The head of a chain (an item after a boundary that neither forces nor chains, whose own rule
+// chains) is tested with the whole chain: every member adds its extent, hidden ones too; placed
+// members also add the gap before them and count; entries without a control add nothing. Any
+// other item is tested alone. Members are summed only at their head, so a pass stays linear.
 template <bool Rows>
-Group TestGroup(std::span<const FlowItem> items, size_t i, TWrapAfter before, Wide gap) {
-  Group g{MainExtent<Rows>(items[i]), 1};
-  if (before == waForce || Chains(before)) return g;
-  for (size_t j = i; j + 1 < items.size() && Chains(items[j].wrapAfter); ++j) {
-    const FlowItem& next = items[j + 1];
-    if (next.kind == ItemKind::kPlaced) {
-      g.extent += gap + MainExtent<Rows>(next);
-      ++g.count;
-    } else if (next.kind == ItemKind::kHidden) {
-      g.extent += MainExtent<Rows>(next);
-    }
-  }
-  return g;
+Group TestGroup(std::span<const FlowItem> items, size_t i, TWrapAfter before, Wide own, Wide gap) {
+  if (before == waForce || Chains(before) || !Chains(items[i].wrapAfter)) return {own, 1};
+  return ChainGroup(items, i, own, gap, Rows);
 }
 
 // The state of the row a boundary closes.
@@ -66,13 +60,17 @@ constexpr bool MayBreak(const RowState& row, TWrapAfter before, bool autoWrap) {
   return row.thick && autoWrap && before != waForbid;
 }
 
+// The row limit as a pass compares with it: maxPerRow, or no limit for 0.
+constexpr int64_t RowLimit(int32_t maxPerRow) {
+  return maxPerRow > 0 ? maxPerRow : INT64_MAX / 2;
+}
+
 // Whether the greedy pass breaks before the item, given that it may: after waForce, when the
 // group does not fit before the far main edge (reaching it exactly counts as not fitting), or
-// when the row cannot take the group's controls under the limit (0: none).
-inline bool MustBreak(const RowState& row, TWrapAfter before, const Group& g, Wide gap,
-                      Wide mainSize, int32_t maxPerRow) {
-  return before == waForce || row.used + gap + g.extent >= mainSize ||
-         (maxPerRow > 0 && row.count + g.count > maxPerRow);
+// when the row cannot take the group's controls under the limit (RowLimit).
+constexpr bool MustBreak(const RowState& row, TWrapAfter before, const Group& g, Wide gap,
+                         Wide mainSize, int64_t limit) {
+  return before == waForce || row.used + gap + g.extent >= mainSize || row.count + g.count > limit;
 }
 
 }  // namespace flow::rule

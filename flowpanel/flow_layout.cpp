@@ -34,31 +34,62 @@ struct Axes {
   static int32_t& Cross(FlowItem& it) { return kRows ? it.top : it.left; }
 };
 
-// free * num / den rounded down, for 0 <= free, 0 <= num <= den, without overflow.
-Wide Part(Wide free, Wide num, Wide den) {
-  const auto rest = static_cast<uint64_t>(free % den) * static_cast<uint64_t>(num);
-  return free / den * num + static_cast<Wide>(rest / static_cast<uint64_t>(den));
-}
-
-// Offset of the k-th of n things (controls of a row, or rows) that share free (> 0) space by a
-// justify rule; TRowDistribution has the same values in the same order.
-Wide Share(TFlowJustify rule, Wide free, Wide k, Wide n) {
-  switch (rule) {
-    case fjStart:
-      return 0;
-    case fjCenter:
-      return free / 2;
-    case fjEnd:
-      return free;
-    case fjSpaceBetween:
-      return n > 1 ? Part(free, k, n - 1) : 0;
-    case fjSpaceAround:
-      return Part(free, 2 * k + 1, 2 * n);
-    case fjSpaceEvenly:
-      return Part(free, k + 1, n + 1);
+// The offsets of the things (controls of a row, or rows) that share free (> 0) space by a
+// justify rule, k = 0, 1, ... of n in turn: free * (a + b * k) / den rounded down, kept as a
+// quotient and a remainder so that no step divides. TRowDistribution has TFlowJustify's values
+// in the same order.
+class Sharer {
+ public:
+  Sharer(TFlowJustify rule, Wide free, Wide n) {
+    Wide a = 0, b = 0;
+    den_ = 1;
+    switch (rule) {
+      case fjStart:
+        break;
+      case fjCenter:
+        a = 1, den_ = 2;
+        break;
+      case fjEnd:
+        a = 1;
+        break;
+      case fjSpaceBetween:
+        b = n > 1 ? 1 : 0, den_ = n > 1 ? n - 1 : 1;
+        break;
+      case fjSpaceAround:
+        a = 1, b = 2, den_ = 2 * n;
+        break;
+      case fjSpaceEvenly:
+        a = 1, b = 1, den_ = n + 1;
+        break;
+    }
+    den_ = std::max<Wide>(den_, 1);
+    value_ = rest_ = stepValue_ = stepRest_ = 0;
+    if (free == 0 || (a == 0 && b == 0)) return;
+    // free < 2^34 and a, b <= 2, so free * a and free * b stay far inside 64 bits.
+    value_ = free * a / den_;
+    rest_ = free * a % den_;
+    stepValue_ = free * b / den_;
+    stepRest_ = free * b % den_;
   }
-  return 0;
-}
+  Wide Next() {
+    const Wide v = value_;
+    value_ += stepValue_;
+    rest_ += stepRest_;
+    if (rest_ >= den_) {
+      rest_ -= den_;
+      ++value_;
+    }
+    return v;
+  }
+  // The offset of thing k, before any Next.
+  Wide At(Wide k) const {
+    // stepRest_ * k + rest_ < den * (k + 1), inside 64 bits for n < 2^31.
+    return value_ + stepValue_ * k + (stepRest_ * k + rest_) / den_;
+  }
+
+ private:
+  Wide den_, value_, rest_, stepValue_, stepRest_;
+};
 
 struct Plan {
   const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
@@ -72,155 +103,184 @@ struct Spread {
   Wide rows = 0;
 };
 
-// One routine breaks, measures and places, so that a measure can never disagree with the
-// placement it predicts.
+// What a pass knows of its area and settings along the main axis.
+struct MainAxis {
+  Wide nearMain, farMain, mainSize, gap;
+};
+
+// A finished row: its placed items first..last (list indexes), how many, their extent along
+// the row with gaps, its thickness and its starting cross edge.
+struct RowSpan {
+  size_t first, last;
+  int64_t count;
+  Wide used, thickness, cross;
+};
+
+// Applies justify and row alignment to a finished row and records it.
 template <int Style>
+void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
+               std::span<FlowItem> items, std::vector<FlowRow>* rows) {
+  using A = Axes<Style>;
+  const Wide free = m.mainSize - row.used;
+  const bool shift = p.justify != fjStart && free > 0;
+  Sharer share(shift ? p.justify : fjStart, free, row.count);
+  const Wide firstExtra = shift ? share.At(0) : 0;
+  const Wide lastExtra = shift ? share.At(row.count - 1) : 0;
+  const Wide rowNear = row.cross + A::kBack * row.thickness;
+  if (!p.measureOnly && (shift || p.layout != tlTop)) {
+    Wide run = 0;
+    for (size_t i = row.first; i <= row.last; ++i) {
+      FlowItem& it = items[i];
+      if (it.kind != ItemKind::kPlaced) continue;
+      if (shift) {
+        const Wide own = A::MainExtent(it);
+        const Wide extra = share.Next();
+        const Wide pen = A::kForward ? m.nearMain + extra + run : m.farMain - extra - run - own;
+        A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
+        run += own + m.gap;
+      }
+      if (p.layout == tlCenter) {
+        // Signed division truncates toward zero, also for items thicker than the row.
+        A::Cross(it) = tk::Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
+                                      A::NearCrossSpace(it));
+      } else if (p.layout == tlBottom && A::kCrossStep > 0) {
+        const Wide size = A::kRows ? it.height : it.width;
+        const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
+        A::Cross(it) = tk::Saturate32(rowNear + row.thickness - size - farSpace);
+      } else if (p.layout == tlBottom) {
+        // The far edge of an upward/leftward row is its near side.
+        A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
+      }
+    }
+  }
+  if (rows == nullptr) return;
+  const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - row.used;
+  const Wide mainHi = A::kForward ? m.nearMain + lastExtra + row.used : m.farMain - firstExtra;
+  const auto s = [](Wide v) { return tk::Saturate32(v); };
+  FlowRow r;
+  r.first = row.first;
+  r.last = row.last;
+  r.count = row.count;
+  r.overLimit = p.maxPerRow > 0 && row.count > p.maxPerRow;
+  const Wide crossHi = rowNear + row.thickness;
+  r.bounds = A::kRows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
+                      : tk::TRect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
+  rows->push_back(r);
+}
+
+// One routine breaks, measures and places, so that a measure can never disagree with the
+// placement it predicts. Planned takes the breaks from the plan; Place writes positions (off
+// in the measuring mode).
+template <int Style, bool Planned, bool Place>
 FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                     std::vector<FlowRow>* rows) {
   using A = Axes<Style>;
   const tk::TRect& r = p.area;
-  const Wide nearMain = A::kRows ? r.left : r.top;
-  const Wide farMain = A::kRows ? r.right : r.bottom;
-  const Wide mainSize = farMain - nearMain;
+  MainAxis m;
+  m.nearMain = A::kRows ? r.left : r.top;
+  m.farMain = A::kRows ? r.right : r.bottom;
+  m.mainSize = m.farMain - m.nearMain;
+  m.gap = std::max(0, p.controlGap);
   const Wide startCross =
       A::kRows ? (A::kCrossStep > 0 ? r.top : r.bottom) : (A::kCrossStep > 0 ? r.left : r.right);
-  const Wide gap = std::max(0, p.controlGap);
   const Wide rowGap = std::max(0, p.rowGap);
-  const bool place = !p.measureOnly;
-  const bool justify = p.justify != fjStart;
+  const int64_t limit = rule::RowLimit(p.maxPerRow);
   const size_t count = items.size();
 
-  Wide used = 0;       // main extent of the current row so far, gaps included
-  int64_t inRow = 0;   // placed controls in the current row
-  Wide thickness = 0;  // largest cross extent in the current row
+  // The current row; its state lives in locals so that the loop keeps it in registers.
+  Wide next = 0;       // where the next control would start: the row's extent plus a gap
+  int64_t inRow = 0;   // placed controls
+  Wide thickness = 0;  // largest cross extent
+  size_t first = 0, last = 0;
   Wide crossDone = 0;  // thicknesses and row gaps of the finished rows
-  size_t rowIndex = 0, rowFirst = 0, rowLast = 0;
-  Wide cross = startCross;  // the current row's starting cross edge
-
-  // Applies justify and row alignment to the finished row and records it.
-  auto finishRow = [&] {
-    const Wide free = mainSize - used;
-    const bool shift = justify && free > 0;
-    Wide firstExtra = 0, lastExtra = 0;
-    if (shift) lastExtra = Share(p.justify, free, inRow - 1, inRow);
-    if (shift) firstExtra = Share(p.justify, free, 0, inRow);
-    if (place && (shift || p.layout != tlTop)) {
-      const Wide rowNear = cross + A::kBack * thickness;
-      Wide run = 0;
-      int64_t k = 0;
-      for (size_t i = rowFirst; i <= rowLast; ++i) {
-        FlowItem& it = items[i];
-        if (it.kind != ItemKind::kPlaced) continue;
-        if (shift) {
-          const Wide own = A::MainExtent(it);
-          const Wide extra = Share(p.justify, free, k++, inRow);
-          const Wide pen = A::kForward ? nearMain + extra + run : farMain - extra - run - own;
-          A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
-          run += own + gap;
-        }
-        if (p.layout == tlCenter) {
-          // Signed division truncates toward zero, also for items thicker than the row.
-          A::Cross(it) = tk::Saturate32(rowNear + (thickness - A::CrossExtent(it)) / 2 +
-                                        A::NearCrossSpace(it));
-        } else if (p.layout == tlBottom && A::kCrossStep > 0) {
-          const Wide size = A::kRows ? it.height : it.width;
-          const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
-          A::Cross(it) = tk::Saturate32(rowNear + thickness - size - farSpace);
-        } else if (p.layout == tlBottom) {
-          // The far edge of an upward/leftward row is its near side.
-          A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
-        }
-      }
-    }
-    if (rows != nullptr) {
-      const Wide mainLo = A::kForward ? nearMain + firstExtra : farMain - lastExtra - used;
-      const Wide mainHi = A::kForward ? nearMain + lastExtra + used : farMain - firstExtra;
-      const Wide crossLo = cross + A::kBack * thickness;
-      const Wide crossHi = crossLo + thickness;
-      FlowRow row;
-      row.first = rowFirst;
-      row.last = rowLast;
-      row.count = inRow;
-      row.overLimit = p.maxPerRow > 0 && inRow > p.maxPerRow;
-      const auto s = [](Wide v) { return tk::Saturate32(v); };
-      row.bounds = A::kRows ? tk::TRect{s(mainLo), s(crossLo), s(mainHi), s(crossHi)}
-                            : tk::TRect{s(crossLo), s(mainLo), s(crossHi), s(mainHi)};
-      rows->push_back(row);
-    }
-  };
-  auto startRow = [&] {
+  size_t rowIndex = 0;
+  Sharer rowShare(spread.rule, spread.free, spread.rows);
+  auto rowCross = [&] {
     Wide offset = crossDone;
-    if (spread.rows > 0) offset += Share(spread.rule, spread.free, Wide(rowIndex), spread.rows);
-    cross = startCross + A::kCrossStep * offset;
+    if (spread.rows > 0) offset += rowShare.Next();
+    return startCross + A::kCrossStep * offset;
   };
+  Wide cross = rowCross();  // the current row's starting cross edge
 
-  startRow();
   for (size_t i = 0; i < count; ++i) {
     FlowItem& it = items[i];
     if (it.kind != ItemKind::kPlaced) continue;
-    const TWrapAfter before = i > 0 ? items[i - 1].wrapAfter : waAuto;
-
-    bool breakHere;
-    if (plan.next != nullptr) {
-      breakHere = plan.next != plan.end && *plan.next == i;
-      if (breakHere) ++plan.next;
-    } else {
-      const rule::RowState row{used, inRow, thickness > 0};
-      breakHere = rule::MayBreak(row, before, p.autoWrap) &&
-                  rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, gap),
-                                  gap, mainSize, p.maxPerRow);
-    }
-    if (breakHere) {
-      finishRow();
-      crossDone += thickness + rowGap;
-      ++rowIndex;
-      startRow();
-      used = 0;
-      inRow = 0;
-      thickness = 0;
-    }
-    if (inRow == 0) rowFirst = i;
-    rowLast = i;
-
     const Wide own = A::MainExtent(it);
-    const Wide lead = inRow > 0 ? gap : 0;
-    thickness = std::max(thickness, A::CrossExtent(it));
-    if (place) {
-      const Wide pen = A::kForward ? nearMain + used + lead : farMain - used - lead - own;
-      A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
-      A::Cross(it) = tk::Saturate32(cross + A::kBack * A::CrossExtent(it) + A::NearCrossSpace(it));
+    const Wide thick = A::CrossExtent(it);
+
+    if (inRow > 0) {
+      bool breakHere;
+      if constexpr (Planned) {
+        breakHere = plan.next != plan.end && *plan.next == i;
+        if (breakHere) ++plan.next;
+      } else {
+        const TWrapAfter before = items[i - 1].wrapAfter;
+        const rule::RowState row{next - m.gap, inRow, thickness > 0};
+        breakHere =
+            rule::MayBreak(row, before, p.autoWrap) &&
+            rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
+                            m.gap, m.mainSize, limit);
+      }
+      if (breakHere) {
+        FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
+        crossDone += thickness + rowGap;
+        ++rowIndex;
+        cross = rowCross();
+        next = 0;
+        inRow = 0;
+        thickness = 0;
+      }
     }
-    used += lead + own;
+    if (inRow == 0) first = i;
+    last = i;
+    thickness = std::max(thickness, thick);
+    if constexpr (Place) {
+      const Wide pen = A::kForward ? m.nearMain + next : m.farMain - next - own;
+      A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
+      A::Cross(it) = tk::Saturate32(cross + A::kBack * thick + A::NearCrossSpace(it));
+    }
+    next += own + m.gap;
     ++inRow;
   }
 
   FlowResult result;
   if (inRow == 0) return result;  // nothing placed
-  finishRow();
+  FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
   result.crossExtent = crossDone + thickness;
   result.rowCount = rowIndex + 1;
   return result;
+}
+
+template <int Style>
+FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
+                    std::vector<FlowRow>* rows) {
+  const bool planned = plan.next != nullptr;
+  if (p.measureOnly)
+    return planned ? RunStyle<Style, true, false>(p, items, plan, spread, rows)
+                   : RunStyle<Style, false, false>(p, items, plan, spread, rows);
+  return planned ? RunStyle<Style, true, true>(p, items, plan, spread, rows)
+                 : RunStyle<Style, false, true>(p, items, plan, spread, rows);
 }
 
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                std::vector<FlowRow>* rows) {
   switch (p.style) {
     case fsLeftRightTopBottom:
-      return RunStyle<0>(p, items, plan, spread, rows);
+      return RunModes<0>(p, items, plan, spread, rows);
     case fsRightLeftTopBottom:
-      return RunStyle<1>(p, items, plan, spread, rows);
+      return RunModes<1>(p, items, plan, spread, rows);
     case fsLeftRightBottomTop:
-      return RunStyle<2>(p, items, plan, spread, rows);
+      return RunModes<2>(p, items, plan, spread, rows);
     case fsRightLeftBottomTop:
-      return RunStyle<3>(p, items, plan, spread, rows);
+      return RunModes<3>(p, items, plan, spread, rows);
     case fsTopBottomLeftRight:
-      return RunStyle<4>(p, items, plan, spread, rows);
+      return RunModes<4>(p, items, plan, spread, rows);
     case fsBottomTopLeftRight:
-      return RunStyle<5>(p, items, plan, spread, rows);
+      return RunModes<5>(p, items, plan, spread, rows);
     case fsTopBottomRightLeft:
-      return RunStyle<6>(p, items, plan, spread, rows);
+      return RunModes<6>(p, items, plan, spread, rows);
     case fsBottomTopRightLeft:
-      return RunStyle<7>(p, items, plan, spread, rows);
+      return RunModes<7>(p, items, plan, spread, rows);
   }
   return {};
 }
