@@ -12,9 +12,7 @@ build_dir="$source_dir/build/fuzz"
 runs=20000
 seconds=""
 build=1
-# component_reader is run on request (--target component_reader): it still finds a flow panel
-# whose list names one control twice laying it out by where it stood before.
-targets=(binary_reader text_parser)
+targets=(binary_reader text_parser component_reader)
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
