@@ -84,28 +84,14 @@ void TGalleryForm::Connect() {
     ShowSettings();
   };
   // The minus and plus buttons step a number; the one between them sets it to 0.
-  auto number = [this](tk::TButton* less, tk::TButton* reset, tk::TButton* more, int32_t step,
-                       int32_t (flow::TCustomFlowPanel::*get)() const,
-                       void (flow::TCustomFlowPanel::*set)(int32_t)) {
-    less->OnClick = [this, get, set, step](tk::TControl&) {
-      (Flow->*set)(std::max(0, (Flow->*get)() - step));
-      ShowSettings();
-    };
-    reset->OnClick = [this, set](tk::TControl&) {
-      (Flow->*set)(0);
-      ShowSettings();
-    };
-    more->OnClick = [this, get, set, step](tk::TControl&) {
-      (Flow->*set)((Flow->*get)() + step);
-      ShowSettings();
-    };
+  auto number = [this](tk::TButton* less, tk::TButton* reset, tk::TButton* more, Number n) {
+    less->OnClick = [this, n](tk::TControl&) { SetNumber(n, GetNumber(n) - NumberStep(n)); };
+    reset->OnClick = [this, n](tk::TControl&) { SetNumber(n, 0); };
+    more->OnClick = [this, n](tk::TControl&) { SetNumber(n, GetNumber(n) + NumberStep(n)); };
   };
-  number(GapLess, GapButton, GapMore, kGapStep, &flow::TCustomFlowPanel::ControlGap,
-         &flow::TCustomFlowPanel::SetControlGap);
-  number(RowGapLess, RowGapButton, RowGapMore, kGapStep, &flow::TCustomFlowPanel::RowGap,
-         &flow::TCustomFlowPanel::SetRowGap);
-  number(MaxLess, MaxButton, MaxMore, 1, &flow::TCustomFlowPanel::MaxControlsPerRow,
-         &flow::TCustomFlowPanel::SetMaxControlsPerRow);
+  number(GapLess, GapButton, GapMore, Number::kControlGap);
+  number(RowGapLess, RowGapButton, RowGapMore, Number::kRowGap);
+  number(MaxLess, MaxButton, MaxMore, Number::kMaxPerRow);
   BalancedButton->OnClick = [this](tk::TControl&) {
     Flow->SetBalancedRows(!Flow->BalancedRows());
     ShowSettings();
@@ -134,6 +120,38 @@ void TGalleryForm::Connect() {
   };
   ResetButton->OnClick = [this](tk::TControl&) { Reset(); };
   Select(0);
+}
+
+int32_t TGalleryForm::GetNumber(Number n) const {
+  switch (n) {
+    case Number::kControlGap:
+      return Flow->ControlGap();
+    case Number::kRowGap:
+      return Flow->RowGap();
+    case Number::kMaxPerRow:
+      return Flow->MaxControlsPerRow();
+  }
+  return 0;
+}
+
+int32_t TGalleryForm::NumberStep(Number n) {
+  return n == Number::kMaxPerRow ? 1 : kGapStep;
+}
+
+void TGalleryForm::SetNumber(Number n, int32_t value) {
+  value = std::max(0, value);
+  switch (n) {
+    case Number::kControlGap:
+      Flow->SetControlGap(value);
+      break;
+    case Number::kRowGap:
+      Flow->SetRowGap(value);
+      break;
+    case Number::kMaxPerRow:
+      Flow->SetMaxControlsPerRow(value);
+      break;
+  }
+  ShowSettings();
 }
 
 void TGalleryForm::Select(int index) {

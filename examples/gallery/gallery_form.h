@@ -54,6 +54,12 @@ class TGalleryForm : public tk::TForm {
     bool balanced, autoWrap;
   };
 
+  // The settings that the minus, middle and plus buttons step, set to 0 and step.
+  enum class Number : uint8_t { kControlGap, kRowGap, kMaxPerRow };
+  int32_t GetNumber(Number n) const;
+  static int32_t NumberStep(Number n);
+  void SetNumber(Number n, int32_t value);
+
   void Connect();
   void Select(int entry);
   void SetFrame(int kind);
