@@ -21,6 +21,7 @@ built=$(date +%s)
 
 . "$root/scripts/wine-env.sh" "$build"
 trap flow_wine_stop EXIT
+flow_wine_hold_desktop "$build/tests/win32/window_driver.exe"
 # A test stuck under Wine fails after two minutes instead of holding the run.
 (cd "$build" && ctest --output-on-failure --timeout 120 -j "$(nproc)")
 tested=$(date +%s)

@@ -6,6 +6,7 @@
 #                                         # Wine virtual desktop that draws their frames
 #   flow_wine_graphics null               # back to hidden windows (no X server needed)
 #   flow_wine_dpi 120                     # screen pixels per inch seen by programs
+#   flow_wine_hold_desktop <keeper.exe>   # keeps Wine's desktop process alive between programs
 #   flow_wine_stop                        # ends this prefix's wineserver and its processes
 #
 # Graphics=null (HKCU\Software\Wine\Drivers) gives windows with real geometry and messages but
@@ -52,6 +53,12 @@ flow_wine_graphics() {
   flow_wine_stop
   echo "$mode" >"$WINEPREFIX/.flow-graphics"
   flow_wine_server_start
+}
+
+flow_wine_hold_desktop() {
+  # The desktop process ends with the last window on it and takes about a second to start
+  # again: a program that keeps a hidden window spares every short test that second.
+  setsid wine "$1" hold </dev/null >/dev/null 2>&1 &
 }
 
 flow_wine_dpi() {

@@ -2,6 +2,8 @@
 //   window_driver wait  <title> [timeout-ms]    waits until the window is visible
 //   window_driver client <title> <width> <height> gives it that client size
 //   window_driver close <title>                  asks it to close (WM_CLOSE)
+//   window_driver hold                           owns a hidden window until ended, which keeps
+//                                                Wine's desktop process alive between tests
 // Every command but close prints "window L T R B client L T R B" in screen coordinates once
 // the window's thread has handled everything sent before.
 #include <windows.h>
@@ -41,7 +43,17 @@ std::wstring Wide(const char* s) {
 
 }  // namespace
 
+int Hold() {
+  HWND keeper = CreateWindowExW(0, L"STATIC", L"desktop keeper", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (keeper == nullptr) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "hold") return Hold();
   if (argc < 3) {
     std::fprintf(stderr, "usage: window_driver wait|client|close <title> [args]\n");
     return 2;

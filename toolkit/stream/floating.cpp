@@ -1,8 +1,12 @@
 #include "toolkit/stream/floating.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 namespace tk::stream {
 
@@ -87,6 +91,19 @@ template <class T>
 std::optional<T> parseDecimal(std::string_view t) {
   if (!isDecimalSyntax(t, true)) return std::nullopt;
   T v{};
+#ifdef _WIN32
+  // The mingw runtime's from_chars reads long double through double, so values beyond double's
+  // range fail; its strtold reads the 80-bit format in full. The syntax is checked above, so
+  // nothing the C locale would read differently gets here.
+  if constexpr (std::is_same_v<T, long double>) {
+    const std::string text(t);
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtold(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size()) return std::nullopt;
+    return v;
+  }
+#endif
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc{} || r.ptr != t.data() + t.size()) return std::nullopt;
   return v;

@@ -159,8 +159,8 @@ void FormPeer::ScrollChanged() {
     si.cbSize = sizeof si;
     si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
-    si.nMax = std::max(0, model.range - 1);
-    si.nPage = static_cast<UINT>(std::max(0, model.page));
+    si.nMax = std::max(0, model.contentExtent - 1);
+    si.nPage = static_cast<UINT>(std::max(0, model.clientExtent));
     si.nPos = model.position;
     SetScrollInfo(hwnd_, bar, &si, TRUE);
   };
@@ -183,10 +183,10 @@ void FormPeer::Scroll(int bar, WORD request) {
       pos += model.increment;
       break;
     case SB_PAGEUP:
-      pos -= model.page;
+      pos -= model.clientExtent;
       break;
     case SB_PAGEDOWN:
-      pos += model.page;
+      pos += model.clientExtent;
       break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION:
@@ -196,7 +196,7 @@ void FormPeer::Scroll(int bar, WORD request) {
       pos = 0;
       break;
     case SB_BOTTOM:
-      pos = model.range;
+      pos = model.contentExtent;
       break;
     default:
       return;
@@ -236,6 +236,16 @@ LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         Guarded([&] { form_.SetBounds(r.left, r.top, form_.Width(), form_.Height()); });
       }
       return 0;
+    case WM_GETMINMAXINFO: {
+      // The form has no size constraints: its client area may shrink to nothing, where the
+      // system would otherwise keep the whole caption in view.
+      auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+      RECT frame{0, 0, 0, 0};
+      AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_EXSTYLE)));
+      info->ptMinTrackSize = {frame.right - frame.left, frame.bottom - frame.top};
+      return 0;
+    }
     case WM_CLOSE:
       // The model decides: closing the main form ends the application's event loop.
       Guarded([&] { form_.Close(); });
