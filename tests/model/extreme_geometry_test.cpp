@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "flow_case.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_panel.h"
 #include "toolkit/button.h"
@@ -255,6 +256,98 @@ TEST(ExtremeToolkit, ScalingSaturates) {
   form.ScaleForPPI(1);
   EXPECT_EQ(panel->BorderWidth(), 11184811) << "kMax / 192, rounded";
   EXPECT_EQ(panel->BevelWidth(), 11184811);
+}
+
+}  // namespace
+
+namespace {
+
+// The pass's further settings (gaps, justify, distribution, row limit, balanced rows) at
+// random, extreme values included: no undefined behaviour (the sanitizer build checks), and
+// the recorded rows still account for every placed control once, in flow order.
+TEST(ExtremeSettings, RandomSettingsStayDefined) {
+  constexpr uint64_t kSeeds[] = {11, 0xBADC0DE};
+  constexpr int kSteps = 1500;
+  auto extreme = [](model::Random& rng) {
+    switch (rng.Between(0, 5)) {
+      case 0:
+        return int32_t{0};
+      case 1:
+        return static_cast<int32_t>(rng.Between(1, 20));
+      case 2:
+        return static_cast<int32_t>(rng.Between(-20, -1));
+      case 3:
+        return kMax;
+      case 4:
+        return kMin;
+      default:
+        return static_cast<int32_t>(rng.Between(kMin, kMax));
+    }
+  };
+  for (uint64_t seed : kSeeds) {
+    model::Random rng(seed);
+    flow::FlowPassBuffers buffers;
+    for (int step = 0; step < kSteps; ++step) {
+      const model::FlowCase c = model::RandomFlowCase(rng, 200);
+      flow::FlowParams p;
+      p.area = {reference::Clamp32(c.settings.area.left), reference::Clamp32(c.settings.area.top),
+                reference::Clamp32(c.settings.area.right),
+                reference::Clamp32(c.settings.area.bottom)};
+      p.style = c.settings.style;
+      p.layout = c.settings.layout;
+      p.autoWrap = c.settings.autoWrap;
+      p.controlGap = extreme(rng);
+      p.rowGap = extreme(rng);
+      p.justify = rng.Pick<flow::TFlowJustify>(6);
+      p.distribution = rng.Pick<flow::TRowDistribution>(6);
+      p.maxPerRow = rng.Chance(50)   ? 0
+                    : rng.Chance(80) ? static_cast<int32_t>(rng.Between(1, 5))
+                                     : extreme(rng);
+      p.balanced = rng.Chance(30);
+      p.measureOnly = rng.Chance(10);
+      std::vector<flow::FlowItem> items;
+      for (const reference::Control& e : c.entries) {
+        flow::FlowItem it;
+        it.width = static_cast<int32_t>(e.width);
+        it.height = static_cast<int32_t>(e.height);
+        it.spaceLeft = static_cast<int32_t>(e.spaceLeft);
+        it.spaceTop = static_cast<int32_t>(e.spaceTop);
+        it.spaceRight = static_cast<int32_t>(e.spaceRight);
+        it.spaceBottom = static_cast<int32_t>(e.spaceBottom);
+        it.around = static_cast<int32_t>(e.around);
+        it.wrapAfter = e.wrapAfter;
+        it.kind = !e.present  ? flow::ItemKind::kEmpty
+                  : e.visible ? flow::ItemKind::kPlaced
+                              : flow::ItemKind::kHidden;
+        items.push_back(it);
+      }
+      const flow::FlowResult r = flow::LayOutFlow(p, items, &buffers);
+      const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
+                                " gaps " + std::to_string(p.controlGap) + "/" +
+                                std::to_string(p.rowGap) + " maxPerRow " +
+                                std::to_string(p.maxPerRow) + " balanced " +
+                                std::to_string(p.balanced) + "\n" + model::Describe(c);
+      ASSERT_GE(r.crossExtent, 0) << where;
+      if (p.measureOnly) continue;
+      ASSERT_EQ(r.rowCount, buffers.rows.size()) << where;
+      size_t next = 0;  // first list index not yet covered by a row
+      for (const flow::FlowRow& row : buffers.rows) {
+        ASSERT_TRUE(row.first >= next && row.first <= row.last && row.last < items.size()) << where;
+        int64_t placed = 0;
+        for (size_t i = next; i <= row.last; ++i) {
+          const bool isPlaced = items[i].kind == flow::ItemKind::kPlaced;
+          ASSERT_FALSE(isPlaced && i < row.first)
+              << "placed entry " << i << " in no row; " << where;
+          placed += isPlaced ? 1 : 0;
+        }
+        ASSERT_EQ(row.count, placed) << where;
+        next = row.last + 1;
+      }
+      for (size_t i = next; i < items.size(); ++i)
+        ASSERT_NE(items[i].kind, flow::ItemKind::kPlaced)
+            << "entry " << i << " in no row; " << where;
+    }
+  }
 }
 
 }  // namespace
