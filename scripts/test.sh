@@ -6,21 +6,22 @@
 # included; tests/lsan.supp holds the few leaks of third-party libraries). Last, every fuzz
 # target runs over its committed corpus for a bounded number of inputs (fuzz/run.sh: clang,
 # libFuzzer with both sanitizers); corpus inputs that once crashed a target stay there as
-# regression tests.
+# regression tests. Then the Windows stage (scripts/test-windows.sh): the 32-bit Windows build
+# and its tests under Wine, when CI is set or Wine is installed.
 #
-#   scripts/test.sh                    everything
-#   scripts/test.sh debug asan fuzz    only the named stages, in this order
+#   scripts/test.sh                            everything
+#   scripts/test.sh debug asan fuzz windows    only the named stages, in this order
 #
 # FUZZ_RUNS sets the inputs per fuzz target (default 20000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(debug asan fuzz)
+[ ${#stages[@]} -gt 0 ] || stages=(debug asan fuzz windows)
 for stage in "${stages[@]}"; do
   case "$stage" in
-    debug | asan | fuzz) ;;
-    *) echo "test.sh: unknown stage '$stage' (debug, asan, fuzz)" >&2; exit 2 ;;
+    debug | asan | fuzz | windows) ;;
+    *) echo "test.sh: unknown stage '$stage' (debug, asan, fuzz, windows)" >&2; exit 2 ;;
   esac
 done
 
@@ -39,5 +40,6 @@ for stage in "${stages[@]}"; do
     debug) run_preset debug ;;
     asan) run_preset asan-ubsan ;;
     fuzz) fuzz/run.sh --runs "${FUZZ_RUNS:-20000}" ;;
+    windows) scripts/test-windows.sh ;;
   esac
 done
