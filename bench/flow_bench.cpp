@@ -35,6 +35,14 @@ const std::vector<FlowCase>& Cases() {
     add("forbid", [](FlowCase& c) { c.wrap = flow::waForbid; });
     add("halfhidden", [](FlowCase& c) { c.halfHidden = true; });
     add("margins", [](FlowCase& c) { c.margins = true; });
+    add("gaps", [](FlowCase& c) { c.controlGap = c.rowGap = 6; });
+    add("justify", [](FlowCase& c) { c.justify = flow::fjSpaceBetween; });
+    add("balanced", [](FlowCase& c) { c.balanced = true; });
+    add("settings", [](FlowCase& c) {
+      c.controlGap = c.rowGap = 6;
+      c.justify = flow::fjSpaceBetween;
+      c.balanced = true;
+    });
     return v;
   }();
   return cases;

@@ -26,6 +26,10 @@ HeadlessPanel::HeadlessPanel(const FlowCase& c, size_t n)
   panel_->SetBounds(0, 0, kPanelWidth, kPanelHeight);
   panel_->SetFlowStyle(c.style);
   panel_->SetFlowLayout(c.layout);
+  panel_->SetControlGap(c.controlGap);
+  panel_->SetRowGap(c.rowGap);
+  panel_->SetFlowJustify(c.justify);
+  panel_->SetBalancedRows(c.balanced);
   const Sizes sizes = MakeSizes(n, c.randomSizes);
   buttons_.reserve(n);
   // One bracket around the whole set-up, so the panel is laid out once at the end.

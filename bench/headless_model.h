@@ -31,6 +31,10 @@ struct FlowCase {
   flow::TWrapAfter wrap = flow::waAuto;  // the rule of every entry
   bool halfHidden = false;               // every second control hidden
   bool margins = false;                  // border spacing on every control
+  // The panel's further flow settings.
+  int32_t controlGap = 0, rowGap = 0;
+  flow::TFlowJustify justify = flow::fjStart;
+  bool balanced = false;
 };
 
 // The control sizes of a case, also used by the references: the same seed gives the same sizes.
