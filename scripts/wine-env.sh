@@ -76,6 +76,11 @@ if [ ! -f "$WINEPREFIX/.flow-ready" ]; then
     echo "wine-env: wineboot failed, see $flow_wine_log" >&2
     return 1 2>/dev/null || exit 1
   fi
+  # Wine's own fonts (Tahoma, Marlett for the caption buttons) are looked up in the prefix's
+  # Fonts folder, which this Wine leaves empty.
+  for font in /usr/share/wine/fonts/*; do
+    [ -e "$font" ] && ln -sf "$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
   # A crashing test prints its backtrace and ends instead of waiting on a crash dialog.
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >>"$flow_wine_log" 2>&1

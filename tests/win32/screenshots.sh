@@ -14,6 +14,7 @@ xvfb_pid="" app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   flow_wine_graphics null >/dev/null 2>&1 || true
+  flow_wine_stop
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -27,6 +28,8 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$tmp/display")"
 FLOW_WINE_DESKTOP=800x600 flow_wine_graphics x11
+# The pointer off the window, so no button shows the hover look.
+xdotool mousemove 799 599 || true
 
 shot() {  # shot <name>: the window's frame as the driver reported it
   read -r _ l t r b _ <<<"$1"
