@@ -68,23 +68,34 @@ class Planner {
     return s_.rowsFrom[0];
   }
 
-  // Least cost of rows 1..k-1 ending just before a, for every a that can start row k.
+  // Least cost of the rows before a, for every a that can start a row. The starts from which
+  // v rows remain form one run (rowsFrom never increases, and steps by at most 1); a row from
+  // a start of the run for v + 1 ends where one of the run for v begins. The run before is
+  // finished when a run begins, so its reachable starts are listed once and each later start
+  // looks at those only.
   bool Solve(size_t rows, std::vector<size_t>& starts) {
     const size_t m = Count();
-    // lastWith[v]: the last start from which v rows remain (rowsFrom is non-increasing).
-    s_.lastWith.assign(rows + 2, m);
-    for (size_t a = 0; a < m; ++a) s_.lastWith[s_.rowsFrom[a]] = a;
     s_.cost.assign(m, kUnreachable);
     s_.parent.assign(m, 0);
     s_.cost[0] = 0;
+    std::vector<size_t>& reach = s_.reach;  // the reachable starts of the run before
+    reach.clear();
+    size_t runStart = 0;
+    auto listRun = [&](size_t end) {
+      reach.clear();
+      for (size_t p = runStart; p < end; ++p)
+        if (s_.cost[p] != kUnreachable) reach.push_back(p);
+      runStart = end;
+    };
     for (size_t a = 1; a < m; ++a) {
-      const size_t v = s_.rowsFrom[a];
-      if (v + 1 > rows) continue;  // needs all rows from here: cannot start a later row
-      Best best = BestBefore(a, v + 1);
+      if (s_.rowsFrom[a] != s_.rowsFrom[a - 1]) listRun(a);
+      if (s_.rowsFrom[a] + 1 > rows) continue;  // all rows remain: no row can come before
+      const Best best = BestBefore(a);
       s_.cost[a] = best.cost;
       s_.parent[a] = best.start;
     }
-    const Best last = BestBefore(m, 1);
+    listRun(m);
+    const Best last = BestBefore(m);
     if (last.cost == kUnreachable) return false;
     starts.clear();
     for (size_t a = last.start; a != 0; a = s_.parent[a]) starts.push_back(s_.index[a]);
@@ -126,15 +137,14 @@ class Planner {
     return static_cast<uint64_t>(slack) * static_cast<uint64_t>(slack);
   }
 
-  // The best row ending at boundary t that starts where v rows remain. Candidates run from the
-  // latest start down, so of equal costs the latest (fuller earlier rows) wins; they stop at
-  // the first whose greedy row ends before t, as every earlier one's does too.
-  Best BestBefore(size_t t, size_t v) const {
+  // The best row ending at boundary t among the listed starts. They run from the latest down,
+  // so of equal costs the latest (fuller earlier rows) wins; they stop at the first whose
+  // greedy row ends before t, as every earlier one's does too.
+  Best BestBefore(size_t t) const {
     Best best;
-    if (v >= s_.lastWith.size() || s_.lastWith[v] >= Count()) return best;
-    for (size_t p = std::min(s_.lastWith[v], t - 1) + 1; p-- > 0;) {
-      if (s_.rowsFrom[p] != v || s_.next[p] < t) break;
-      if (s_.cost[p] == kUnreachable) continue;
+    for (size_t k = s_.reach.size(); k-- > 0;) {
+      const size_t p = s_.reach[k];
+      if (s_.next[p] < t) break;
       if (t < Count() && !Allowed(p, t)) continue;
       const uint64_t c = s_.cost[p] + RowCost(p, t);
       const uint64_t total = c < s_.cost[p] ? kUnreachable - 1 : c;  // saturating

@@ -13,8 +13,9 @@
 // Cost: O(n + sum over rows k of w(k) * w(k+1)) time, where n is the number of placed items and
 // w(k) the number of places row k can start at in some allowed arrangement, which is at most
 // the number of controls a row holds; O(n) memory. With rows of a bounded number of controls
-// (the usual case) that is linear in n; it reaches n^2/4 only when a few rows each hold a
-// sizeable share of all controls and could each start anywhere in that share.
+// (the usual case) that is linear in n, and when the greedy rows are full (w = 1) it is about
+// three passes over the items; it reaches n^2/4 only when a few rows each hold a sizeable share
+// of all controls and could each start anywhere in that share.
 #pragma once
 
 #include <cstdint>

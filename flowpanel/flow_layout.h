@@ -86,7 +86,7 @@ struct FlowResult {
 
 // Working storage of the balanced-row planner, kept by the caller to avoid allocations.
 struct BalanceScratch {
-  std::vector<size_t> index, next, rowsFrom, lastWith, parent;
+  std::vector<size_t> index, next, rowsFrom, reach, parent;
   std::vector<int64_t> prefix, thick, group, groupCount;
   std::vector<uint64_t> cost;
   std::vector<TWrapAfter> before;
