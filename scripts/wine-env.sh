@@ -68,7 +68,10 @@ flow_wine_dpi() {
   flow_wine_server_start
 }
 
-if [ ! -f "$WINEPREFIX/.flow-ready" ]; then
+# Bumped whenever the set-up below changes, so that older prefixes are made anew.
+flow_wine_prefix_version=2
+if [ "$(cat "$WINEPREFIX/.flow-ready" 2>/dev/null)" != "$flow_wine_prefix_version" ]; then
+  [ -d "$WINEPREFIX" ] && flow_wine_stop
   rm -rf "$WINEPREFIX"
   echo "wine-env: creating prefix $WINEPREFIX" >&2
   (unset DISPLAY; wineboot --init </dev/null >>"$flow_wine_log" 2>&1; wineserver -w </dev/null >/dev/null 2>&1)
@@ -85,7 +88,7 @@ if [ ! -f "$WINEPREFIX/.flow-ready" ]; then
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >>"$flow_wine_log" 2>&1
   wineserver -w </dev/null >/dev/null 2>&1
-  touch "$WINEPREFIX/.flow-ready"
+  echo "$flow_wine_prefix_version" >"$WINEPREFIX/.flow-ready"
 fi
 
 flow_wine_server_start
