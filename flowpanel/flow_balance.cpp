@@ -31,12 +31,15 @@ class Planner {
     s_.before.clear();
     s_.group.clear();
     s_.groupCount.clear();
+    plain_ = true;
     for (size_t i = 0; i < items.size(); ++i) {
       const FlowItem& it = items[i];
+      plain_ = plain_ && it.wrapAfter == waAuto;
       if (it.kind != ItemKind::kPlaced) continue;
       const Wide own = in_.rows ? rule::MainExtent<true>(it) : rule::MainExtent<false>(it);
       const Wide cross = in_.rows ? rule::CrossExtent<true>(it) : rule::CrossExtent<false>(it);
       if (own < 0) return false;
+      plain_ = plain_ && cross > 0;
       const TWrapAfter before = i > 0 ? items[i - 1].wrapAfter : waAuto;
       const rule::Group g = in_.rows ? rule::TestGroup<true>(items, i, before, own, in_.gap)
                                      : rule::TestGroup<false>(items, i, before, own, in_.gap);
@@ -69,32 +72,37 @@ class Planner {
   }
 
   // Least cost of the rows before a, for every a that can start a row. The starts from which
-  // v rows remain form one run (rowsFrom never increases, and steps by at most 1); a row from
-  // a start of the run for v + 1 ends where one of the run for v begins. The run before is
-  // finished when a run begins, so its reachable starts are listed once and each later start
-  // looks at those only.
-  bool Solve(size_t rows, std::vector<size_t>& starts) {
+  // v rows remain form one run (rowsFrom never increases, and steps by at most 1), and a row
+  // from a start of the run for v + 1 ends where one of the run for v begins; so the runs are
+  // solved in turn, each from the reachable starts of the run before.
+  bool Solve(std::vector<size_t>& starts) {
     const size_t m = Count();
     s_.cost.assign(m, kUnreachable);
     s_.parent.assign(m, 0);
     s_.cost[0] = 0;
-    std::vector<size_t>& reach = s_.reach;  // the reachable starts of the run before
-    reach.clear();
-    size_t runStart = 0;
-    auto listRun = [&](size_t end) {
-      reach.clear();
-      for (size_t p = runStart; p < end; ++p)
-        if (s_.cost[p] != kUnreachable) reach.push_back(p);
-      runStart = end;
+    auto runEnd = [&](size_t from) {
+      size_t end = from + 1;
+      while (end < m && s_.rowsFrom[end] == s_.rowsFrom[from]) ++end;
+      return end;
     };
-    for (size_t a = 1; a < m; ++a) {
-      if (s_.rowsFrom[a] != s_.rowsFrom[a - 1]) listRun(a);
-      if (s_.rowsFrom[a] + 1 > rows) continue;  // all rows remain: no row can come before
-      const Best best = BestBefore(a);
-      s_.cost[a] = best.cost;
-      s_.parent[a] = best.start;
+    for (size_t run = 0;;) {
+      const size_t end = runEnd(run);
+      s_.reach.clear();
+      for (size_t p = run; p < end; ++p)
+        if (s_.cost[p] != kUnreachable) s_.reach.push_back(p);
+      if (end == m) break;  // the last row's run
+      const size_t nextEnd = runEnd(end);
+      if (plain_ && !s_.reach.empty()) {
+        Divide(end, nextEnd, 0, s_.reach.size() - 1);
+      } else {
+        for (size_t a = end; a < nextEnd; ++a) {
+          const Best best = BestBefore(a);
+          s_.cost[a] = best.cost;
+          s_.parent[a] = best.start;
+        }
+      }
+      run = end;
     }
-    listRun(m);
     const Best last = BestBefore(m);
     if (last.cost == kUnreachable) return false;
     starts.clear();
@@ -153,9 +161,38 @@ class Planner {
     return best;
   }
 
+  // Without any rule but the fit and the limit (plain), every break a greedy row reaches is
+  // allowed and the row cost is a convex function of the extent, so the matrix of candidate
+  // costs is Monge and the latest best start never decreases with the end: each middle end of
+  // a range of ends is solved over the candidates reach[kLo..kHi], and the halves on either
+  // side over the candidates up to and from its best. O(w log w) for a run of w ends.
+  void Divide(size_t aLo, size_t aHi, size_t kLo, size_t kHi) {
+    if (aLo >= aHi) return;
+    const size_t mid = aLo + (aHi - aLo) / 2;
+    Best best;
+    size_t bestK = kLo;
+    for (size_t k = kLo; k <= kHi; ++k) {
+      const size_t p = s_.reach[k];
+      if (s_.next[p] < mid) continue;
+      const uint64_t c = s_.cost[p] + RowCost(p, mid);
+      const uint64_t total = c < s_.cost[p] ? kUnreachable - 1 : c;  // saturating
+      if (total <= best.cost) best = {total, p}, bestK = k;
+    }
+    s_.cost[mid] = best.cost;
+    s_.parent[mid] = best.start;
+    if (best.cost == kUnreachable) {
+      // No greedy row from a candidate reaches mid, nor any later end.
+      Divide(aLo, mid, kLo, kHi);
+      return;
+    }
+    Divide(aLo, mid, kLo, bestK);
+    Divide(mid + 1, aHi, bestK, kHi);
+  }
+
   const BalanceInput& in_;
   BalanceScratch& s_;
   const int64_t limit_ = rule::RowLimit(in_.maxPerRow);
+  bool plain_ = true;  // no chains, no forced or forbidden breaks, no row of zero thickness
 };
 
 }  // namespace
@@ -166,9 +203,8 @@ bool PlanBalancedRows(const BalanceInput& in, std::span<const FlowItem> items,
   Planner planner(in, scratch);
   if (!planner.Gather(items)) return false;
   if (planner.Count() < 2) return true;
-  const size_t rows = planner.GreedyRows();
-  if (rows < 2) return true;
-  return planner.Solve(rows, starts);
+  if (planner.GreedyRows() < 2) return true;
+  return planner.Solve(starts);
 }
 
 }  // namespace flow

@@ -10,12 +10,12 @@
 // minus the row's extent with gaps, at least 0); of equal sums the one whose earlier rows are
 // fuller.
 //
-// Cost: O(n + sum over rows k of w(k) * w(k+1)) time, where n is the number of placed items and
-// w(k) the number of places row k can start at in some allowed arrangement, which is at most
-// the number of controls a row holds; O(n) memory. With rows of a bounded number of controls
-// (the usual case) that is linear in n, and when the greedy rows are full (w = 1) it is about
-// three passes over the items; it reaches n^2/4 only when a few rows each hold a sizeable share
-// of all controls and could each start anywhere in that share.
+// Cost, n placed items, O(n) memory. Without wrap rules (every entry waAuto, no row of zero
+// thickness; gaps and the row limit allowed) O(n log n) at worst, and about three passes over
+// the items when the greedy rows are full. With rules O(n + sum over rows k of w(k) * w(k+1)),
+// w(k) being the number of places row k can start at in some allowed arrangement, at most the
+// controls a row holds: linear in n for rows of a bounded number of controls, and n^2/4 only
+// when a few rows each hold a sizeable share of all controls and could start anywhere in it.
 #pragma once
 
 #include <cstdint>

@@ -333,6 +333,38 @@ TEST(BalancedRows, AreTheMostEvenAllowedArrangement) {
   }
 }
 
+// Without any wrap rule the planner takes a shortcut over long rows; an empty entry at the end
+// with waForce changes no break but makes it plan the long way. Both must agree.
+TEST(BalancedRows, TheShortcutWithoutRulesAgreesWithTheLongWay) {
+  std::mt19937 rng(99);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 300; ++round) {
+    Case c;
+    const int n = pick(2, 400);
+    const int widest = pick(1, 3) == 1 ? 8 : 120;  // tiny controls make long rows
+    for (int i = 0; i < n; ++i) {
+      FlowItem it;
+      it.kind = pick(0, 9) == 0 ? ItemKind::kHidden : ItemKind::kPlaced;
+      it.width = pick(0, widest);
+      it.height = pick(1, 40);
+      c.items.push_back(it);
+    }
+    c.params.area = {0, 0, pick(20, 600), 400};
+    c.params.controlGap = pick(0, 1) == 0 ? pick(0, 6) : 0;
+    c.params.maxPerRow = pick(0, 3) == 0 ? pick(1, 40) : 0;
+    const Outcome shortcut = RunPass(c, true);
+    Case longWay = c;
+    FlowItem tail;
+    tail.wrapAfter = flow::waForce;
+    longWay.items.push_back(tail);
+    const Outcome reference = RunPass(longWay, true);
+    ASSERT_EQ(Check(c, shortcut.starts).cost, Check(longWay, reference.starts).cost)
+        << "round " << round;
+    ASSERT_EQ(shortcut.starts, reference.starts) << "round " << round;
+    ASSERT_TRUE(Check(c, shortcut.starts).allowed) << "round " << round;
+  }
+}
+
 TEST(BalancedRows, NegativeSpacingFallsBackToGreedy) {
   Case c;
   for (int i = 0; i < 6; ++i) {
