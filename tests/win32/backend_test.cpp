@@ -9,6 +9,7 @@
 #include "native.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
+#include "toolkit/exceptions.h"
 #include "toolkit/form.h"
 #include "toolkit/win32/win32_backend.h"
 
@@ -168,6 +169,22 @@ TEST_F(Win32Form, ClicksReachTheModelOnlyWhenEnabled) {
   form->buttons[0]->SetEnabled(false);
   SendMessageW(Button(0), BM_CLICK, 0, 0);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Win32Form, AnErrorInAHandlerEndsTheEventLoopAndReachesItsCaller) {
+  form->buttons[0]->OnClick = [](tk::TControl&) { throw tk::EInvalidOperation("boom"); };
+  PostMessageW(Button(0), BM_CLICK, 0, 0);
+  try {
+    TheBackend().RunEventLoop();
+    FAIL() << "the error did not come through";
+  } catch (const tk::EInvalidOperation& e) {
+    EXPECT_STREQ(e.what(), "boom");
+  }
+  // The error is raised once; the next loop runs normally.
+  form->buttons[0]->OnClick = nullptr;
+  PostMessageW(Button(0), BM_CLICK, 0, 0);
+  Drain(TheBackend());
+  EXPECT_TRUE(IsWindowVisible(hwnd));
 }
 
 TEST_F(Win32Form, CloseRequestEndsTheEventLoop) {
