@@ -94,10 +94,6 @@ FormPeer::FormPeer(TCustomForm& form, HINSTANCE instance) : Peer(form), form_(fo
     form_.SetBounds(placed.left, placed.top, form_.Width(), form_.Height());
 }
 
-FormPeer::~FormPeer() {
-  closing_ = true;
-}
-
 SIZE FormPeer::OuterSize() const {
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE));
   const DWORD ex = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
@@ -251,8 +247,9 @@ LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       Guarded([&] { form_.Close(); });
       return 0;
     case WM_DESTROY:
-      // Destroyed from outside the model (the model's own tear-down sets closing_ first).
-      if (!closing_ && Application != nullptr && Application->MainForm() == &form_)
+      // The model's own tear-down lets go of the window before destroying it, so this one was
+      // destroyed from outside the model.
+      if (Application != nullptr && Application->MainForm() == &form_)
         Guarded([] { Application->Terminate(); });
       break;
     case WM_NCDESTROY:

@@ -13,7 +13,6 @@ class FormPeer : public Peer {
   static void RegisterClass(HINSTANCE instance);
 
   FormPeer(TCustomForm& form, HINSTANCE instance);
-  ~FormPeer() override;
 
   void BoundsChanged() override;
   void VisibleChanged() override;
@@ -30,9 +29,8 @@ class FormPeer : public Peer {
   void FocusFirstOrLast();
 
   TCustomForm& form_;
-  POINT placed_{};        // last window position the model asked for
-  bool shown_ = false;    // the window was shown once (first show applies WindowState)
-  bool closing_ = false;  // the model destroys the window: no close request back to it
+  POINT placed_{};      // last window position the model asked for
+  bool shown_ = false;  // the window was shown once (first show applies WindowState)
   HWND lastFocus_ = nullptr;
 };
 
