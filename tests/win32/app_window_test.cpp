@@ -128,6 +128,15 @@ TEST_F(AppWindow, ResizingFromOutsideReflowsTheButtons) {
   }
 }
 
+TEST_F(AppWindow, OneResizeFromOutsideIsOneLayoutPass) {
+  for (int width : {300, 150, 302}) {
+    const uint64_t before = Form1->FlowPanel1->LayoutPassCount();
+    win32_test::SetClientSize(hwnd, width, 150);
+    win32_test::Drain(TheBackend());
+    EXPECT_EQ(Form1->FlowPanel1->LayoutPassCount() - before, 1u) << "to client width " << width;
+  }
+}
+
 TEST_F(AppWindow, ScrollBarReachesTheLastButton) {
   if (ExpectedPPI() != 96) GTEST_SKIP() << "sizes at 96 pixels per inch";
   win32_test::SetClientSize(hwnd, 100, 150);
