@@ -36,10 +36,12 @@ run_preset() {
 
 for stage in "${stages[@]}"; do
   echo "== test.sh: $stage"
+  started=$SECONDS
   case "$stage" in
     debug) run_preset debug ;;
     asan) run_preset asan-ubsan ;;
     fuzz) fuzz/run.sh --runs "${FUZZ_RUNS:-20000}" ;;
     windows) scripts/test-windows.sh ;;
   esac
+  echo "== test.sh: $stage passed in $((SECONDS - started)) s"
 done
