@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_panel.h"
 #include "flowpanel/flow_panel.h"
 #include "toolkit/button.h"
 
@@ -14,13 +15,6 @@ namespace bench {
 // Every benchmark panel is this size; 25 uniform controls fit in a row, 40 in a column.
 inline constexpr int32_t kPanelWidth = 1900;
 inline constexpr int32_t kPanelHeight = 1000;
-
-// A flow panel whose layout pass can be run on its own, on any area.
-class BenchPanel : public flow::TFlowPanel {
- public:
-  using flow::TFlowPanel::TFlowPanel;
-  void RunPass(tk::TRect area) { AlignControls(nullptr, area); }
-};
 
 // What varies between the cases of the headless pass.
 struct FlowCase {

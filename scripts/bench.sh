@@ -1,14 +1,35 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them; each prints its table of ratios at the end.
-# Installs what is missing first. Arguments go to the headless benchmark (flow_bench), e.g.
-# --max-n=10000 or --benchmark_filter=uniform.
+# Builds the benchmarks in Release and runs them, each printing its table of ratios from its
+# own run: the headless flow pass (flow_bench), re-layout through the Qt backend on Qt's
+# offscreen platform (flow_qt_bench), and the program's start-up to its first shown frame on
+# a private virtual X server against a bare Qt window and a plain Qt window with the same
+# eight buttons (first_frame, median of STARTUP_RUNS runs each, default 15).
+# Installs what is missing first. Arguments go to flow_bench, e.g. --max-n=10000 or
+# --benchmark_filter=uniform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/deps.sh build
+scripts/deps.sh build bench
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOW_BUILD_BENCH=ON \
   -DFLOW_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target flow_bench
+cmake --build "$dir" -j "$(nproc)" --target flow_bench flow_qt_bench first_frame \
+  bare_qt_window qt_buttons_window flowapp
 
+echo "== Headless flow pass"
 "$dir/bench/flow_bench" "$@"
+
+echo
+echo "== Re-layout through the Qt backend"
+QT_QPA_PLATFORM=offscreen "$dir/bench/qt/flow_qt_bench"
+
+echo
+echo "== Start-up to the first shown frame"
+source scripts/x11-session.sh
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+trap 'x11_stop; rm -rf "$runtime"' EXIT
+x11_start 1024x768x24
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/startup/first_frame" \
+  "${STARTUP_RUNS:-15}" "$dir/app/flowapp" "$dir/bench/startup/bare/bare_qt_window" \
+  "$dir/bench/startup/buttons/qt_buttons_window"
