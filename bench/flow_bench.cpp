@@ -52,14 +52,27 @@ void Count(benchmark::State& state, size_t n) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(n));
 }
 
-// The whole layout pass over controls that stand at their places: the area changes by one
-// pixel in turn, which moves (next to) nothing but makes the pass place every control again.
+// The panel's area with its far cross edge (the one rows do not start from) moved out by d:
+// every placement stays, but the pass cannot know that before it has placed every control.
+tk::TRect Nudged(flow::TFlowStyle style, int32_t d) {
+  tk::TRect r{0, 0, kPanelWidth, kPanelHeight};
+  switch (static_cast<int>(style)) {
+    case 0: case 1: r.bottom += d; break;  // rows from the top
+    case 2: case 3: r.top -= d; break;     // rows from the bottom
+    case 4: case 5: r.right += d; break;   // columns from the left
+    default: r.left -= d; break;           // columns from the right
+  }
+  return r;
+}
+
+// The whole layout pass over controls that stand at their places: the area's far cross edge
+// moves by one pixel in turn, which moves nothing but makes the pass place every control again.
 void Pass(benchmark::State& state, const FlowCase& c, size_t n) {
   BenchPanel& panel = SharedPanel(c, n).Panel();
-  bool wider = false;
+  int32_t d = 0;
   for (auto _ : state) {
-    wider = !wider;
-    panel.RunPass({0, 0, kPanelWidth + wider, kPanelHeight + wider});
+    d ^= 1;
+    panel.RunPass(Nudged(c.style, d));
   }
   panel.Realign();
   Count(state, n);

@@ -12,7 +12,8 @@
 namespace bench {
 
 // Prints the usual console report and remembers, for every benchmark named
-// "<family>/<case>/<N>", its wall time per iteration divided by N (ns per control).
+// "<family>/<case>/<N>", its wall time per iteration divided by N (ns per control). With
+// repetitions, the median of the repeated runs counts.
 class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -25,11 +26,9 @@ class Recorder : public benchmark::ConsoleReporter {
   const std::vector<std::string>& Seen() const { return order_; }
 
  private:
-  struct Result {
-    double nsPerIteration;
-    double nsPerControl;
-  };
-  std::map<std::string, std::map<size_t, Result>> results_;
+  std::optional<double> Median(const std::string& familyCase, size_t n) const;
+  // Wall ns per iteration of every run of a benchmark.
+  std::map<std::string, std::map<size_t, std::vector<double>>> results_;
   std::vector<std::string> order_;
 };
 
