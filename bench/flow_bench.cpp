@@ -195,11 +195,15 @@ void Register(size_t maxN) {
       }
     }
   }
-  const FlowCase& uniform = Cases().front();
-  for (size_t n : kCounts) {
-    if (n > maxN) continue;
-    reg("setup", Setup, uniform, n)->Iterations(BuildIterations(n));
-    reg("teardown", Teardown, uniform, n)->Iterations(BuildIterations(n));
+  FlowCase stored = Cases().front();
+  stored.name = "stored";
+  stored.storedList = true;
+  for (const FlowCase& c : {Cases().front(), stored}) {
+    for (size_t n : kCounts) {
+      if (n > maxN) continue;
+      reg("setup", Setup, c, n)->Iterations(BuildIterations(n));
+      reg("teardown", Teardown, c, n)->Iterations(BuildIterations(n));
+    }
   }
 }
 

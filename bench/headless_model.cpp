@@ -46,7 +46,10 @@ HeadlessPanel::HeadlessPanel(const FlowCase& c, size_t n)
       s.SetAround(1);
     }
     if (c.halfHidden && i % 2 == 1) b->SetVisible(false);
-    b->SetParent(panel_);
+    if (c.storedList)
+      panel_->ControlList().Add()->SetControl(b);
+    else
+      b->SetParent(panel_);
     buttons_.push_back(b);
   }
   flow::TFlowPanelControlList& list = panel_->ControlList();

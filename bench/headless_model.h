@@ -25,6 +25,9 @@ struct FlowCase {
   flow::TWrapAfter wrap = flow::waAuto;  // the rule of every entry
   bool halfHidden = false;               // every second control hidden
   bool margins = false;                  // border spacing on every control
+  // Each button reaches the panel as a stored definition connects it: an entry is added and
+  // names it (the panel becomes its parent and watches it being freed).
+  bool storedList = false;
   // The panel's further flow settings.
   int32_t controlGap = 0, rowGap = 0;
   flow::TFlowJustify justify = flow::fjStart;

@@ -85,9 +85,10 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
 
   // Linear work keeps ns per control flat from one count to the next; a quadratic step shows
   // as a tenfold rise per decade.
-  std::printf("\nSet-up and tear-down of a panel of N buttons, one by one\n");
+  std::printf("\nSet-up and tear-down of a panel of N buttons, one by one (uniform: each\n"
+              "button parented to the panel; stored: each named by a new list entry)\n");
   std::printf("%-16s %4s %9s %9s %9s\n", "case", "N", "ns/ctl", "growth", "/decade");
-  for (const char* fc : {"setup/uniform", "teardown/uniform"}) {
+  for (const char* fc : {"setup/uniform", "teardown/uniform", "setup/stored", "teardown/stored"}) {
     for (size_t n : kCounts) {
       const auto ns = r.NsPerControl(fc, n);
       if (!ns) continue;
