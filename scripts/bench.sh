@@ -26,10 +26,7 @@ QT_QPA_PLATFORM=offscreen "$dir/bench/qt/flow_qt_bench"
 echo
 echo "== Start-up to the first shown frame"
 source scripts/x11-session.sh
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-trap 'x11_stop; rm -rf "$runtime"' EXIT
-x11_start 1024x768x24
+x11_session 1024x768x24
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/startup/first_frame" \
   "${STARTUP_RUNS:-15}" "$dir/app/flowapp" "$dir/bench/startup/bare/bare_qt_window" \
   "$dir/bench/startup/buttons/qt_buttons_window"

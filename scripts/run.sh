@@ -16,18 +16,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 source scripts/x11-session.sh
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
 
 echo "No display: running the program on a virtual X server."
-x11_start 1024x768x24
+x11_session 1024x768x24
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$app" &
 pid=$!
 if ! id=$(x11_wait_window Form1 30); then

@@ -2,6 +2,8 @@
 # from outside. Source this file; it defines functions and changes nothing else.
 #   x11_start [WxHxD]           starts Xvfb on a free display, exports DISPLAY
 #   x11_stop                    stops it
+#   x11_session [WxHxD]         x11_start, plus a private runtime folder in $runtime and an exit
+#                               trap that ends the program whose id is in $pid, Xvfb and the folder
 #   x11_wait_window NAME [S]    prints the id of the visible window titled NAME (waits S seconds)
 #   x11_window_size ID          prints "W H" of the window
 #   x11_wait_size ID W H [S]    waits until the window is W x H
@@ -33,6 +35,14 @@ x11_stop() {
     wait "$X11_SERVER_PID" 2>/dev/null || true
     X11_SERVER_PID=
   fi
+}
+
+x11_session() {
+  runtime=$(mktemp -d)
+  chmod 700 "$runtime"
+  pid=
+  trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; x11_stop; rm -rf "$runtime"' EXIT
+  x11_start "$@"
 }
 
 x11_wait_window() {

@@ -8,16 +8,7 @@ for tool in Xvfb xdotool xwininfo import convert; do
   command -v "$tool" >/dev/null || { echo "screenshots.sh: $tool is missing" >&2; exit 1; }
 done
 source "$(dirname "$0")/../../scripts/x11-session.sh"
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-x11_start 1280x800x24
+x11_session 1280x800x24
 mkdir -p "$out"
 
 # shot PRESET FILE [W H]

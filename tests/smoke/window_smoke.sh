@@ -29,16 +29,7 @@ pass() { echo "ok: $*"; }
 # Device pixels for device-independent ones, rounded half up as Qt does.
 px() { awk -v v="$1" -v s="$scale" 'BEGIN {printf "%d", int(v * s + 0.5)}'; }
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  x11_stop
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
-x11_start 1280x800x24 || exit 1
+x11_session 1280x800x24 || exit 1
 mkdir -p "$outdir"
 
 env=(XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale")
