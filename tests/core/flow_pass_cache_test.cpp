@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                  s->refuse = true;
                  f.buttons[0]->SetWidth(70);
                }}),
-    [](const testing::TestParamInfo<Change>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Change>& p) { return std::string(p.param.name); });
 
 // A pass over unchanged controls moves none of them: no SetBounds reaches them.
 TEST(PassCacheMoves, SameSizePassCallsNoSetBounds) {

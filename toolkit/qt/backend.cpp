@@ -11,7 +11,7 @@
 #include "toolkit/form.h"
 #include "toolkit/qt/button_peer.h"
 #include "toolkit/qt/form_peer.h"
-#include "toolkit/qt/guard.h"
+#include "toolkit/kept_error.h"
 #include "toolkit/qt/panel_peer.h"
 #include "toolkit/qt/qt_backend.h"
 #include "toolkit/resources.h"

@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "toolkit/qt/guard.h"
+#include "toolkit/kept_error.h"
 
 namespace tk::qt {
 

@@ -6,7 +6,7 @@
 #include "toolkit/form.h"
 #include "toolkit/win32/button_peer.h"
 #include "toolkit/win32/form_peer.h"
-#include "toolkit/win32/guard.h"
+#include "toolkit/kept_error.h"
 #include "toolkit/win32/panel_peer.h"
 #include "toolkit/win32/win32_backend.h"
 

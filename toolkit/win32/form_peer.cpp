@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/application.h"
-#include "toolkit/win32/guard.h"
+#include "toolkit/kept_error.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk::win32 {

@@ -1,7 +1,7 @@
 #include "toolkit/win32/peer.h"
 
 #include "toolkit/form.h"
-#include "toolkit/win32/guard.h"
+#include "toolkit/kept_error.h"
 #include "toolkit/win32/wide.h"
 #include "toolkit/wincontrol.h"
 

@@ -1,8 +1,8 @@
-#include "toolkit/win32/guard.h"
+#include "toolkit/kept_error.h"
 
-#include <windows.h>
+#include "toolkit/backend.h"
 
-namespace tk::win32 {
+namespace tk {
 
 namespace {
 std::exception_ptr g_kept;
@@ -11,7 +11,7 @@ std::exception_ptr g_kept;
 void KeepError(std::exception_ptr error) {
   if (g_kept) return;
   g_kept = std::move(error);
-  PostQuitMessage(1);
+  if (Backend* backend = CurrentBackend()) backend->Quit(1);
 }
 
 void RethrowKeptError() {
@@ -21,4 +21,4 @@ void RethrowKeptError() {
   std::rethrow_exception(error);
 }
 
-}  // namespace tk::win32
+}  // namespace tk
