@@ -37,7 +37,12 @@ void Stop(pid_t pid) {
 
 // Milliseconds from starting program to its first frame, or a negative value on failure.
 double FirstFrame(const char* program) {
+  // A server that has just started may not take clients yet.
   Display* dpy = XOpenDisplay(nullptr);
+  for (int i = 0; dpy == nullptr && i < 50; ++i) {
+    usleep(100'000);
+    dpy = XOpenDisplay(nullptr);
+  }
   if (dpy == nullptr) {
     std::fprintf(stderr, "first_frame: cannot open the display\n");
     return -1;
