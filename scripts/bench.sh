@@ -19,14 +19,15 @@ cmake --build "$dir" -j "$(nproc)" --target flow_bench flow_qt_bench first_frame
 echo "== Headless flow pass"
 "$dir/bench/flow_bench" "$@"
 
+source scripts/x11-session.sh
+x11_session 1024x768x24
+
 echo
 echo "== Re-layout through the Qt backend"
-QT_QPA_PLATFORM=offscreen "$dir/bench/qt/flow_qt_bench"
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen "$dir/bench/qt/flow_qt_bench"
 
 echo
 echo "== Start-up to the first shown frame"
-source scripts/x11-session.sh
-x11_session 1024x768x24
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/startup/first_frame" \
   "${STARTUP_RUNS:-15}" "$dir/app/flowapp" "$dir/bench/startup/bare/bare_qt_window" \
   "$dir/bench/startup/buttons/qt_buttons_window"
