@@ -32,8 +32,12 @@ void TWinControl::AdjustClientRect(TRect&) const {}
 void TWinControl::InsertControl(TControl* child) {
   controls_.push_back(child);
   child->parent_ = this;
-  if (auto* w = dynamic_cast<TWinControl*>(child)) tabList_.push_back(w);
-  if (Peer() != nullptr) child->CreatePeers();
+  auto* windowed = dynamic_cast<TWinControl*>(child);
+  if (windowed != nullptr) tabList_.push_back(windowed);
+  if (Peer() != nullptr) {
+    child->CreatePeers();
+    if (windowed != nullptr) Peer()->TabOrderChanged();
+  }
   // One bracket, so that the container's own reaction and ours give a single layout pass.
   SuspendRelayout();
   try {
@@ -59,7 +63,9 @@ void TWinControl::RemoveControl(TControl* child) {
   controls_.erase(std::next(std::find(controls_.rbegin(), controls_.rend(), child)).base());
   if (auto it = std::find(tabList_.rbegin(), tabList_.rend(), child); it != tabList_.rend()) {
     tabList_.erase(std::next(it).base());
-    if (Peer() != nullptr) Peer()->TabOrderChanged();
+    // A container that is going away needs no new focus order (and rebuilding it for every
+    // leaving child would make tear-down quadratic).
+    if (Peer() != nullptr && !IsDestroying()) Peer()->TabOrderChanged();
   }
   child->parent_ = nullptr;
   if (child->Visible() || IsDesigning()) RequestRelayout();
@@ -280,7 +286,9 @@ void TWinControl::CreatePeers() {
   TControl::CreatePeers();
   if (Peer() == nullptr) return;
   for (TControl* c : controls_) c->CreatePeers();
-  Peer()->TabOrderChanged();
+  // Once per container that has a focus order, not once per control: each report makes the
+  // backend rebuild the whole window's focus chain.
+  if (!tabList_.empty()) Peer()->TabOrderChanged();
 }
 
 void TWinControl::DestroyPeers() {
