@@ -1,6 +1,10 @@
 #include "flowpanel/flow_layout.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstring>
 
 #include "flowpanel/flow_balance.h"
 #include "flowpanel/flow_break_rule.h"
@@ -90,6 +94,16 @@ class Sharer {
  private:
   Wide den_, value_, rest_, stepValue_, stepRest_;
 };
+
+// An item's rule and kind in one load, for the test that most items pass.
+static_assert(offsetof(FlowItem, kind) == offsetof(FlowItem, wrapAfter) + 1);
+uint16_t KindAndRule(const FlowItem& it) {
+  uint16_t v;
+  std::memcpy(&v, &it.wrapAfter, sizeof v);
+  return v;
+}
+constexpr uint16_t kPlacedAuto = std::bit_cast<uint16_t>(
+    std::array<uint8_t, 2>{static_cast<uint8_t>(waAuto), static_cast<uint8_t>(ItemKind::kPlaced)});
 
 struct Plan {
   const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
@@ -202,48 +216,93 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   };
   Wide cross = rowCross();  // the current row's starting cross edge
 
-  for (size_t i = 0; i < count; ++i) {
-    FlowItem& it = items[i];
-    if (it.kind != ItemKind::kPlaced) continue;
-    const Wide own = A::MainExtent(it);
-    const Wide thick = A::CrossExtent(it);
+  // The placed items whose final position differs from the one they held. Only the loop's
+  // writes are compared; a row that FinishRow places again counts as moved throughout.
+  const bool rowsPlacedAgain = p.justify != fjStart || p.layout != tlTop;
+  size_t movedBegin = count, movedEnd = 0;
 
-    if (inRow > 0) {
-      bool breakHere;
-      if constexpr (Planned) {
-        breakHere = plan.next != plan.end && *plan.next == i;
-        if (breakHere) ++plan.next;
-      } else {
-        const TWrapAfter before = items[i - 1].wrapAfter;
-        const rule::RowState row{next - m.gap, inRow, thickness > 0};
-        breakHere =
-            rule::MayBreak(row, before, p.autoWrap) &&
-            rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
-                            m.gap, m.mainSize, limit);
-      }
-      if (breakHere) {
-        FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
-        crossDone += thickness + rowGap;
-        ++rowIndex;
-        cross = rowCross();
-        next = 0;
-        inRow = 0;
-        thickness = 0;
-      }
-    }
+  auto closeRow = [&] {
+    FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
+    crossDone += thickness + rowGap;
+    ++rowIndex;
+    cross = rowCross();
+    next = 0;
+    inRow = 0;
+    thickness = 0;
+  };
+  auto join = [&](size_t i, FlowItem& it, Wide own, Wide thick) {
     if (inRow == 0) first = i;
     last = i;
     thickness = std::max(thickness, thick);
     if constexpr (Place) {
       const Wide pen = A::kForward ? m.nearMain + next : m.farMain - next - own;
-      A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
-      A::Cross(it) = tk::Saturate32(cross + A::kBack * thick + A::NearCrossSpace(it));
+      const int32_t mainAt = tk::Saturate32(pen + A::NearMainSpace(it));
+      const int32_t crossAt = tk::Saturate32(cross + A::kBack * thick + A::NearCrossSpace(it));
+      if (mainAt != A::Main(it) || crossAt != A::Cross(it)) {
+        movedBegin = std::min(movedBegin, i);
+        movedEnd = i + 1;
+      }
+      A::Main(it) = mainAt;
+      A::Cross(it) = crossAt;
     }
     next += own + m.gap;
     ++inRow;
+  };
+
+  // Without a row limit, a plan or AutoWrap off, a boundary between two entries whose rules
+  // are both waAuto breaks exactly when the row counts as not empty and the control does not
+  // fit; the simple loop takes every such stretch, the general loop the rest.
+  const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0;
+  size_t i = 0;
+  while (i < count) {
+    if (simple) {
+      for (; i < count; ++i) {
+        FlowItem& it = items[i];
+        if (KindAndRule(it) != kPlacedAuto) {
+          if (it.wrapAfter != waAuto) break;
+          continue;
+        }
+        const Wide own = A::MainExtent(it);
+        const Wide thick = A::CrossExtent(it);
+        if (thickness > 0 && next + own >= m.mainSize) closeRow();
+        join(i, it, own, thick);
+      }
+    }
+    for (; i < count; ++i) {
+      // The simple loop stops only at an entry with a rule, so i - 1 exists here.
+      if (simple && items[i].wrapAfter == waAuto && items[i - 1].wrapAfter == waAuto) break;
+      FlowItem& it = items[i];
+      if (it.kind != ItemKind::kPlaced) continue;
+      const Wide own = A::MainExtent(it);
+      const Wide thick = A::CrossExtent(it);
+
+      if (inRow > 0) {
+        bool breakHere;
+        if constexpr (Planned) {
+          breakHere = plan.next != plan.end && *plan.next == i;
+          if (breakHere) ++plan.next;
+        } else {
+          const TWrapAfter before = items[i - 1].wrapAfter;
+          const rule::RowState row{next - m.gap, inRow, thickness > 0};
+          breakHere =
+              rule::MayBreak(row, before, p.autoWrap) &&
+              rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
+                              m.gap, m.mainSize, limit);
+        }
+        if (breakHere) closeRow();
+      }
+      join(i, it, own, thick);
+    }
   }
 
   FlowResult result;
+  if (Place && rowsPlacedAgain) {
+    result.movedBegin = 0;
+    result.movedEnd = count;
+  } else if (movedBegin < movedEnd) {
+    result.movedBegin = movedBegin;
+    result.movedEnd = movedEnd;
+  }
   if (inRow == 0) return result;  // nothing placed
   FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
   result.crossExtent = crossDone + thickness;

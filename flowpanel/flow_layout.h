@@ -82,6 +82,9 @@ struct FlowResult {
   // The rows' thicknesses plus the row gaps between them: the cross extent the flow needs.
   int64_t crossExtent = 0;
   size_t rowCount = 0;
+  // Every placed item outside [movedBegin, movedEnd) (list indexes) holds the left and top it
+  // held before the pass; a measuring pass moves none. The range may cover unmoved items.
+  size_t movedBegin = 0, movedEnd = 0;
 };
 
 // Working storage of the balanced-row planner, kept by the caller to avoid allocations.

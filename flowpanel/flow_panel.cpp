@@ -212,6 +212,9 @@ bool TCustomFlowPanel::RefreshItems() {
     passControls_[i] = c;
     if (c == nullptr) continue;
     placed_[i] = {c->Left(), c->Top()};
+    // A pass then reports as moved exactly the items whose control it must move.
+    items_[i].left = c->Left();
+    items_[i].top = c->Top();
     // Only a child's changes reach ChildChanged; any other control is read every pass.
     allChildren = allChildren && c->Parent() == this;
   }
@@ -237,12 +240,18 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     // With the same parameters and items the pass would put every control where it stands.
     const bool same = !reread && lastPassHolds_ && params == lastParams_;
     lastPassHolds_ = false;
-    if (!same) LayOutFlow(params, items_, &rows_);
+    const size_t count = items_.size();
+    size_t begin = 0, end = same ? 0 : count;
+    if (!same) {
+      const FlowResult r = LayOutFlow(params, items_, &rows_);
+      // While the items are trusted, each placed item held where its control stands before
+      // the pass, so the controls outside the moved range already stand at their places.
+      if (itemsValid_) begin = r.movedBegin, end = r.movedEnd;
+    }
     // Moves come last, in list order, once every placement is known. While nothing but this
     // loop has touched the controls, one that already stands at its place is left alone
     // (SetBounds would do nothing); after any outside change every control gets SetBounds.
-    const size_t count = same ? 0 : items_.size();
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = begin; i < end; ++i) {
       const FlowItem& it = items_[i];
       if (it.kind != ItemKind::kPlaced) continue;
       tk::TPoint& at = placed_[i];
@@ -255,6 +264,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       if (c->Left() != it.left || c->Top() != it.top || c->Width() != it.width ||
           c->Height() != it.height)
         itemsValid_ = false;
+      if (!itemsValid_) end = count;
     }
     lastParams_ = params;
     lastPassHolds_ = itemsValid_;
