@@ -184,10 +184,11 @@ void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
 
 // One routine breaks, measures and places, so that a measure can never disagree with the
 // placement it predicts. Planned takes the breaks from the plan; Place writes positions (off
-// in the measuring mode).
-template <int Style, bool Planned, bool Place>
+// in the measuring mode). Saturating clamps every position to 32 bits; without it positions
+// are written cut to 32 bits and *outOfRange tells whether some position needed the clamp.
+template <int Style, bool Planned, bool Place, bool Saturating>
 FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-                    std::vector<FlowRow>* rows) {
+                    std::vector<FlowRow>* rows, bool* outOfRange) {
   using A = Axes<Style>;
   const tk::TRect& r = p.area;
   MainAxis m;
@@ -220,6 +221,9 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // writes are compared; a row that FinishRow places again counts as moved throughout.
   const bool rowsPlacedAgain = p.justify != fjStart || p.layout != tlTop;
   size_t movedBegin = count, movedEnd = 0;
+  // Every unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
+  uint64_t offsetPositions = 0;
+  constexpr Wide kLow = INT32_MIN;
 
   auto closeRow = [&] {
     FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
@@ -236,8 +240,18 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     thickness = std::max(thickness, thick);
     if constexpr (Place) {
       const Wide pen = A::kForward ? m.nearMain + next : m.farMain - next - own;
-      const int32_t mainAt = tk::Saturate32(pen + A::NearMainSpace(it));
-      const int32_t crossAt = tk::Saturate32(cross + A::kBack * thick + A::NearCrossSpace(it));
+      const Wide mainWide = pen + A::NearMainSpace(it);
+      const Wide crossWide = cross + A::kBack * thick + A::NearCrossSpace(it);
+      int32_t mainAt, crossAt;
+      if constexpr (Saturating) {
+        mainAt = tk::Saturate32(mainWide);
+        crossAt = tk::Saturate32(crossWide);
+      } else {
+        offsetPositions |= static_cast<uint64_t>(mainWide - kLow);
+        offsetPositions |= static_cast<uint64_t>(crossWide - kLow);
+        mainAt = static_cast<int32_t>(mainWide);
+        crossAt = static_cast<int32_t>(crossWide);
+      }
       if (mainAt != A::Main(it) || crossAt != A::Cross(it)) {
         movedBegin = std::min(movedBegin, i);
         movedEnd = i + 1;
@@ -296,6 +310,12 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   }
 
   FlowResult result;
+  if constexpr (!Saturating) {
+    if (offsetPositions >> 32 != 0) {
+      *outOfRange = true;
+      return result;
+    }
+  }
   if (Place && rowsPlacedAgain) {
     result.movedBegin = 0;
     result.movedEnd = count;
@@ -315,10 +335,23 @@ FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
                     std::vector<FlowRow>* rows) {
   const bool planned = plan.next != nullptr;
   if (p.measureOnly)
-    return planned ? RunStyle<Style, true, false>(p, items, plan, spread, rows)
-                   : RunStyle<Style, false, false>(p, items, plan, spread, rows);
-  return planned ? RunStyle<Style, true, true>(p, items, plan, spread, rows)
-                 : RunStyle<Style, false, true>(p, items, plan, spread, rows);
+    return planned ? RunStyle<Style, true, false, true>(p, items, plan, spread, rows, nullptr)
+                   : RunStyle<Style, false, false, true>(p, items, plan, spread, rows, nullptr);
+  // Positions nearly always fit in 32 bits; checking that once for the whole pass is cheaper
+  // than clamping each, and a pass where one does not is run again with clamps.
+  bool outOfRange = false;
+  const FlowResult fast =
+      planned ? RunStyle<Style, true, true, false>(p, items, plan, spread, rows, &outOfRange)
+              : RunStyle<Style, false, true, false>(p, items, plan, spread, rows, &outOfRange);
+  if (!outOfRange) return fast;
+  if (rows != nullptr) rows->clear();
+  FlowResult result =
+      planned ? RunStyle<Style, true, true, true>(p, items, plan, spread, rows, nullptr)
+              : RunStyle<Style, false, true, true>(p, items, plan, spread, rows, nullptr);
+  // The first run overwrote the positions the items held.
+  result.movedBegin = 0;
+  result.movedEnd = items.size();
+  return result;
 }
 
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
