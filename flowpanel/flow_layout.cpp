@@ -221,7 +221,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // writes are compared; a row that FinishRow places again counts as moved throughout.
   const bool rowsPlacedAgain = p.justify != fjStart || p.layout != tlTop;
   size_t movedBegin = count, movedEnd = 0;
-  // Every unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
+  // Every moved unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
   uint64_t offsetPositions = 0;
   constexpr Wide kLow = INT32_MIN;
 
@@ -243,16 +243,22 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       const Wide mainWide = pen + A::NearMainSpace(it);
       const Wide crossWide = cross + A::kBack * thick + A::NearCrossSpace(it);
       int32_t mainAt, crossAt;
+      bool moved;
       if constexpr (Saturating) {
         mainAt = tk::Saturate32(mainWide);
         crossAt = tk::Saturate32(crossWide);
+        moved = mainAt != A::Main(it) || crossAt != A::Cross(it);
       } else {
-        offsetPositions |= static_cast<uint64_t>(mainWide - kLow);
-        offsetPositions |= static_cast<uint64_t>(crossWide - kLow);
+        // A position equal to the one held fits in 32 bits; only a moved one needs the check.
+        moved = mainWide != A::Main(it) || crossWide != A::Cross(it);
+        if (moved) {
+          offsetPositions |= static_cast<uint64_t>(mainWide - kLow);
+          offsetPositions |= static_cast<uint64_t>(crossWide - kLow);
+        }
         mainAt = static_cast<int32_t>(mainWide);
         crossAt = static_cast<int32_t>(crossWide);
       }
-      if (mainAt != A::Main(it) || crossAt != A::Cross(it)) {
+      if (moved) {
         movedBegin = std::min(movedBegin, i);
         movedEnd = i + 1;
       }
