@@ -225,8 +225,10 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   uint64_t offsetPositions = 0;
   constexpr Wide kLow = INT32_MIN;
 
-  auto closeRow = [&] {
+  // A row closes just before item i joins the next one as its first.
+  auto closeRow = [&](size_t i) {
     FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
+    first = i;
     crossDone += thickness + rowGap;
     ++rowIndex;
     cross = rowCross();
@@ -235,7 +237,6 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     thickness = 0;
   };
   auto join = [&](size_t i, FlowItem& it, Wide own, Wide thick) {
-    if (inRow == 0) first = i;
     last = i;
     thickness = std::max(thickness, thick);
     if constexpr (Place) {
@@ -273,6 +274,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // are both waAuto breaks exactly when the row counts as not empty and the control does not
   // fit; the simple loop takes every such stretch, the general loop the rest.
   const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0;
+  while (first < count && items[first].kind != ItemKind::kPlaced) ++first;
   size_t i = 0;
   while (i < count) {
     if (simple) {
@@ -284,7 +286,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
         }
         const Wide own = A::MainExtent(it);
         const Wide thick = A::CrossExtent(it);
-        if (thickness > 0 && next + own >= m.mainSize) closeRow();
+        if (thickness > 0 && next + own >= m.mainSize) closeRow(i);
         join(i, it, own, thick);
       }
     }
@@ -309,7 +311,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
               rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
                               m.gap, m.mainSize, limit);
         }
-        if (breakHere) closeRow();
+        if (breakHere) closeRow(i);
       }
       join(i, it, own, thick);
     }
