@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "panel_fixture.h"
 
@@ -192,6 +193,43 @@ TEST(PassCacheMoves, SameSizePassCallsNoSetBounds) {
   f.Entry(1).SetWrapAfter(flow::waForce);  // the first two stay, the other four move
   const std::vector<int> calls = {0, 0, 1, 1, 1, 1};
   for (size_t i = 0; i < counted.size(); ++i) EXPECT_EQ(counted[i]->calls, calls[i]) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The pure pass reports which placed items it moved; the panel visits only those.
+TEST(FlowPassMovedRange, CoversExactlyTheItemsThatMoved) {
+  std::vector<flow::FlowItem> items(4);
+  for (flow::FlowItem& it : items) {
+    it.width = 75;
+    it.height = 25;
+    it.kind = flow::ItemKind::kPlaced;
+  }
+  const flow::FlowParams params{{0, 0, 302, 150}};
+  flow::FlowResult r = flow::LayOutFlow(params, items);
+  EXPECT_EQ(r.movedBegin, 1u) << "the first item already stood at (0, 0)";
+  EXPECT_EQ(r.movedEnd, 4u);
+
+  r = flow::LayOutFlow(params, items);
+  EXPECT_GE(r.movedBegin, r.movedEnd) << "a pass over unchanged items moves none";
+
+  items[1].width = 100;  // the third shifts right by 25, the fourth to the next row
+  r = flow::LayOutFlow(params, items);
+  EXPECT_EQ(r.movedBegin, 2u);
+  EXPECT_EQ(r.movedEnd, 4u);
+  EXPECT_EQ(items[2].left, 175);
+  EXPECT_EQ(items[3].top, 25);
+
+  // Positions that need clamping to 32 bits are reported too (the range may say more).
+  items[0].width = std::numeric_limits<int32_t>::max();
+  r = flow::LayOutFlow(flow::FlowParams{{0, 0, 302, 150}, flow::fsLeftRightTopBottom,
+                                        flow::tlTop, false},
+                       items);
+  EXPECT_LE(r.movedBegin, 1u);
+  EXPECT_EQ(r.movedEnd, 4u);
+  EXPECT_EQ(items[3].left, std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace
