@@ -306,21 +306,7 @@ TEST(ExtremeSettings, RandomSettingsStayDefined) {
       p.balanced = rng.Chance(30);
       p.measureOnly = rng.Chance(10);
       std::vector<flow::FlowItem> items;
-      for (const reference::Control& e : c.entries) {
-        flow::FlowItem it;
-        it.width = static_cast<int32_t>(e.width);
-        it.height = static_cast<int32_t>(e.height);
-        it.spaceLeft = static_cast<int32_t>(e.spaceLeft);
-        it.spaceTop = static_cast<int32_t>(e.spaceTop);
-        it.spaceRight = static_cast<int32_t>(e.spaceRight);
-        it.spaceBottom = static_cast<int32_t>(e.spaceBottom);
-        it.around = static_cast<int32_t>(e.around);
-        it.wrapAfter = e.wrapAfter;
-        it.kind = !e.present  ? flow::ItemKind::kEmpty
-                  : e.visible ? flow::ItemKind::kPlaced
-                              : flow::ItemKind::kHidden;
-        items.push_back(it);
-      }
+      for (const reference::Control& e : c.entries) items.push_back(model::ToItem(e, false));
       const flow::FlowResult r = flow::LayOutFlow(p, items, &buffers);
       const std::string where = "seed " + std::to_string(seed) + " step " + std::to_string(step) +
                                 " gaps " + std::to_string(p.controlGap) + "/" +

@@ -93,4 +93,20 @@ std::string Describe(const FlowCase& c) {
   return os.str();
 }
 
+flow::FlowItem ToItem(const reference::Control& e, bool designing) {
+  flow::FlowItem it;
+  it.width = static_cast<int32_t>(e.width);
+  it.height = static_cast<int32_t>(e.height);
+  it.spaceLeft = static_cast<int32_t>(e.spaceLeft);
+  it.spaceTop = static_cast<int32_t>(e.spaceTop);
+  it.spaceRight = static_cast<int32_t>(e.spaceRight);
+  it.spaceBottom = static_cast<int32_t>(e.spaceBottom);
+  it.around = static_cast<int32_t>(e.around);
+  it.wrapAfter = e.wrapAfter;
+  it.kind = !e.present                 ? flow::ItemKind::kEmpty
+            : (e.visible || designing) ? flow::ItemKind::kPlaced
+                                       : flow::ItemKind::kHidden;
+  return it;
+}
+
 }  // namespace model

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "flowpanel/flow_layout.h"
 #include "random.h"
 #include "reference_flow.h"
 
@@ -19,5 +20,8 @@ struct FlowCase {
 FlowCase RandomFlowCase(Random& rng, int maxEntries);
 
 std::string Describe(const FlowCase& c);
+
+// The production pass's record of an entry; hidden controls take part while designing.
+flow::FlowItem ToItem(const reference::Control& e, bool designing);
 
 }  // namespace model

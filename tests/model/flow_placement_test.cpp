@@ -19,22 +19,6 @@ using model::Random;
 
 constexpr uint64_t kSeeds[] = {1, 20260101, 0xF10A7};
 
-flow::FlowItem ToItem(const reference::Control& e, bool designing) {
-  flow::FlowItem it;
-  it.width = static_cast<int32_t>(e.width);
-  it.height = static_cast<int32_t>(e.height);
-  it.spaceLeft = static_cast<int32_t>(e.spaceLeft);
-  it.spaceTop = static_cast<int32_t>(e.spaceTop);
-  it.spaceRight = static_cast<int32_t>(e.spaceRight);
-  it.spaceBottom = static_cast<int32_t>(e.spaceBottom);
-  it.around = static_cast<int32_t>(e.around);
-  it.wrapAfter = e.wrapAfter;
-  it.kind = !e.present                 ? flow::ItemKind::kEmpty
-            : (e.visible || designing) ? flow::ItemKind::kPlaced
-                                       : flow::ItemKind::kHidden;
-  return it;
-}
-
 tk::TRect ToRect(const reference::Rect64& r) {
   return {reference::Clamp32(r.left), reference::Clamp32(r.top), reference::Clamp32(r.right),
           reference::Clamp32(r.bottom)};
@@ -48,7 +32,7 @@ TEST(FlowPlacementModel, PassAgreesWithTheReference) {
       const FlowCase c = model::RandomFlowCase(rng, 200);
       const reference::Settings& s = c.settings;
       std::vector<flow::FlowItem> items;
-      for (const reference::Control& e : c.entries) items.push_back(ToItem(e, s.designing));
+      for (const reference::Control& e : c.entries) items.push_back(model::ToItem(e, s.designing));
       flow::LayOutFlow({ToRect(s.area), s.style, s.layout, s.autoWrap}, items);
       const auto expected = reference::FlowPlacements(s, c.entries);
       for (size_t i = 0; i < items.size(); ++i) {
