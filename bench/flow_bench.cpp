@@ -57,10 +57,21 @@ void Count(benchmark::State& state, size_t n) {
 tk::TRect Nudged(flow::TFlowStyle style, int32_t d) {
   tk::TRect r{0, 0, kPanelWidth, kPanelHeight};
   switch (static_cast<int>(style)) {
-    case 0: case 1: r.bottom += d; break;  // rows from the top
-    case 2: case 3: r.top -= d; break;     // rows from the bottom
-    case 4: case 5: r.right += d; break;   // columns from the left
-    default: r.left -= d; break;           // columns from the right
+    case 0:
+    case 1:
+      r.bottom += d;
+      break;  // rows from the top
+    case 2:
+    case 3:
+      r.top -= d;
+      break;  // rows from the bottom
+    case 4:
+    case 5:
+      r.right += d;
+      break;  // columns from the left
+    default:
+      r.left -= d;
+      break;  // columns from the right
   }
   return r;
 }
@@ -214,8 +225,7 @@ MemoryFigures MeasureMemory(size_t n) {
   const size_t before = HeapBytesInUse();
   {
     HeadlessPanel model(Cases().front(), n);
-    m.bytesPerControl =
-        static_cast<double>(HeapBytesInUse() - before) / static_cast<double>(n);
+    m.bytesPerControl = static_cast<double>(HeapBytesInUse() - before) / static_cast<double>(n);
   }
   m.entryBytes = sizeof(flow::TFlowPanelControl);
   m.buttonBytes = sizeof(tk::TButton);

@@ -21,7 +21,7 @@ struct FlowCase {
   std::string name;
   flow::TFlowStyle style = flow::fsLeftRightTopBottom;
   flow::TTextLayout layout = flow::tlTop;
-  bool randomSizes = false;  // 40-120 x 15-35 instead of 75 x 25
+  bool randomSizes = false;              // 40-120 x 15-35 instead of 75 x 25
   flow::TWrapAfter wrap = flow::waAuto;  // the rule of every entry
   bool halfHidden = false;               // every second control hidden
   bool margins = false;                  // border spacing on every control

@@ -9,18 +9,29 @@ namespace bench {
 namespace {
 
 // The references a pass case is compared with: its own size distribution's.
-std::string Sizes(const std::string& name) { return name == "random" ? "random" : "uniform"; }
+std::string Sizes(const std::string& name) {
+  return name == "random" ? "random" : "uniform";
+}
 
-bool IsChain(const std::string& name) { return name == "avoid" || name == "forbid"; }
-bool HasTargets(const std::string& name) { return name == "uniform" || name == "random"; }
+bool IsChain(const std::string& name) {
+  return name == "avoid" || name == "forbid";
+}
+bool HasTargets(const std::string& name) {
+  return name == "uniform" || name == "random";
+}
 
 std::string Label(size_t n) {
   switch (n) {
-    case 100: return "1e2";
-    case 1'000: return "1e3";
-    case 10'000: return "1e4";
-    case 100'000: return "1e5";
-    case 1'000'000: return "1e6";
+    case 100:
+      return "1e2";
+    case 1'000:
+      return "1e3";
+    case 10'000:
+      return "1e4";
+    case 100'000:
+      return "1e5";
+    case 1'000'000:
+      return "1e6";
   }
   return std::to_string(n);
 }
@@ -55,9 +66,9 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       const auto toUniform =
           family == "pass" ? Ratio(ns, r.NsPerControl("pass/uniform", n)) : std::nullopt;
       std::printf("%-16s %4s %s %s %s %s %s %s\n", fc.substr(family == "pass" ? 5 : 0).c_str(),
-                  Label(n).c_str(), Cell(ns).c_str(), Cell(toFloor).c_str(),
-                  Cell(toSimple).c_str(), Cell(Ratio(1.0, toSimple)).c_str(),
-                  Cell(growth).c_str(), Cell(toUniform).c_str());
+                  Label(n).c_str(), Cell(ns).c_str(), Cell(toFloor).c_str(), Cell(toSimple).c_str(),
+                  Cell(Ratio(1.0, toSimple)).c_str(), Cell(growth).c_str(),
+                  Cell(toUniform).c_str());
       if (family != "pass") continue;
       const std::string at = name + " at " + Label(n);
       if (HasTargets(name)) {
@@ -85,14 +96,16 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
 
   // Linear work keeps ns per control flat from one count to the next; a quadratic step shows
   // as a tenfold rise per decade.
-  std::printf("\nSet-up and tear-down of a panel of N buttons, one by one (uniform: each\n"
-              "button parented to the panel; stored: each named by a new list entry)\n");
+  std::printf(
+      "\nSet-up and tear-down of a panel of N buttons, one by one (uniform: each\n"
+      "button parented to the panel; stored: each named by a new list entry)\n");
   std::printf("%-16s %4s %9s %9s %9s\n", "case", "N", "ns/ctl", "growth", "/decade");
   for (const char* fc : {"setup/uniform", "teardown/uniform", "setup/stored", "teardown/stored"}) {
     for (size_t n : kCounts) {
       const auto ns = r.NsPerControl(fc, n);
       if (!ns) continue;
-      const auto decade = n > kCounts.front() ? Ratio(ns, r.NsPerControl(fc, n / 10)) : std::nullopt;
+      const auto decade =
+          n > kCounts.front() ? Ratio(ns, r.NsPerControl(fc, n / 10)) : std::nullopt;
       std::printf("%-16s %4s %s %s %s\n", fc, Label(n).c_str(), Cell(ns).c_str(),
                   Cell(Ratio(ns, r.NsPerControl(fc, 1'000))).c_str(), Cell(decade).c_str());
     }

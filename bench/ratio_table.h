@@ -11,11 +11,11 @@ namespace bench {
 inline constexpr std::array<size_t, 5> kCounts = {100, 1'000, 10'000, 100'000, 1'000'000};
 
 struct MemoryFigures {
-  size_t count = 0;              // controls in the measured panel
-  double bytesPerControl = 0;    // heap bytes per control: button, entry, list and pass buffer
-  size_t entryBytes = 0;         // one list entry
-  size_t buttonBytes = 0;        // one headless button object
-  size_t itemBytes = 0;          // one record of the pass buffer
+  size_t count = 0;            // controls in the measured panel
+  double bytesPerControl = 0;  // heap bytes per control: button, entry, list and pass buffer
+  size_t entryBytes = 0;       // one list entry
+  size_t buttonBytes = 0;      // one headless button object
+  size_t itemBytes = 0;        // one record of the pass buffer
 };
 
 // Prints, for every pass case and count: ns per control, the ratios to the floor and to the

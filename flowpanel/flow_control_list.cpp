@@ -74,8 +74,7 @@ void TFlowPanelControl::AssignTo(tk::TPersistent* dest) const {
 
 TFlowPanelControlList::TFlowPanelControlList(TCustomFlowPanel* owner)
     : TOwnedCollection(
-          owner,
-          [this] { return std::unique_ptr<TFlowPanelControl>(new TFlowPanelControl(this)); },
+          owner, [this] { return std::unique_ptr<TFlowPanelControl>(new TFlowPanelControl(this)); },
           "TFlowPanelControl"),
       panel_(owner) {}
 

@@ -16,7 +16,9 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() { terminated_ = false; }
+void TApplication::Initialize() {
+  terminated_ = false;
+}
 
 int TApplication::Run() {
   if (mainForm_ == nullptr) return 0;

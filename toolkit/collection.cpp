@@ -53,7 +53,9 @@ void TCollection::Adopt(std::unique_ptr<TCollectionItem> item, int index) {
   ++revision_;
 }
 
-TCollectionItem* TCollection::Add() { return Insert(Count()); }
+TCollectionItem* TCollection::Add() {
+  return Insert(Count());
+}
 
 TCollectionItem* TCollection::Insert(int index) {
   if (index < 0 || index > Count()) ListIndexError(index);
@@ -106,7 +108,9 @@ TCollectionItem* TCollection::FindItemID(int id) const {
   return nullptr;
 }
 
-void TCollection::BeginUpdate() { ++updateCount_; }
+void TCollection::BeginUpdate() {
+  ++updateCount_;
+}
 
 void TCollection::EndUpdate() {
   if (updateCount_ == 0) return;
@@ -136,7 +140,9 @@ void TCollection::Assign(const TPersistent* source) {
 
 void TCollection::Update(TCollectionItem*) {}
 
-void TCollection::Changed() { NotifyChanged(nullptr); }
+void TCollection::Changed() {
+  NotifyChanged(nullptr);
+}
 
 void TCollection::NotifyChanged(TCollectionItem* item) {
   if (updateCount_ > 0) {

@@ -69,7 +69,9 @@ TComponent* TComponent::FindComponent(std::string_view name) const {
   return nullptr;
 }
 
-void TComponent::Loaded() { state_ &= static_cast<TComponentState>(~csLoading); }
+void TComponent::Loaded() {
+  state_ &= static_cast<TComponentState>(~csLoading);
+}
 
 void TComponent::Updating() {
   ++updateDepth_;
@@ -77,8 +79,7 @@ void TComponent::Updating() {
 }
 
 void TComponent::Updated() {
-  if (updateDepth_ > 0 && --updateDepth_ == 0)
-    state_ &= static_cast<TComponentState>(~csUpdating);
+  if (updateDepth_ > 0 && --updateDepth_ == 0) state_ &= static_cast<TComponentState>(~csUpdating);
 }
 
 void TComponent::SetDesigning(bool designing) {

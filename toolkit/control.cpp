@@ -9,8 +9,12 @@ namespace {
 Backend* g_backend = nullptr;
 }
 
-Backend* CurrentBackend() { return g_backend; }
-void SetCurrentBackend(Backend* backend) { g_backend = backend; }
+Backend* CurrentBackend() {
+  return g_backend;
+}
+void SetCurrentBackend(Backend* backend) {
+  g_backend = backend;
+}
 
 void TControlBorderSpacing::Set(int32_t& field, int32_t v) {
   if (field == v) return;
@@ -36,7 +40,9 @@ void TControlBorderSpacing::Assign(const TPersistent* source) {
 
 TControl::TControl(TComponent* owner) : TComponent(owner), borderSpacing_(this) {}
 
-TControl::~TControl() { TearDownControl(); }
+TControl::~TControl() {
+  TearDownControl();
+}
 
 void TControl::TearDownControl() {
   Destroying();
@@ -117,15 +123,21 @@ void TControl::GetPreferredSize(int32_t& width, int32_t& height, bool withThemeS
 
 void TControl::CalculatePreferredSize(int32_t&, int32_t&, bool) {}
 
-bool TControl::HeightForWidth(int32_t, int32_t&) const { return false; }
-bool TControl::WidthForHeight(int32_t, int32_t&) const { return false; }
+bool TControl::HeightForWidth(int32_t, int32_t&) const {
+  return false;
+}
+bool TControl::WidthForHeight(int32_t, int32_t&) const {
+  return false;
+}
 
 void TControl::CreatePeers() {
   if (peer_ || IsDestroying()) return;
   if (Backend* b = CurrentBackend()) peer_ = b->CreatePeer(*this);
 }
 
-void TControl::DestroyPeers() { peer_.reset(); }
+void TControl::DestroyPeers() {
+  peer_.reset();
+}
 
 void TControl::Click() {
   if (enabled_ && OnClick) OnClick(*this);

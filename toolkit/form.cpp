@@ -310,8 +310,7 @@ void TCustomForm::InitInheritedComponent() {
   }
   Backend* backend = CurrentBackend();
   const bool appScaled = Application == nullptr || Application->Scaled();
-  if (scaled_ && appScaled && backend != nullptr)
-    ScaleForPPI(backend->ScreenPixelsPerInch());
+  if (scaled_ && appScaled && backend != nullptr) ScaleForPPI(backend->ScreenPixelsPerInch());
 }
 
 void ScaleControl(TControl& control, int32_t num, int32_t den) {
@@ -334,8 +333,7 @@ void ScaleControl(TControl& control, int32_t num, int32_t den) {
     control.SetBounds(control.Left(), control.Top(), MulDivRound(control.Width(), num, den),
                       MulDivRound(control.Height(), num, den));
   else
-    control.SetBounds(MulDivRound(control.Left(), num, den),
-                      MulDivRound(control.Top(), num, den),
+    control.SetBounds(MulDivRound(control.Left(), num, den), MulDivRound(control.Top(), num, den),
                       MulDivRound(control.Width(), num, den),
                       MulDivRound(control.Height(), num, den));
 }

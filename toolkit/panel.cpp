@@ -4,7 +4,9 @@
 
 namespace tk {
 
-TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 185, 41); }
+TCustomPanel::TCustomPanel(TComponent* owner) : TWinControl(owner) {
+  SetBounds(0, 0, 185, 41);
+}
 
 void TCustomPanel::FrameChanged() {
   if (Peer() != nullptr) Peer()->AppearanceChanged();
@@ -50,6 +52,8 @@ TRect TCustomPanel::InnerArea(const TRect& area) const {
           Saturate32(area.bottom - f)};
 }
 
-void TCustomPanel::AdjustClientRect(TRect& rect) const { rect = InnerArea(rect); }
+void TCustomPanel::AdjustClientRect(TRect& rect) const {
+  rect = InnerArea(rect);
+}
 
 }  // namespace tk

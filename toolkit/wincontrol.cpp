@@ -8,7 +8,9 @@ namespace tk {
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
-TWinControl::~TWinControl() { TearDownWinControl(); }
+TWinControl::~TWinControl() {
+  TearDownWinControl();
+}
 
 void TWinControl::TearDownWinControl() {
   Destroying();
@@ -23,9 +25,15 @@ TControl* TWinControl::Controls(int index) const {
   return controls_[static_cast<size_t>(index)];
 }
 
-TRect TWinControl::ClientRect() const { return {0, 0, Width(), Height()}; }
-int32_t TWinControl::ClientWidth() const { return Saturate32(ClientRect().Width()); }
-int32_t TWinControl::ClientHeight() const { return Saturate32(ClientRect().Height()); }
+TRect TWinControl::ClientRect() const {
+  return {0, 0, Width(), Height()};
+}
+int32_t TWinControl::ClientWidth() const {
+  return Saturate32(ClientRect().Width());
+}
+int32_t TWinControl::ClientHeight() const {
+  return Saturate32(ClientRect().Height());
+}
 
 void TWinControl::AdjustClientRect(TRect&) const {}
 

@@ -1,10 +1,10 @@
 // Re-layout through the Qt backend on Qt's offscreen platform, N = 1e2..1e4 push buttons,
 // against plain setGeometry loops over the same widgets and Qt's own no-move re-layout.
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QGridLayout>
 #include <QPushButton>
 #include <QWidget>
-#include <benchmark/benchmark.h>
 
 #include <array>
 #include <chrono>
@@ -256,8 +256,10 @@ void Register() {
   using Fn = void (*)(benchmark::State&, size_t);
   const std::vector<std::pair<const char*, Fn>> cases = {
       {"qtresize/ours", Resize},
-      {"qtsame/relayout", SameRelayout},     {"qtsame/pass", SamePass},
-      {"qtnomove/setgeometry", NoMoveSetGeometry}, {"qtnomove/gridlayout", NoMoveGridLayout},
+      {"qtsame/relayout", SameRelayout},
+      {"qtsame/pass", SamePass},
+      {"qtnomove/setgeometry", NoMoveSetGeometry},
+      {"qtnomove/gridlayout", NoMoveGridLayout},
   };
   for (size_t n : kCounts)
     for (const auto& [name, fn] : cases) {
@@ -288,7 +290,9 @@ double BytesPerQtControl(size_t n) {
   return (heapFor(3 * n) - small) / static_cast<double>(2 * n);
 }
 
-std::string Label(size_t n) { return n == 100 ? "1e2" : n == 1'000 ? "1e3" : "1e4"; }
+std::string Label(size_t n) {
+  return n == 100 ? "1e2" : n == 1'000 ? "1e3" : "1e4";
+}
 
 void PrintTable(const Recorder& r, double bytesPerControl) {
   std::vector<std::string> misses;
@@ -298,9 +302,9 @@ void PrintTable(const Recorder& r, double bytesPerControl) {
   for (size_t n : kCounts) {
     const ResizeFigures& f = g_resize[n];
     const auto perButton = [n](double ns, uint64_t count) {
-      return count == 0 ? std::nullopt
-                        : std::optional<double>(ns / static_cast<double>(count) /
-                                                static_cast<double>(n));
+      return count == 0
+                 ? std::nullopt
+                 : std::optional<double>(ns / static_cast<double>(count) / static_cast<double>(n));
     };
     const auto ours = perButton(f.oursNs, f.ours);
     const auto plain = perButton(f.plainNs, f.plain);
@@ -311,16 +315,18 @@ void PrintTable(const Recorder& r, double bytesPerControl) {
     const auto qtGrid = r.NsPerControl("qtnomove/gridlayout", n);
     const double resizeCalls = g_nativeCalls["qtresize/ours"][n] / static_cast<double>(n);
     const double sameCalls = g_nativeCalls["qtsame/relayout"][n] + g_nativeCalls["qtsame/pass"][n];
-    std::printf("%-4s %s %s %s%% %8.2f | %s %s %s %s %s %8.0f\n", Label(n).c_str(),
-                Cell(ours, 10).c_str(), Cell(plain, 10).c_str(),
-                Cell(overhead ? std::optional<double>((*overhead - 1) * 100) : std::nullopt, 8, 1)
-                    .c_str(),
-                resizeCalls, Cell(same).c_str(), Cell(pass).c_str(), Cell(qtSet).c_str(),
-                Cell(qtGrid).c_str(), Cell(Ratio(qtGrid, same), 8, 0).c_str(), sameCalls);
+    std::printf(
+        "%-4s %s %s %s%% %8.2f | %s %s %s %s %s %8.0f\n", Label(n).c_str(), Cell(ours, 10).c_str(),
+        Cell(plain, 10).c_str(),
+        Cell(overhead ? std::optional<double>((*overhead - 1) * 100) : std::nullopt, 8, 1).c_str(),
+        resizeCalls, Cell(same).c_str(), Cell(pass).c_str(), Cell(qtSet).c_str(),
+        Cell(qtGrid).c_str(), Cell(Ratio(qtGrid, same), 8, 0).c_str(), sameCalls);
     char buf[200];
     if (overhead && *overhead > 1.10) {
-      std::snprintf(buf, sizeof buf, "resize at %s: overhead %.1f%% over the setGeometry loop "
-                    "(target < 10%%)", Label(n).c_str(), (*overhead - 1) * 100);
+      std::snprintf(buf, sizeof buf,
+                    "resize at %s: overhead %.1f%% over the setGeometry loop "
+                    "(target < 10%%)",
+                    Label(n).c_str(), (*overhead - 1) * 100);
       misses.push_back(buf);
     }
     if (sameCalls != 0) {
@@ -329,17 +335,20 @@ void PrintTable(const Recorder& r, double bytesPerControl) {
       misses.push_back(buf);
     }
     if (const auto x = Ratio(qtGrid, same); x && *x < 10) {
-      std::snprintf(buf, sizeof buf, "same size at %s: Qt's no-move re-layout / ours %.1f "
-                    "(target >= 10)", Label(n).c_str(), *x);
+      std::snprintf(buf, sizeof buf,
+                    "same size at %s: Qt's no-move re-layout / ours %.1f "
+                    "(target >= 10)",
+                    Label(n).c_str(), *x);
       misses.push_back(buf);
     }
   }
-  std::printf("  resize: our re-layout moving every button; setGeom: the same moves as a plain\n"
-              "  setGeometry loop; overhead: resize / setGeom - 1; calls: native geometry calls\n"
-              "  per button and re-layout. same: a same-size re-layout with nothing changed; pass:\n"
-              "  the whole pass over buttons that stay put; Qt:setG: setGeometry of each widget's\n"
-              "  own rectangle; Qt:grid: a QGridLayout re-run at the same size; grid/us: Qt:grid /\n"
-              "  same; calls: native geometry calls in all same and pass re-layouts together.\n");
+  std::printf(
+      "  resize: our re-layout moving every button; setGeom: the same moves as a plain\n"
+      "  setGeometry loop; overhead: resize / setGeom - 1; calls: native geometry calls\n"
+      "  per button and re-layout. same: a same-size re-layout with nothing changed; pass:\n"
+      "  the whole pass over buttons that stay put; Qt:setG: setGeometry of each widget's\n"
+      "  own rectangle; Qt:grid: a QGridLayout re-run at the same size; grid/us: Qt:grid /\n"
+      "  same; calls: native geometry calls in all same and pass re-layouts together.\n");
   std::printf("\nMemory: heap bytes per Qt control (model button, entry, widget): %.0f\n",
               bytesPerControl);
   std::printf("\nTargets not met: %s\n", misses.empty() ? "none" : "");

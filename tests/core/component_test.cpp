@@ -44,7 +44,8 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner) {
   auto* b = new tk::TComponent(&root);
   a->SetName("Button1");
   EXPECT_THROW(b->SetName("BUTTON1"), tk::EComponentError);
-  for (const char* bad : {"1abc", "a b", "a-b", "ä"}) EXPECT_THROW(b->SetName(bad), tk::EComponentError) << bad;
+  for (const char* bad : {"1abc", "a b", "a-b", "ä"})
+    EXPECT_THROW(b->SetName(bad), tk::EComponentError) << bad;
   b->SetName("_ok2");
   EXPECT_EQ(b->Name(), "_ok2");
   try {

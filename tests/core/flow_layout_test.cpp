@@ -30,6 +30,8 @@ TEST_P(EightButtons, PlacesEveryButton) {
   EXPECT_EQ(f.Positions(), c.expected);
 }
 
+// One case a row reads better than one point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Styles, EightButtons,
     testing::Values(
@@ -61,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                   P{{227, 125}, {227, 100}, {227, 75}, {227, 50}, {227, 25}, {152, 125},
                     {152, 100}, {152, 75}}}),
     [](const testing::TestParamInfo<StyleCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 struct WrapCase {
   const char* name;
@@ -87,6 +90,8 @@ TEST_P(WrapRules, BreaksWhereTheRulesSay) {
   EXPECT_EQ(f.Positions(), c.expected);
 }
 
+// One case a row reads better than one point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Rules, WrapRules,
     testing::Values(
@@ -117,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first control of a row never breaks, however wide the rest.
         WrapCase{"FirstOfRowNeverBreaks", 50, 2, {}, {}, true, P{{0, 0}, {0, 25}}}),
     [](const testing::TestParamInfo<WrapCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(FlowLayout, RowOfZeroThicknessCountsAsEmpty) {
   FlowFixture f(100, 100);
@@ -126,8 +132,8 @@ TEST(FlowLayout, RowOfZeroThicknessCountsAsEmpty) {
 
 TEST(FlowLayout, MarginsWidenTheOuterBox) {
   // Outer box 83 x 35: left 2 + around 1, right 4 + around 1; top 3 + 1, bottom 5 + 1.
-  for (TFlowStyle style : {flow::fsLeftRightTopBottom, flow::fsTopBottomRightLeft,
-                           flow::fsLeftRightBottomTop}) {
+  for (TFlowStyle style :
+       {flow::fsLeftRightTopBottom, flow::fsTopBottomRightLeft, flow::fsLeftRightBottomTop}) {
     FlowFixture f(302, 150);
     f.panel->SetFlowStyle(style);
     f.AddMany(2);
@@ -171,6 +177,8 @@ TEST_P(RowAlignment, ShiftsControlsAcrossTheRow) {
   EXPECT_EQ(f.Positions(), (P{c.thin, c.thick}));
 }
 
+// One case a row reads better than one point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RowAlignment,
     testing::Values(
@@ -194,6 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         AlignCase{"BottomLeftwardColumns", flow::fsTopBottomRightLeft, flow::tlBottom,
                   {271, 0}, {271, 60}}),
     [](const testing::TestParamInfo<AlignCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 struct FrameCase {
   const char* name;
@@ -216,6 +225,8 @@ TEST_P(Frame, LaysOutInsideTheInnerArea) {
   EXPECT_EQ(f.Positions(), c.expected);
 }
 
+// One case a row reads better than one point a line.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Frames, Frame,
     testing::Values(
@@ -230,6 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
         FrameCase{"BackwardColumnsStopAtTheInnerEdge", flow::fsBottomTopLeftRight, 318,
                   P{{8, 133}, {8, 108}, {8, 83}, {8, 58}, {8, 33}}}),
     [](const testing::TestParamInfo<FrameCase>& p) { return std::string(p.param.name); });
+// clang-format on
 
 TEST(FlowLayout, HiddenControlsArePlacedOnlyWhileDesigning) {
   for (bool designing : {false, true}) {

@@ -158,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       true, 150, 50},
         // One column of three, 75 high; in the frame 8 + 75 + 8 both ways.
         PreferredCase{"Columns", flow::fsTopBottomLeftRight, false, false, false, 75, 75},
-        PreferredCase{"ColumnsInAFrame", flow::fsTopBottomLeftRight, true, false, false, 91,
-                      91}),
+        PreferredCase{"ColumnsInAFrame", flow::fsTopBottomLeftRight, true, false, false, 91, 91}),
     [](const testing::TestParamInfo<PreferredCase>& p) { return std::string(p.param.name); });
 
 TEST(FlowPanel, SetControlListKeepsEveryChildListed) {

@@ -22,8 +22,8 @@ void ExpectFreshPlacements(FlowFixture& f) {
     it.wrapAfter = entry->WrapAfter();
     const tk::TControl* c = entry->Control();
     if (c == nullptr) continue;
-    it.kind = c->Visible() || f.panel->IsDesigning() ? flow::ItemKind::kPlaced
-                                                      : flow::ItemKind::kHidden;
+    it.kind =
+        c->Visible() || f.panel->IsDesigning() ? flow::ItemKind::kPlaced : flow::ItemKind::kHidden;
     it.width = c->Width();
     it.height = c->Height();
     const tk::TControlBorderSpacing& s = c->BorderSpacing();
@@ -224,9 +224,8 @@ TEST(FlowPassMovedRange, CoversExactlyTheItemsThatMoved) {
 
   // Positions that need clamping to 32 bits are reported too (the range may say more).
   items[0].width = std::numeric_limits<int32_t>::max();
-  r = flow::LayOutFlow(flow::FlowParams{{0, 0, 302, 150}, flow::fsLeftRightTopBottom,
-                                        flow::tlTop, false},
-                       items);
+  r = flow::LayOutFlow(
+      flow::FlowParams{{0, 0, 302, 150}, flow::fsLeftRightTopBottom, flow::tlTop, false}, items);
   EXPECT_LE(r.movedBegin, 1u);
   EXPECT_EQ(r.movedEnd, 4u);
   EXPECT_EQ(items[3].left, std::numeric_limits<int32_t>::max());

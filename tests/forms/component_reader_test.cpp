@@ -115,17 +115,18 @@ TEST_F(ComponentReader, KeepsEveryoneLoadingUntilAllExistThenLoadsInReadOrder) {
 // Stored positions that point past the siblings read so far still take effect: entries are
 // ordered by their Index and controls by their TabOrder once all exist.
 TEST_F(ComponentReader, AppliesStoredPositionsOnceAllSiblingsExist) {
-  Read("object Form1: TForm\n"
-       "  object Panel: TFlowPanel\n"
-       "    ControlList = <\n"
-       "      item\n        Control = A\n        WrapAfter = waForce\n        Index = 2\n      end\n"
-       "      item\n        Control = B\n        WrapAfter = waAvoid\n        Index = 1\n      end\n"
-       "      item\n        Control = C\n        WrapAfter = waAuto\n        Index = 0\n      end>\n"
-       "    object A: TButton\n      TabOrder = 2\n    end\n"
-       "    object B: TButton\n      TabOrder = 1\n    end\n"
-       "    object C: TButton\n      TabOrder = 0\n    end\n"
-       "  end\n"
-       "end\n");
+  Read(
+      "object Form1: TForm\n"
+      "  object Panel: TFlowPanel\n"
+      "    ControlList = <\n"
+      "      item\n        Control = A\n        WrapAfter = waForce\n        Index = 2\n      end\n"
+      "      item\n        Control = B\n        WrapAfter = waAvoid\n        Index = 1\n      end\n"
+      "      item\n        Control = C\n        WrapAfter = waAuto\n        Index = 0\n      end>\n"
+      "    object A: TButton\n      TabOrder = 2\n    end\n"
+      "    object B: TButton\n      TabOrder = 1\n    end\n"
+      "    object C: TButton\n      TabOrder = 0\n    end\n"
+      "  end\n"
+      "end\n");
   auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("Panel"));
   ASSERT_NE(panel, nullptr);
   const auto& list = panel->ControlList();

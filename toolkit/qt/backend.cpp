@@ -9,9 +9,9 @@
 
 #include "toolkit/button.h"
 #include "toolkit/form.h"
+#include "toolkit/kept_error.h"
 #include "toolkit/qt/button_peer.h"
 #include "toolkit/qt/form_peer.h"
-#include "toolkit/kept_error.h"
 #include "toolkit/qt/panel_peer.h"
 #include "toolkit/qt/qt_backend.h"
 #include "toolkit/resources.h"
