@@ -3,7 +3,7 @@
 #include <string>
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
 
 namespace flow {
 

@@ -8,9 +8,9 @@
 #include "flow_frame.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_registration.h"
-#include "toolkit/component_writer.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/stream/text_printer.h"
+#include "toolkit/persistence/component_writer.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/stream/text_printer.h"
 
 namespace {
 
