@@ -113,7 +113,7 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
   // leaves the panel, and so the list, before it is freed.)
   for (int i = controlList_->Count() - 1; i >= 0; --i)
     if (controlList_->Items(i)->control_ == component) controlList_->Delete(i);
-  grown_.erase(static_cast<const tk::TControl*>(component));
+  grown_.erase(component);
 }
 
 void TCustomFlowPanel::ChildChanged(tk::TControl* child) {

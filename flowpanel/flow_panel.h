@@ -141,7 +141,7 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   struct GrownSize {
     int32_t width, height, givenWidth, givenHeight;
   };
-  std::unordered_map<const tk::TControl*, GrownSize> grown_;
+  std::unordered_map<const tk::TComponent*, GrownSize> grown_;
   // List indexes of the entries that grow or whose control was grown, as of the last read: a
   // pass visits them even where nothing moved, as their sizes may change.
   size_t sizedBegin_ = 0, sizedEnd_ = 0;
