@@ -9,7 +9,7 @@
 #include "flowpanel/flow_control_list.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_types.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 
 namespace flow {
 

@@ -1,7 +1,7 @@
 #include "stream_test_support.h"
 
-#include "toolkit/stream/errors.h"
-#include "toolkit/stream/tree_rules.h"
+#include "toolkit/persistence/stream/errors.h"
+#include "toolkit/persistence/stream/tree_rules.h"
 
 #include <gtest/gtest.h>
 
