@@ -277,6 +277,12 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ResumeRelayout();
 }
 
+void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
+  SetControlGap(tk::MulDivRound(controlGap_, num, den));
+  SetRowGap(tk::MulDivRound(rowGap_, num, den));
+  tk::TCustomPanel::ChangeScale(num, den);
+}
+
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
   const bool rows = static_cast<int>(flowStyle_) < 4;
   const tk::TRect outer =

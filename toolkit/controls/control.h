@@ -101,6 +101,11 @@ class TControl : public TComponent {
   virtual void CreatePeers();
   virtual void DestroyPeers();
 
+  // Scales every pixel-valued property by num/den (rounded half away from zero), as when its
+  // form moves to a screen of another pixel density. Each class scales its own properties and
+  // calls its base; a container scales its children too.
+  virtual void ChangeScale(int32_t num, int32_t den);
+
   // Click handler; a control without one does nothing when clicked.
   std::function<void(TControl&)> OnClick;
   void Click();
@@ -110,6 +115,8 @@ class TControl : public TComponent {
 
  protected:
   virtual void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
+  // The bounds part of ChangeScale; a top-level window keeps its position.
+  virtual void ScaleBounds(int32_t num, int32_t den);
   // Called after the bounds changed.
   virtual void BoundsChanged(int32_t oldWidth, int32_t oldHeight);
   void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }

@@ -1,10 +1,8 @@
 #include "toolkit/controls/form.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "toolkit/controls/application.h"
-#include "toolkit/controls/panel.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {
@@ -53,38 +51,16 @@ void TCustomForm::InitInheritedComponent() {
   if (scaled_ && appScaled && backend != nullptr) ScaleForPPI(backend->ScreenPixelsPerInch());
 }
 
-void ScaleControl(TControl& control, int32_t num, int32_t den) {
-  TControlBorderSpacing& s = control.BorderSpacing();
-  s.SetLeft(MulDivRound(s.Left(), num, den));
-  s.SetTop(MulDivRound(s.Top(), num, den));
-  s.SetRight(MulDivRound(s.Right(), num, den));
-  s.SetBottom(MulDivRound(s.Bottom(), num, den));
-  s.SetAround(MulDivRound(s.Around(), num, den));
-  if (auto* panel = dynamic_cast<TCustomPanel*>(&control)) {
-    panel->SetBorderWidth(MulDivRound(panel->BorderWidth(), num, den));
-    panel->SetBevelWidth(std::max(1, MulDivRound(panel->BevelWidth(), num, den)));
-  }
-  if (auto* w = dynamic_cast<TWinControl*>(&control)) {
-    w->SuspendRelayout();
-    for (TControl* c : w->Children()) ScaleControl(*c, num, den);
-    w->ResumeRelayout();
-  }
-  if (dynamic_cast<TCustomForm*>(&control) != nullptr)
-    control.SetBounds(control.Left(), control.Top(), MulDivRound(control.Width(), num, den),
-                      MulDivRound(control.Height(), num, den));
-  else
-    control.SetBounds(MulDivRound(control.Left(), num, den), MulDivRound(control.Top(), num, den),
-                      MulDivRound(control.Width(), num, den),
-                      MulDivRound(control.Height(), num, den));
+void TCustomForm::ScaleBounds(int32_t num, int32_t den) {
+  SetBounds(Left(), Top(), MulDivRound(Width(), num, den), MulDivRound(Height(), num, den));
 }
 
 void TCustomForm::ScaleForPPI(int32_t toPPI) {
   if (toPPI < 1 || toPPI == pixelsPerInch_) return;
   const int32_t from = pixelsPerInch_;
-  SuspendRelayout();
-  ScaleControl(*this, toPPI, from);
+  RelayoutGuard suspended(*this);
+  ChangeScale(toPPI, from);
   pixelsPerInch_ = toPPI;
-  ResumeRelayout();
 }
 
 void TCustomForm::Show() {

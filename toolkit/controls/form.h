@@ -59,6 +59,10 @@ class TCustomForm : public TScrollingWinControl {
   // Multiplies every size in the form by toPPI / PixelsPerInch (rounded half away from zero).
   void ScaleForPPI(int32_t toPPI);
 
+ protected:
+  void ScaleBounds(int32_t num, int32_t den) override;
+
+ public:
   // Shows the form: creates its native window when a backend is present.
   void Show();
   // Asks the form to close; the main form's closing ends the application's event loop.
@@ -123,8 +127,5 @@ class TForm : public TCustomForm {
 // and without one a form finds no definition.
 using FormDefinitionReader = bool (*)(TCustomForm& form, const std::string& resourceName);
 void SetFormDefinitionReader(FormDefinitionReader reader);
-
-// Scales one control (and its children) by num/den.
-void ScaleControl(TControl& control, int32_t num, int32_t den);
 
 }  // namespace tk

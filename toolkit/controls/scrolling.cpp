@@ -30,12 +30,11 @@ void TScrollingWinControl::SetPositions(int64_t x, int64_t y) {
   if (dx == 0 && dy == 0) return;
   horz_.position = nx;
   vert_.position = ny;
-  SuspendRelayout();
+  RelayoutGuard suspended(*this);
   for (TControl* c : Children()) {
     if (c->Align() != alNone && c->Align() != alCustom) continue;
     c->SetBounds(Saturate32(c->Left() - dx), Saturate32(c->Top() - dy), c->Width(), c->Height());
   }
-  ResumeRelayout();
 }
 
 namespace {
