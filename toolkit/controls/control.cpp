@@ -39,8 +39,29 @@ void TControl::TearDownControl() {
   peer_.reset();
 }
 
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
+  const TControlBorderSpacing& s = control.BorderSpacing();
+  return {int64_t{control.Left()} + width + s.Right() + s.Around(),
+          int64_t{control.Top()} + height + s.Bottom() + s.Around()};
+}
+
 TRect TControl::BoundsRect() const {
   return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
+}
+
+void TControl::ChangeScale(int32_t num, int32_t den) {
+  TControlBorderSpacing& s = borderSpacing_;
+  s.SetLeft(MulDivRound(s.Left(), num, den));
+  s.SetTop(MulDivRound(s.Top(), num, den));
+  s.SetRight(MulDivRound(s.Right(), num, den));
+  s.SetBottom(MulDivRound(s.Bottom(), num, den));
+  s.SetAround(MulDivRound(s.Around(), num, den));
+  ScaleBounds(num, den);
+}
+
+void TControl::ScaleBounds(int32_t num, int32_t den) {
+  SetBounds(MulDivRound(left_, num, den), MulDivRound(top_, num, den),
+            MulDivRound(width_, num, den), MulDivRound(height_, num, den));
 }
 
 void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {

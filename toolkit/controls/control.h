@@ -101,6 +101,11 @@ class TControl : public TComponent {
   virtual void CreatePeers();
   virtual void DestroyPeers();
 
+  // Scales every pixel-valued property by num/den (rounded half away from zero), as when its
+  // form moves to a screen of another pixel density. Each class scales its own properties and
+  // calls its base; a container scales its children too.
+  virtual void ChangeScale(int32_t num, int32_t den);
+
   // Click handler; a control without one does nothing when clicked.
   std::function<void(TControl&)> OnClick;
   void Click();
@@ -110,6 +115,8 @@ class TControl : public TComponent {
 
  protected:
   virtual void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
+  // The bounds part of ChangeScale; a top-level window keeps its position.
+  virtual void ScaleBounds(int32_t num, int32_t den);
   // Called after the bounds changed.
   virtual void BoundsChanged(int32_t oldWidth, int32_t oldHeight);
   void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
@@ -131,5 +138,16 @@ class TControl : public TComponent {
   TWinControl* parent_ = nullptr;
   std::unique_ptr<ControlPeer> peer_;
 };
+
+// How far a control reaches into its parent: the right and bottom edges of a rectangle of the
+// given size at the control's position, grown by its border spacing on those sides. Wide, so
+// that no sum overflows. Every "far edge of the children" measure is a maximum of these.
+struct TFarEdges {
+  int64_t right = 0, bottom = 0;
+};
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height);
+inline TFarEdges FarEdges(const TControl& control) {
+  return FarEdges(control, control.Width(), control.Height());
+}
 
 }  // namespace tk

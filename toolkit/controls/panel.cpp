@@ -1,5 +1,7 @@
 #include "toolkit/controls/panel.h"
 
+#include <algorithm>
+
 #include "toolkit/core/exceptions.h"
 
 namespace tk {
@@ -50,6 +52,12 @@ TRect TCustomPanel::InnerArea(const TRect& area) const {
   const int64_t f = FrameWidth();
   return {Saturate32(area.left + f), Saturate32(area.top + f), Saturate32(area.right - f),
           Saturate32(area.bottom - f)};
+}
+
+void TCustomPanel::ChangeScale(int32_t num, int32_t den) {
+  SetBorderWidth(MulDivRound(borderWidth_, num, den));
+  SetBevelWidth(std::max(1, MulDivRound(bevelWidth_, num, den)));
+  TWinControl::ChangeScale(num, den);
 }
 
 void TCustomPanel::AdjustClientRect(TRect& rect) const {

@@ -30,6 +30,8 @@ class TCustomPanel : public TWinControl {
   TRect InnerArea(const TRect& area) const;
 
   void AdjustClientRect(TRect& rect) const override;
+  // The frame's border and bevel widths too.
+  void ChangeScale(int32_t num, int32_t den) override;
 
  private:
   void FrameChanged();

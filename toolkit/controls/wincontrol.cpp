@@ -37,6 +37,14 @@ int32_t TWinControl::ClientHeight() const {
 
 void TWinControl::AdjustClientRect(TRect&) const {}
 
+void TWinControl::ChangeScale(int32_t num, int32_t den) {
+  {
+    RelayoutGuard suspended(*this);
+    for (TControl* c : controls_) c->ChangeScale(num, den);
+  }
+  TControl::ChangeScale(num, den);
+}
+
 void TWinControl::InsertControl(TControl* child) {
   controls_.push_back(child);
   child->parent_ = this;
@@ -47,25 +55,14 @@ void TWinControl::InsertControl(TControl* child) {
     if (windowed != nullptr) Peer()->TabOrderChanged();
   }
   // One bracket, so that the container's own reaction and ours give a single layout pass.
-  SuspendRelayout();
-  try {
-    ControlChange(child, true);
-  } catch (...) {
-    ResumeRelayout();
-    throw;
-  }
+  RelayoutGuard suspended(*this);
+  ControlChange(child, true);
   if (child->Visible() || IsDesigning()) child->RequestParentRelayout();
-  ResumeRelayout();
 }
 
 void TWinControl::RemoveControl(TControl* child) {
-  SuspendRelayout();
-  try {
-    ControlChange(child, false);
-  } catch (...) {
-    ResumeRelayout();
-    throw;
-  }
+  RelayoutGuard suspended(*this);
+  ControlChange(child, false);
   child->DestroyPeers();
   // From the back: children mostly leave last first (tear-down), which keeps that linear.
   controls_.erase(std::next(std::find(controls_.rbegin(), controls_.rend(), child)).base());
@@ -77,7 +74,6 @@ void TWinControl::RemoveControl(TControl* child) {
   }
   child->parent_ = nullptr;
   if (child->Visible() || IsDesigning()) RequestRelayout();
-  ResumeRelayout();
 }
 
 void TWinControl::ControlChange(TControl*, bool) {}
@@ -173,15 +169,15 @@ void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) 
   TRect client = ClientRect();
   TRect inner = client;
   AdjustClientRect(inner);
-  int64_t w = int64_t{inner.left} + (int64_t{client.right} - inner.right);
-  int64_t h = int64_t{inner.top} + (int64_t{client.bottom} - inner.bottom);
+  const int64_t frameRight = int64_t{client.right} - inner.right;
+  const int64_t frameBottom = int64_t{client.bottom} - inner.bottom;
+  int64_t w = inner.left + frameRight;
+  int64_t h = inner.top + frameBottom;
   for (TControl* c : controls_) {
     if (!c->Visible() && !IsDesigning()) continue;
-    const TControlBorderSpacing& s = c->BorderSpacing();
-    w = std::max(w, int64_t{c->Left()} + c->Width() + s.Right() + s.Around() +
-                        (int64_t{client.right} - inner.right));
-    h = std::max(h, int64_t{c->Top()} + c->Height() + s.Bottom() + s.Around() +
-                        (int64_t{client.bottom} - inner.bottom));
+    const TFarEdges e = FarEdges(*c);
+    w = std::max(w, e.right + frameRight);
+    h = std::max(h, e.bottom + frameBottom);
   }
   width = Saturate32(w);
   height = Saturate32(h);
@@ -193,7 +189,7 @@ void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
   if (dw == 0 && dh == 0) return;
   // Free-standing children keep their distance to the anchored edges.
   if (!IsLoading()) {
-    SuspendRelayout();
+    RelayoutGuard suspended(*this);
     for (TControl* c : controls_) {
       if (c->Align() != alNone) continue;
       const TAnchors a = c->Anchors();
@@ -205,7 +201,6 @@ void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
       c->SetBounds(Saturate32(l), Saturate32(t), Saturate32(w), Saturate32(h));
     }
     relayoutPending_ = true;
-    ResumeRelayout();
   }
   TControl::BoundsChanged(oldWidth, oldHeight);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/controls/control.h"
+#include "toolkit/core/bracket.h"
 
 namespace tk {
 
@@ -22,6 +23,8 @@ class TWinControl : public TControl {
 
   // The client area in the container's own coordinates.
   virtual TRect ClientRect() const;
+  // Scales the children (in one re-layout bracket), then itself.
+  void ChangeScale(int32_t num, int32_t den) override;
   int32_t ClientWidth() const;
   int32_t ClientHeight() const;
   // Shrinks the client area to the part children are laid out in (frames, borders).
@@ -33,7 +36,9 @@ class TWinControl : public TControl {
   void RequestRelayout();
   void SuspendRelayout() { ++alignDisabled_; }
   void ResumeRelayout();
-  bool RelayoutSuspended() const { return alignDisabled_ > 0; }
+  // Holds re-layout suspended for a scope.
+  using RelayoutGuard =
+      ScopedBracket<TWinControl, &TWinControl::SuspendRelayout, &TWinControl::ResumeRelayout>;
   // Lays the children out now.
   void Realign();
 

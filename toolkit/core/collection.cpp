@@ -29,10 +29,6 @@ void TCollectionItem::SetIndex(int value) {
   if (value != current) collection_->Move(current, value);
 }
 
-void TCollectionItem::Changed(bool all) {
-  if (collection_ != nullptr) collection_->NotifyChanged(all ? nullptr : this);
-}
-
 TCollection::TCollection(ItemFactory factory, std::string itemClassName)
     : factory_(std::move(factory)), itemClassName_(std::move(itemClassName)) {}
 
@@ -48,7 +44,6 @@ TCollectionItem* TCollection::Items(int index) const {
 
 void TCollection::Adopt(std::unique_ptr<TCollectionItem> item, int index) {
   item->collection_ = this;
-  item->id_ = nextId_++;
   items_.insert(items_.begin() + index, std::move(item));
   ++revision_;
 }
@@ -79,14 +74,13 @@ void TCollection::Delete(int index) {
 
 void TCollection::Clear() {
   if (items_.empty()) return;
-  BeginUpdate();
+  CollectionUpdateGuard update(*this);
   std::vector<std::unique_ptr<TCollectionItem>> old;
   old.swap(items_);
   ++revision_;
   for (auto& item : old) item->collection_ = nullptr;
   old.clear();
   Changed();
-  EndUpdate();
 }
 
 void TCollection::Move(int fromIndex, int toIndex) {
@@ -100,12 +94,6 @@ void TCollection::Move(int fromIndex, int toIndex) {
     std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
   ++revision_;
   Changed();
-}
-
-TCollectionItem* TCollection::FindItemID(int id) const {
-  for (const auto& item : items_)
-    if (item->id_ == id) return item.get();
-  return nullptr;
 }
 
 void TCollection::BeginUpdate() {
@@ -127,15 +115,9 @@ void TCollection::Assign(const TPersistent* source) {
     return;
   }
   if (src == this) return;
-  BeginUpdate();
-  try {
-    Clear();
-    for (const auto& item : src->items_) Add()->Assign(item.get());
-  } catch (...) {
-    EndUpdate();
-    throw;
-  }
-  EndUpdate();
+  CollectionUpdateGuard update(*this);
+  Clear();
+  for (const auto& item : src->items_) Add()->Assign(item.get());
 }
 
 void TCollection::Update(TCollectionItem*) {}

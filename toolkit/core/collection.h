@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/core/bracket.h"
 #include "toolkit/core/persistent.h"
 
 namespace tk {
@@ -27,17 +28,10 @@ class TCollectionItem : public TPersistent {
   virtual void SetIndex(int value);
   // Identifies the item in lists and designers; defaults to the class name.
   virtual std::string GetDisplayName() const { return ClassName(); }
-  // Stable number given when the item joins a collection.
-  int ID() const { return id_; }
-
- protected:
-  // Tells the collection that this item changed (all = the whole collection).
-  void Changed(bool all);
 
  private:
   friend class TCollection;
   TCollection* collection_ = nullptr;
-  int id_ = 0;
 };
 
 class TCollection : public TPersistent {
@@ -59,7 +53,6 @@ class TCollection : public TPersistent {
   void Clear();
   // Moves the item at fromIndex to toIndex; both must be valid.
   void Move(int fromIndex, int toIndex);
-  TCollectionItem* FindItemID(int id) const;
   // Changes whenever an item is added, deleted or moved, also inside an update bracket.
   uint64_t Revision() const { return revision_; }
 
@@ -86,11 +79,14 @@ class TCollection : public TPersistent {
   ItemFactory factory_;
   std::string itemClassName_;
   std::vector<std::unique_ptr<TCollectionItem>> items_;
-  int nextId_ = 0;
   uint64_t revision_ = 0;
   int updateCount_ = 0;
   bool changedInUpdate_ = false;
 };
+
+// Holds a collection's update bracket for a scope.
+using CollectionUpdateGuard =
+    ScopedBracket<TCollection, &TCollection::BeginUpdate, &TCollection::EndUpdate>;
 
 // A collection that names the persistent object it belongs to.
 class TOwnedCollection : public TCollection {

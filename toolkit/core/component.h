@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/core/bracket.h"
 #include "toolkit/core/persistent.h"
 
 namespace tk {
@@ -85,6 +86,10 @@ class TComponent : public TPersistent {
   std::vector<TComponent*> freeNotifies_;  // both directions: observers and observed
   TComponentState state_ = 0;
   int updateDepth_ = 0;
+
+  // Holds a component's update bracket (Updating ... Updated) for a scope.
+  using ComponentUpdateGuard =
+      ScopedBracket<TComponent, &TComponent::Updating, &TComponent::Updated>;
 };
 
 // True when name is empty or an identifier: a letter or '_', then letters, digits or '_'.
