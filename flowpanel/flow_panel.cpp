@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
 
 namespace flow {
 
@@ -275,6 +275,12 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     throw;
   }
   ResumeRelayout();
+}
+
+void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
+  SetControlGap(tk::MulDivRound(controlGap_, num, den));
+  SetRowGap(tk::MulDivRound(rowGap_, num, den));
+  tk::TCustomPanel::ChangeScale(num, den);
 }
 
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {

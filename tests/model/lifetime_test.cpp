@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
 
 namespace {
 

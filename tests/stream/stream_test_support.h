@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the stream tests: building byte streams by hand and reading test data.
 
-#include "toolkit/stream/definition.h"
+#include "toolkit/persistence/stream/definition.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace tk::qt {

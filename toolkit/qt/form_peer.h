@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "toolkit/form.h"
+#include "toolkit/controls/form.h"
 #include "toolkit/qt/peer.h"
 
 class QScrollBar;
