@@ -39,6 +39,12 @@ void TControl::TearDownControl() {
   peer_.reset();
 }
 
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
+  const TControlBorderSpacing& s = control.BorderSpacing();
+  return {int64_t{control.Left()} + width + s.Right() + s.Around(),
+          int64_t{control.Top()} + height + s.Bottom() + s.Around()};
+}
+
 TRect TControl::BoundsRect() const {
   return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
 }

@@ -139,4 +139,15 @@ class TControl : public TComponent {
   std::unique_ptr<ControlPeer> peer_;
 };
 
+// How far a control reaches into its parent: the right and bottom edges of a rectangle of the
+// given size at the control's position, grown by its border spacing on those sides. Wide, so
+// that no sum overflows. Every "far edge of the children" measure is a maximum of these.
+struct TFarEdges {
+  int64_t right = 0, bottom = 0;
+};
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height);
+inline TFarEdges FarEdges(const TControl& control) {
+  return FarEdges(control, control.Width(), control.Height());
+}
+
 }  // namespace tk

@@ -169,15 +169,15 @@ void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) 
   TRect client = ClientRect();
   TRect inner = client;
   AdjustClientRect(inner);
-  int64_t w = int64_t{inner.left} + (int64_t{client.right} - inner.right);
-  int64_t h = int64_t{inner.top} + (int64_t{client.bottom} - inner.bottom);
+  const int64_t frameRight = int64_t{client.right} - inner.right;
+  const int64_t frameBottom = int64_t{client.bottom} - inner.bottom;
+  int64_t w = inner.left + frameRight;
+  int64_t h = inner.top + frameBottom;
   for (TControl* c : controls_) {
     if (!c->Visible() && !IsDesigning()) continue;
-    const TControlBorderSpacing& s = c->BorderSpacing();
-    w = std::max(w, int64_t{c->Left()} + c->Width() + s.Right() + s.Around() +
-                        (int64_t{client.right} - inner.right));
-    h = std::max(h, int64_t{c->Top()} + c->Height() + s.Bottom() + s.Around() +
-                        (int64_t{client.bottom} - inner.bottom));
+    const TFarEdges e = FarEdges(*c);
+    w = std::max(w, e.right + frameRight);
+    h = std::max(h, e.bottom + frameBottom);
   }
   width = Saturate32(w);
   height = Saturate32(h);
