@@ -42,8 +42,8 @@ QWidget* Flow(const Case& c, QSize size) {
     auto* box = new QLabel(QString::number(i + 1));
     box->setAlignment(Qt::AlignCenter);
     box->setFixedSize(kWidths[i], kHeights[i]);
-    box->setStyleSheet(QString("background: hsl(%1, 60%, 75%); border: 1px solid #555;")
-                           .arg(i * 40));
+    box->setStyleSheet(
+        QString("background: hsl(%1, 60%, 75%); border: 1px solid #555;").arg(i * 40));
     layout->addWidget(box);
     boxes.push_back(box);
   }
