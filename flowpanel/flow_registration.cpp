@@ -1,8 +1,8 @@
 #include "flowpanel/flow_registration.h"
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
 
 namespace flow {
 
@@ -68,6 +68,8 @@ void RegisterFlowPanelClasses() {
               true),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
+          // Stored only when the entry grows.
+          IntegerProperty<E>("Grow", &E::Grow, &E::SetGrow, 0),
           Positional(WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt),
                               kIndexRank)),
       });

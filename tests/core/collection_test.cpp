@@ -1,8 +1,8 @@
 // Collections: items, indexes, moves, the update bracket and assignment.
 #include <gtest/gtest.h>
 
-#include "toolkit/collection.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/collection.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "flowpanel/flow_registration.h"
-#include "toolkit/component_reader.h"
-#include "toolkit/form.h"
-#include "toolkit/stream/definition.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/persistence/component_reader.h"
+#include "toolkit/persistence/stream/definition.h"
 
 namespace formstest {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "native.h"
-#include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/form.h"
-#include "toolkit/platform.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/platform.h"
 
 namespace {
 

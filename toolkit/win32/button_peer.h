@@ -2,7 +2,7 @@
 // the focused button as in a dialog.
 #pragma once
 
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/win32/peer.h"
 
 namespace tk::win32 {

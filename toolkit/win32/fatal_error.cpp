@@ -7,7 +7,7 @@
 #include <exception>
 #include <string>
 
-#include "toolkit/uncaught_error.h"
+#include "toolkit/controls/uncaught_error.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk::win32 {

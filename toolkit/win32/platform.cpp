@@ -1,4 +1,4 @@
-#include "toolkit/platform.h"
+#include "toolkit/controls/platform.h"
 
 #include "toolkit/win32/fatal_error.h"
 #include "toolkit/win32/win32_backend.h"

@@ -1,9 +1,9 @@
 #include "loaded_form.h"
 
 #include "file_io.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/stream/definition.h"
-#include "toolkit/stream/errors.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/stream/definition.h"
+#include "toolkit/persistence/stream/errors.h"
 
 namespace formtool {
 
