@@ -67,11 +67,20 @@ struct FlowLayout::Private {
   std::vector<FlowItem> items, scratch;
   FlowPassBuffers buffers, scratchBuffers;
 
+  // The main size the placing pass's items were filled for; invalidate() empties them.
+  int64_t filledMain = 0;
+  bool filled = false;
+
   // What the last setGeometry applied; a call with the same rectangle and direction moves
   // nothing while the items are unchanged.
   QRect appliedRect;
   Qt::LayoutDirection appliedDirection = Qt::LeftToRight;
   bool applied = false;
+  // Every entry's applied rectangle is its item's place from the last pass, mirrored about
+  // appliedMirrorSum when appliedMirror.
+  bool appliedFromItems = false;
+  bool appliedMirror = false;
+  int appliedMirrorSum = 0;
 
   bool Rows() const { return static_cast<int>(settings.style) < 4; }
 
@@ -481,6 +490,7 @@ void FlowLayout::invalidate() {
   d_->minimumSize.reset();
   d_->measuredCount = d_->measuredNext = 0;
   d_->applied = false;
+  d_->filled = false;
   QLayout::invalidate();
 }
 
@@ -497,14 +507,30 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
   const QRect area = contentsRect();
   const bool rows = d.Rows();
-  d.FillItems(rows ? area.width() : area.height(), d.items);
-  LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()), d.items,
-             &d.buffers);
+  // Items keep their sizes while the main size does, unless invalidated.
+  const int64_t mainSize = rows ? area.width() : area.height();
+  const bool refill = !d.filled || d.filledMain != mainSize;
+  if (refill) {
+    d.FillItems(mainSize, d.items);
+    d.filledMain = mainSize;
+    d.filled = true;
+  }
+  const FlowResult placed =
+      LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()),
+                 d.items, &d.buffers);
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
   const int mirrorSum = 2 * area.x() + area.width();
-  for (size_t i = 0; i < d.entries.size(); ++i) {
+  // With sizes and mirror unchanged, only the items the pass moved can differ from what they
+  // were given; otherwise every item is compared.
+  size_t from = 0, to = d.entries.size();
+  if (!refill && d.appliedFromItems && mirror == d.appliedMirror &&
+      (!mirror || mirrorSum == d.appliedMirrorSum)) {
+    from = placed.movedBegin;
+    to = placed.movedEnd;
+  }
+  for (size_t i = from; i < to; ++i) {
     Entry& e = d.entries[i];
     const FlowItem& it = d.items[i];
     if (it.kind != ItemKind::kPlaced) {
@@ -518,6 +544,9 @@ void FlowLayout::setGeometry(const QRect& rect) {
     e.applied = r;
     e.placed = true;
   }
+  d.appliedFromItems = true;
+  d.appliedMirror = mirror;
+  d.appliedMirrorSum = mirrorSum;
   d.appliedRect = rect;
   d.appliedDirection = direction;
   d.applied = true;

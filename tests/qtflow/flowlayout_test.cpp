@@ -171,6 +171,46 @@ INSTANTIATE_TEST_SUITE_P(StylesAndSettings, Placements,
                                   std::get<1>(test.param).name;
                          });
 
+// A run of geometries that keep the main size, so that the layout reuses its items and looks
+// only at what the pass moved: every place still equals a fresh pass's.
+TEST(FlowLayoutPlaces, RepeatedGeometriesAgreeWithAFreshPass) {
+  for (int style = 0; style < 8; ++style)
+    for (bool rtl : {false, true})
+      for (TRowDistribution distribution : {rdStart, rdCenter}) {
+        Flow f(kSizes);
+        FlowLayout& l = f.Layout();
+        l.setFlowStyle(static_cast<FlowLayout::Style>(style));
+        l.setRowDistribution(static_cast<FlowLayout::RowDistribution>(distribution));
+        l.setSpacing(2);
+        l.setContentsMargins(0, 0, 0, 0);
+        if (rtl) f.Window().setLayoutDirection(Qt::RightToLeft);
+        const bool rows = style < 4;
+        for (const QRect& r :
+             {QRect(500, 500, 250, 200), QRect(500, 500, 250, 260), QRect(510, 495, 250, 260),
+              QRect(510, 495, 250, 260), QRect(500, 500, 250, 200)}) {
+          const QRect rect = rows ? r : QRect(r.x(), r.y(), r.height(), r.width());
+          l.setGeometry(rect);
+          std::vector<FlowItem> items(kSizes.size());
+          for (size_t i = 0; i < kSizes.size(); ++i)
+            items[i] = {.width = kSizes[i].width(),
+                        .height = kSizes[i].height(),
+                        .kind = ItemKind::kPlaced};
+          FlowParams p;
+          p.style = static_cast<TFlowStyle>(style);
+          p.distribution = distribution;
+          p.controlGap = p.rowGap = 2;
+          p.area = {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+          LayOutFlow(p, items);
+          const std::vector<QRect> got = f.Geometries();
+          for (size_t i = 0; i < items.size(); ++i) {
+            QRect want = FromItem(items[i]);
+            if (rtl) want.moveLeft(2 * rect.x() + rect.width() - want.x() - want.width());
+            EXPECT_EQ(got[i], want) << "style " << style << (rtl ? " rtl" : "") << " item " << i;
+          }
+        }
+      }
+}
+
 // Height for width: the pass's measure at that width, and where a placement ends.
 TEST(FlowLayoutMeasure, HeightForWidthIsTheMeasuringPass) {
   Flow f(kSizes);
