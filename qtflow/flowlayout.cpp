@@ -37,6 +37,7 @@ struct Hint {
 struct Entry {
   QLayoutItem* item = nullptr;
   TWrapAfter wrap = waAuto;
+  uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
   bool placed = false;
 };
@@ -116,6 +117,8 @@ struct FlowLayout::Private {
         continue;
       }
       it.kind = ItemKind::kPlaced;
+      it.grow = entries[i].grow;
+      it.maxMain = rows ? h.max.width() : h.max.height();
       QSize s = h.size;
       if (rows) {
         if (s.width() > mainSize)
@@ -195,7 +198,7 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   }
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, {}, false});
+  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
   invalidate();
 }
 
@@ -260,6 +263,38 @@ FlowLayout::WrapRule FlowLayout::wrapAfter(int index) const {
 
 FlowLayout::WrapRule FlowLayout::wrapAfter(QWidget* widget) const {
   return wrapAfter(widget != nullptr ? indexOf(widget) : -1);
+}
+
+// ---- stretch factors
+
+bool FlowLayout::setStretch(int index, int stretch) {
+  if (index < 0 || index >= count()) {
+    qWarning("flow::FlowLayout::setStretch: index %d is outside 0..%d", index, count() - 1);
+    return false;
+  }
+  if (stretch < 0 || stretch > UINT16_MAX) {
+    qWarning("flow::FlowLayout::setStretch: stretch %d is outside 0..65535", stretch);
+    return false;
+  }
+  d_->entries[static_cast<size_t>(index)].grow = static_cast<uint16_t>(stretch);
+  invalidate();
+  return true;
+}
+
+bool FlowLayout::setStretchFactor(QWidget* widget, int stretch) {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i >= 0 && setStretch(i, stretch);
+}
+
+bool FlowLayout::setStretchFactor(QLayout* layout, int stretch) {
+  for (int i = 0; i < count(); ++i)
+    if (layout != nullptr && itemAt(i)->layout() == layout) return setStretch(i, stretch);
+  return false;
+}
+
+int FlowLayout::stretch(int index) const {
+  if (index < 0 || index >= count()) return 0;
+  return d_->entries[static_cast<size_t>(index)].grow;
 }
 
 // ---- settings
@@ -453,10 +488,11 @@ QSize FlowLayout::minimumSize() const {
 QSize FlowLayout::sizeHint() const {
   if (d_->sizeHint) return *d_->sizeHint;
   d_->EnsureHints();
-  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment
-  // and justify change no break, so the plain settings measure it.
+  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
+  // justify and growing change no break, so the plain settings measure it.
   const bool rows = d_->Rows();
   d_->FillItems(kUnbounded, d_->scratch);
+  for (FlowItem& it : d_->scratch) it.grow = 0;
   FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
                            effectiveControlGap(), effectiveRowGap());
   p.justify = fjStart;
@@ -537,8 +573,9 @@ void FlowLayout::setGeometry(const QRect& rect) {
       e.placed = false;
       continue;
     }
-    const int x = mirror ? mirrorSum - it.left - it.width : it.left;
-    const QRect r(x, it.top, it.width, it.height);
+    const int width = it.PlacedWidth(d.settings.style);
+    const int x = mirror ? mirrorSum - it.left - width : it.left;
+    const QRect r(x, it.top, width, it.PlacedHeight(d.settings.style));
     if (e.placed && e.applied == r) continue;
     e.item->setGeometry(r);
     e.applied = r;
