@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them, each printing its table of ratios from its
-# own run: the headless flow pass (flow_bench), re-layout through the Qt backend on Qt's
+# own run: the headless flow pass with its scale rows (incremental against whole passes, the
+# pass against Qt's example loop over rectangles and the floor, model moves against the
+# pass; flow_bench), re-layout through the Qt backend on Qt's
 # offscreen platform (flow_qt_bench), and the program's start-up to its first shown frame on
 # a private virtual X server against a bare Qt window and a plain Qt window with the same
 # eight buttons (first_frame, median of STARTUP_RUNS runs each, default 15); and the Qt flow
