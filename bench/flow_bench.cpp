@@ -145,13 +145,11 @@ void ReflowAppend(benchmark::State& state, const FlowCase& c, size_t n, bool con
   const flow::FlowItem extra{.width = 75, .height = 25, .kind = flow::ItemKind::kPlaced};
   for (auto _ : state) {
     items.push_back(extra);
-    const flow::FlowResult grown =
-        continued ? flow::ReflowFlow(params, items, buffers, {n, 1, 1})
-                  : flow::LayOutFlow(params, items, &buffers);
+    const flow::FlowResult grown = continued ? flow::ReflowFlow(params, items, buffers, {n, 1, 1})
+                                             : flow::LayOutFlow(params, items, &buffers);
     items.pop_back();
-    const flow::FlowResult shrunk =
-        continued ? flow::ReflowFlow(params, items, buffers, {n, 0, -1})
-                  : flow::LayOutFlow(params, items, &buffers);
+    const flow::FlowResult shrunk = continued ? flow::ReflowFlow(params, items, buffers, {n, 0, -1})
+                                              : flow::LayOutFlow(params, items, &buffers);
     benchmark::DoNotOptimize(grown.rowCount + shrunk.rowCount);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(n));

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -119,10 +119,9 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       "  middle so wide that every later row shifts), or one appended to the pure pass's items\n"
       "  and removed again; the pass that follows continues the last (reflow) or is whole\n");
   std::printf("%-34s %4s %9s %9s\n", "case", "N", "ratio", "target");
-  auto row = [&](const std::string& what, size_t n, std::optional<double> ratio,
-                 const char* target, double limit) {
-    std::printf("%-34s %4s %s %9s\n", what.c_str(), Label(n).c_str(), Cell(ratio).c_str(),
-                target);
+  auto row = [&](const std::string& what, size_t n, std::optional<double> ratio, const char* target,
+                 double limit) {
+    std::printf("%-34s %4s %s %9s\n", what.c_str(), Label(n).c_str(), Cell(ratio).c_str(), target);
     if (ratio && *ratio > limit) miss(what + " at " + Label(n), *ratio, target);
   };
   const std::pair<const char*, double> edits[] = {
@@ -143,8 +142,7 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       if (n < 1'000) continue;
       const std::string s(sizes);
       row("pass " + s + ": ours / Qt example loop", n,
-          Ratio(r.NsPerControl("pass/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0",
-          1.0);
+          Ratio(r.NsPerControl("pass/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0", 1.0);
     }
   for (size_t n : kCounts) {
     if (n < 1'000) continue;

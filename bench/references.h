@@ -22,8 +22,8 @@ struct FloorPass {
 // item's right edge past the area's right edge, on a row that has some height).
 struct RectFlowLoop {
   struct Item {
-    int32_t hintWidth, hintHeight;        // inputs
-    int32_t left, top, width, height;     // the geometry set
+    int32_t hintWidth, hintHeight;     // inputs
+    int32_t left, top, width, height;  // the geometry set
   };
   std::vector<Item> items;
   void Run(int32_t right);
