@@ -57,7 +57,8 @@ void RegisterFlowPanelClasses() {
   r.Register<E>(
       "TFlowPanelControl", "TCollectionItem", false,
       {
-          ReferenceProperty<E>(
+          // An entry places its control in the list's panel.
+          Placing(ReferenceProperty<E>(
               "Control", [](const E& e) -> TComponent* { return e.Control(); },
               [](E& e, TComponent* c) {
                 auto* control = dynamic_cast<TControl*>(c);
@@ -65,7 +66,7 @@ void RegisterFlowPanelClasses() {
                   throw EConvertError(c->Name() + " is a " + c->ClassName() + ", not a control");
                 e.SetControl(control);
               },
-              true),
+              true)),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
           Positional(WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt),

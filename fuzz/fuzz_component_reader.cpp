@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "flowpanel/flow_registration.h"
+#include "toolkit/class_registry.h"
 #include "toolkit/component_reader.h"
 #include "toolkit/component_writer.h"
 #include "toolkit/exceptions.h"
@@ -23,6 +24,8 @@ namespace {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   flow::RegisterFlowPanelClasses();
+  // The seeds' root class; a plain form stands in for it, as in formtool.
+  tk::ClassRegistry::Instance().Declare("TForm1", "TForm");
   return 0;
 }
 

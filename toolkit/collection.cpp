@@ -14,14 +14,6 @@ namespace {
 
 TCollectionItem::~TCollectionItem() = default;
 
-int TCollectionItem::Index() const {
-  if (collection_ == nullptr) return -1;
-  const auto& items = collection_->items_;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 void TCollectionItem::SetIndex(int value) {
   const int current = Index();
   if (current < 0) return;
@@ -50,7 +42,12 @@ void TCollection::Adopt(std::unique_ptr<TCollectionItem> item, int index) {
   item->collection_ = this;
   item->id_ = nextId_++;
   items_.insert(items_.begin() + index, std::move(item));
+  Renumber(index, Count());
   ++revision_;
+}
+
+void TCollection::Renumber(int first, int last) {
+  for (int i = first; i < last; ++i) items_[static_cast<size_t>(i)]->index_ = i;
 }
 
 TCollectionItem* TCollection::Add() {
@@ -71,8 +68,10 @@ void TCollection::Delete(int index) {
   // Take the item out before freeing it, so its destructor sees a consistent collection.
   std::unique_ptr<TCollectionItem> item = std::move(items_[static_cast<size_t>(index)]);
   items_.erase(items_.begin() + index);
+  Renumber(index, Count());
   ++revision_;
   item->collection_ = nullptr;
+  item->index_ = -1;
   item.reset();
   Changed();
 }
@@ -83,7 +82,10 @@ void TCollection::Clear() {
   std::vector<std::unique_ptr<TCollectionItem>> old;
   old.swap(items_);
   ++revision_;
-  for (auto& item : old) item->collection_ = nullptr;
+  for (auto& item : old) {
+    item->collection_ = nullptr;
+    item->index_ = -1;
+  }
   old.clear();
   Changed();
   EndUpdate();
@@ -98,11 +100,18 @@ void TCollection::Move(int fromIndex, int toIndex) {
     std::rotate(first + fromIndex, first + fromIndex + 1, first + toIndex + 1);
   else
     std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
+  Renumber(std::min(fromIndex, toIndex), std::max(fromIndex, toIndex) + 1);
   ++revision_;
   Changed();
 }
 
 TCollectionItem* TCollection::FindItemID(int id) const {
+  // Items added at the end and never moved sit at id - (id of the first item).
+  if (!items_.empty()) {
+    const int64_t guess = int64_t{id} - items_.front()->id_;
+    if (guess >= 0 && guess < Count() && items_[static_cast<size_t>(guess)]->id_ == id)
+      return items_[static_cast<size_t>(guess)].get();
+  }
   for (const auto& item : items_)
     if (item->id_ == id) return item.get();
   return nullptr;

@@ -22,7 +22,8 @@ class TCollectionItem : public TPersistent {
   std::string ClassName() const override { return "TCollectionItem"; }
 
   TCollection* Collection() const { return collection_; }
-  int Index() const;
+  // The item's position in its collection (-1 outside one); constant time.
+  int Index() const { return collection_ != nullptr ? index_ : -1; }
   // Moves the item to the given position (clamped into 0..count-1).
   virtual void SetIndex(int value);
   // Identifies the item in lists and designers; defaults to the class name.
@@ -38,6 +39,7 @@ class TCollectionItem : public TPersistent {
   friend class TCollection;
   TCollection* collection_ = nullptr;
   int id_ = 0;
+  int index_ = -1;  // kept by the collection on every insert, delete and move
 };
 
 class TCollection : public TPersistent {
@@ -59,6 +61,8 @@ class TCollection : public TPersistent {
   void Clear();
   // Moves the item at fromIndex to toIndex; both must be valid.
   void Move(int fromIndex, int toIndex);
+  // The item with that ID, or nullptr. Constant time for items that have kept the position
+  // they joined at (IDs count up as items are added at the end); a search otherwise.
   TCollectionItem* FindItemID(int id) const;
   // Changes whenever an item is added, deleted or moved, also inside an update bracket.
   uint64_t Revision() const { return revision_; }
@@ -82,6 +86,8 @@ class TCollection : public TPersistent {
   friend class TCollectionItem;
   void NotifyChanged(TCollectionItem* item);
   void Adopt(std::unique_ptr<TCollectionItem> item, int index);
+  // Gives the items in [first, last) their positions.
+  void Renumber(int first, int last);
 
   ItemFactory factory_;
   std::string itemClassName_;

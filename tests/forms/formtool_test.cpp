@@ -80,7 +80,8 @@ TEST_F(Formtool, LayoutPlacesTheButtonsForEachClientSize) {
            Rows({{0, 0}, {0, 25}, {0, 50}, {0, 75}, {0, 100}, {0, 125}, {0, 150}, {0, 175}})},
   };
   for (const Case& c : cases) {
-    const RunResult r = Run(std::string("layout '") + APP_FORM + "' --client " + c.size);
+    const RunResult r =
+        Run(std::string("layout '") + APP_FORM + "' --form-class TForm1 --client " + c.size);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.expected) << c.size;
   }
@@ -90,8 +91,9 @@ TEST_F(Formtool, LayoutWhileDesigningPlacesHiddenControls) {
   const std::string in = Write(
       "hidden.form", formstest::AppFormWith("    TabOrder = 0\n    end",
                                             "    TabOrder = 0\n      Visible = False\n    end"));
-  const RunResult normal = Run("layout '" + in + "' --client 302x150");
-  const RunResult designing = Run("layout '" + in + "' --client 302x150 --designing");
+  const RunResult normal = Run("layout '" + in + "' --client 302x150 --form-class TForm1");
+  const RunResult designing =
+      Run("layout '" + in + "' --client 302x150 --designing --form-class TForm1");
   ASSERT_EQ(normal.status, 0) << normal.err;
   ASSERT_EQ(designing.status, 0) << designing.err;
   EXPECT_NE(normal.out.find("Button2 0 0 75 25\n"), std::string::npos) << normal.out;
@@ -119,13 +121,13 @@ TEST_F(Formtool, CompileAndPrintRoundTripTheAppDefinition) {
 }
 
 TEST_F(Formtool, CheckSaysOkOrListsEveryProblem) {
-  const RunResult ok = Run(std::string("check '") + APP_FORM + "'");
+  const RunResult ok = Run(std::string("check '") + APP_FORM + "' --form-class TForm1");
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.out, std::string(APP_FORM) + ": ok, 9 components\n");
 
   const std::string in = Write(
       "two.form", formstest::AppFormWith("  Caption = 'Form1'", "  Colour = 1\n  Caption = 3"));
-  const RunResult bad = Run("check '" + in + "'");
+  const RunResult bad = Run("check '" + in + "' --form-class TForm1");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err,
             "formtool: " + in + ": line 11, column 3: unknown property 'Colour' of TForm\n" +
@@ -146,8 +148,8 @@ class FormtoolBadInput : public Formtool, public testing::WithParamInterface<Bad
 TEST_P(FormtoolBadInput, FailsWithOneMessageAndWritesNothing) {
   const std::string in = Write("in.form", GetParam().content);
   const std::string out = Write("out.bin", "previous");
-  for (const std::string& command :
-       {"compile '" + in + "' '" + out + "'", "layout '" + in + "' --client 302x150"}) {
+  for (const std::string& command : {"compile '" + in + "' '" + out + "'",
+                                     "layout '" + in + "' --client 302x150 --form-class TForm1"}) {
     const RunResult r = Run(command);
     EXPECT_EQ(r.status, 2) << command;
     EXPECT_EQ(r.err, "formtool: " + in + ": " + GetParam().message + "\n") << command;
@@ -184,12 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "not exist"},
         BadInput{"bad text syntax", formstest::AppFormWith("  Top = 232", "  Top 232"),
                  "line 3, column 7: expected '=' after property name 'Top', found number 232"}),
-    [](const testing::TestParamInfo<BadInput>& param) {
-      std::string name;
-      for (char c : std::string(param.param.label))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    formstest::LabelName<BadInput>);
 
 TEST_F(Formtool, EveryCommandHasHelpAndUsageErrorsExitOne) {
   for (const char* command : {"compile", "print", "check", "layout"}) {
