@@ -3,8 +3,8 @@
 #pragma once
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
 
 class TForm1 : public tk::TForm {
  public:

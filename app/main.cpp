@@ -1,8 +1,8 @@
 // The program: one main window, Form1, until it is closed.
 #include "app/Unit1.h"
 #include "flowpanel/flow_registration.h"
-#include "toolkit/application.h"
-#include "toolkit/platform.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/platform.h"
 
 int main(int argc, char* argv[]) {
   // The runtime and the units: the window system, the application object, the classes the

@@ -8,7 +8,7 @@
 
 #include "bench/bench_panel.h"
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 
 namespace bench {
 

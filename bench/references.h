@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "toolkit/control.h"
+#include "toolkit/controls/control.h"
 
 namespace bench {
 

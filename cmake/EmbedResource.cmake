@@ -28,7 +28,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 "// Generated from ${INPUT} by cmake/EmbedResource.cmake; do not edit.
 #include <cstdint>
 
-#include \"toolkit/resources.h\"
+#include \"toolkit/persistence/resources.h\"
 
 namespace {
 const std::uint8_t k_${id}[${size}] = {
@@ -66,7 +66,7 @@ function(flow_embed_definition target)
     DEPENDS ${source} ${tool}
     COMMENT "Compiling stored definition ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)
-  target_link_libraries(${target} PRIVATE toolkit)
+  target_link_libraries(${target} PRIVATE tk_persistence)
   if(WIN32)
     # Windows carries it as an RCDATA resource of the executable, which the registry finds
     # through the resource API.

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "flowpanel/flow_types.h"
-#include "toolkit/collection.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/control.h"
+#include "toolkit/core/collection.h"
 
 namespace flow {
 

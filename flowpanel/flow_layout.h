@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "flowpanel/flow_types.h"
-#include "toolkit/geometry.h"
+#include "toolkit/core/geometry.h"
 
 namespace flow {
 

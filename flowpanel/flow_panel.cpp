@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
 
 namespace flow {
 
@@ -277,6 +277,12 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ResumeRelayout();
 }
 
+void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
+  SetControlGap(tk::MulDivRound(controlGap_, num, den));
+  SetRowGap(tk::MulDivRound(rowGap_, num, den));
+  tk::TCustomPanel::ChangeScale(num, den);
+}
+
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
   const bool rows = static_cast<int>(flowStyle_) < 4;
   const tk::TRect outer =
@@ -348,20 +354,18 @@ void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, boo
     return;
   }
   // A placed control's position already includes the frame's near side; add the far side.
-  const tk::TRect inner = InnerArea({0, 0, 100, 100});
-  const int64_t frameRight = 100 - int64_t{inner.right};
-  const int64_t frameBottom = 100 - int64_t{inner.bottom};
+  const int64_t frame = FrameWidth();
   const bool rows = static_cast<int>(flowStyle_) < 4;
   const bool designing = IsDesigning();
   int64_t w = width, h = height;
   for (int i = 0; i < controlList_->Count(); ++i) {
     const tk::TControl* c = controlList_->Items(i)->control_;
     if (c == nullptr || (!c->Visible() && !designing)) continue;
-    const tk::TControlBorderSpacing& s = c->BorderSpacing();
+    const tk::TFarEdges e = tk::FarEdges(*c);
     if (rows)
-      h = std::max(h, int64_t{c->Top()} + c->Height() + s.Around() + s.Bottom() + frameBottom);
+      h = std::max(h, e.bottom + frame);
     else
-      w = std::max(w, int64_t{c->Left()} + c->Width() + s.Around() + s.Right() + frameRight);
+      w = std::max(w, e.right + frame);
   }
   width = tk::Saturate32(w);
   height = tk::Saturate32(h);

@@ -9,7 +9,7 @@
 #include "flowpanel/flow_control_list.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_types.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 
 namespace flow {
 
@@ -52,6 +52,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // gaps) of the layout pass at that size, run in its measuring mode with the controls' current
   // sizes. Just the frame when no control takes part.
   int32_t PreferredCrossSize(int32_t mainSize) const;
+  // The gaps are pixels too.
+  void ChangeScale(int32_t num, int32_t den) override;
   bool HeightForWidth(int32_t width, int32_t& height) const override;
   bool WidthForHeight(int32_t height, int32_t& width) const override;
   // In flow order: the first listed control shown in rect.

@@ -1,8 +1,8 @@
 #include "flowpanel/flow_registration.h"
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
 
 namespace flow {
 

@@ -1,8 +1,8 @@
 // Fuzzes the binary component stream reader. Whatever it accepts must print as text, read back
 // to an equal tree and write back to the very same bytes.
 
-#include "toolkit/stream/definition.h"
-#include "toolkit/stream/errors.h"
+#include "toolkit/persistence/stream/definition.h"
+#include "toolkit/persistence/stream/errors.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,13 +7,13 @@
 #include <cstdlib>
 
 #include "flowpanel/flow_registration.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/component_reader.h"
-#include "toolkit/component_writer.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/form.h"
-#include "toolkit/stream/definition.h"
-#include "toolkit/stream/errors.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/component_reader.h"
+#include "toolkit/persistence/component_writer.h"
+#include "toolkit/persistence/stream/definition.h"
+#include "toolkit/persistence/stream/errors.h"
 
 namespace {
 [[noreturn]] void broken(const char* what) {

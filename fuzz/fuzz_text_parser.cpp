@@ -1,8 +1,8 @@
 // Fuzzes the text form parser. Whatever it accepts must write as binary and read back to an
 // equal tree; its canonical text must survive text -> binary -> text unchanged.
 
-#include "toolkit/stream/definition.h"
-#include "toolkit/stream/errors.h"
+#include "toolkit/persistence/stream/definition.h"
+#include "toolkit/persistence/stream/errors.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "bench/qt/counting_backend.h"
 
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/qt/peer.h"
 
 namespace bench {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "toolkit/backend.h"
+#include "toolkit/controls/backend.h"
 
 class QWidget;
 

@@ -17,9 +17,9 @@
 #include "bench/bench_panel.h"
 #include "bench/qt/counting_backend.h"
 #include "bench/support/recorder.h"
-#include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace bench {

@@ -7,8 +7,8 @@
 
 #include "examples/gallery/gallery_form.h"
 #include "flowpanel/flow_registration.h"
-#include "toolkit/application.h"
-#include "toolkit/platform.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/platform.h"
 
 int main(int argc, char* argv[]) {
   std::string preset;

@@ -1,8 +1,8 @@
 // Components: ownership, names, state flags and free notification.
 #include <gtest/gtest.h>
 
-#include "toolkit/component.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Controls and containers: bounds, parents, the re-layout bracket, alignment and the panel frame.
 #include <gtest/gtest.h>
 
-#include "toolkit/button.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/form.h"
 
 namespace {
 

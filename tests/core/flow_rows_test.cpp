@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "flow_frame.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

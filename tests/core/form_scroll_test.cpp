@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 
 namespace testing_support {
 

@@ -1,10 +1,10 @@
 #include "forms_test_support.h"
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/stream/binary_writer.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/stream/binary_writer.h"
 
 namespace {
 

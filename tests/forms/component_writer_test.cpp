@@ -1,8 +1,8 @@
 #include "forms_test_support.h"
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/component_writer.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/persistence/component_writer.h"
 
 namespace {
 

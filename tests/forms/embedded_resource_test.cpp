@@ -1,8 +1,8 @@
 #include "forms_test_support.h"
 
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/resources.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/persistence/resources.h"
 
 namespace {
 

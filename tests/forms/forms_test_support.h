@@ -11,10 +11,10 @@
 #include <string>
 
 #include "flowpanel/flow_registration.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/component_reader.h"
-#include "toolkit/form.h"
-#include "toolkit/stream/definition.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/component_reader.h"
+#include "toolkit/persistence/stream/definition.h"
 
 namespace formstest {
 

@@ -1,8 +1,8 @@
 #include "forms_test_support.h"
 
-#include "toolkit/button.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/resources.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/resources.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "flow_case.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
 
 namespace {
 

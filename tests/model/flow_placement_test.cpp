@@ -10,7 +10,7 @@
 #include "flow_case.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_panel.h"
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "flowpanel/flow_panel.h"
 #include "random.h"
 #include "reference_flow.h"
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 
 namespace {
 

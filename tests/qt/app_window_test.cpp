@@ -15,10 +15,10 @@
 #include "app/Unit1.h"
 #include "flowpanel/flow_registration.h"
 #include "qt_support.h"
-#include "toolkit/application.h"
-#include "toolkit/exceptions.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/resources.h"
 #include "toolkit/qt/form_peer.h"
-#include "toolkit/resources.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "flowpanel/flow_panel.h"
 #include "qt_support.h"
-#include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/form.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/core/exceptions.h"
 #include "toolkit/qt/form_peer.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "toolkit/component.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/control.h"
+#include "toolkit/core/component.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace qt_test {

@@ -1,6 +1,6 @@
 #include "stream_test_support.h"
 
-#include "toolkit/stream/errors.h"
+#include "toolkit/persistence/stream/errors.h"
 
 #include <gtest/gtest.h>
 

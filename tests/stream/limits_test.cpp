@@ -2,9 +2,9 @@
 // read, and the first one past its limit is refused where it stands, in both forms.
 #include "stream_test_support.h"
 
-#include "toolkit/stream/binary_writer.h"
-#include "toolkit/stream/errors.h"
-#include "toolkit/stream/text_printer.h"
+#include "toolkit/persistence/stream/binary_writer.h"
+#include "toolkit/persistence/stream/errors.h"
+#include "toolkit/persistence/stream/text_printer.h"
 
 #include <gtest/gtest.h>
 

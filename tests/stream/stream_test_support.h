@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the stream tests: building byte streams by hand and reading test data.
 
-#include "toolkit/stream/definition.h"
+#include "toolkit/persistence/stream/definition.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,16 @@ std::string labelName(const testing::TestParamInfo<Case>& param) {
 
 inline Bytes toBytes(const std::string& s) {
   return Bytes(s.begin(), s.end());
+}
+
+// An object Thing1: TThing with the one property name = value, read at origin.
+inline tk::stream::StoredObject withProperty(tk::stream::StoredValue value, std::string name = "P",
+                                             tk::stream::Origin origin = {}) {
+  tk::stream::StoredObject obj;
+  obj.className = "TThing";
+  obj.name = "Thing1";
+  obj.properties.push_back(tk::stream::StoredProperty{std::move(name), std::move(value), origin});
+  return obj;
 }
 
 }  // namespace streamtest

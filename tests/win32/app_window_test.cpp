@@ -10,9 +10,9 @@
 #include "app/Unit1.h"
 #include "flowpanel/flow_registration.h"
 #include "native.h"
-#include "toolkit/application.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/platform.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/platform.h"
+#include "toolkit/core/exceptions.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "flowpanel/flow_panel.h"
 #include "native.h"
-#include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/core/exceptions.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "toolkit/backend.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/backend.h"
+#include "toolkit/controls/control.h"
 #include "toolkit/win32/peer.h"
 
 namespace win32_test {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/button.h"
-#include "toolkit/form.h"
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/kept_error.h"
+#include "toolkit/persistence/resources.h"
 #include "toolkit/qt/button_peer.h"
 #include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/panel_peer.h"
 #include "toolkit/qt/qt_backend.h"
-#include "toolkit/resources.h"
 
 namespace tk::qt {
 

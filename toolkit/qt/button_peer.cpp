@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/kept_error.h"
 
 namespace tk::qt {
 

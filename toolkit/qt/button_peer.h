@@ -1,7 +1,7 @@
 // A push button as a QPushButton; a click reaches the model's Click.
 #pragma once
 
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/qt/peer.h"
 
 namespace tk::qt {

@@ -7,11 +7,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace tk::qt {
@@ -176,7 +177,9 @@ void FormPeer::TabOrderChanged() {
 }
 
 void FormPeer::PlaceScrollBars() {
-  applying_ = true;
+  // The peer itself sets the bars: their signals are not the user's.
+  const QSignalBlocker blockHorz(window_->HorzBar());
+  const QSignalBlocker blockVert(window_->VertBar());
   const TRect client = form_.ClientRect();
   const int t = std::max(0, form_.ScrollBarThickness());
   const QRect view = WidgetRect(0, 0, client.Width(), client.Height());
@@ -197,11 +200,9 @@ void FormPeer::PlaceScrollBars() {
   window_->Corner()->setVisible(h.visible && v.visible);
   if (h.visible && v.visible)
     window_->Corner()->setGeometry(WidgetRect(view.right() + 1, view.bottom() + 1, t, t));
-  applying_ = false;
 }
 
 void FormPeer::BarMoved(TScrollBarKind kind, int value) {
-  if (applying_) return;
   Guarded([&] { form_.ScrollTo(kind, value); });
 }
 

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "toolkit/form.h"
+#include "toolkit/controls/form.h"
 #include "toolkit/qt/peer.h"
 
 class QScrollBar;
@@ -70,10 +70,9 @@ class FormPeer final : public Peer {
   void BarMoved(TScrollBarKind kind, int value);
 
   TCustomForm& form_;
-  FormWindow* window_;     // owned as the peer's widget
-  QPoint placed_;          // last window position the model asked for or the window reported
-  bool shown_ = false;     // shown once (the first show applies WindowState)
-  bool applying_ = false;  // the peer itself sets the bars: their signals are not the user's
+  FormWindow* window_;  // owned as the peer's widget
+  QPoint placed_;       // last window position the model asked for or the window reported
+  bool shown_ = false;  // shown once (the first show applies WindowState)
 };
 
 }  // namespace tk::qt

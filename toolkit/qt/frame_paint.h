@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QRect>
 
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 
 class QPainter;
 

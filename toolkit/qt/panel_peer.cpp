@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 #include "toolkit/qt/frame_paint.h"
 
 namespace tk::qt {

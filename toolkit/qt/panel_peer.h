@@ -3,8 +3,8 @@
 
 #include <QWidget>
 
+#include "toolkit/controls/wincontrol.h"
 #include "toolkit/qt/peer.h"
-#include "toolkit/wincontrol.h"
 
 namespace tk::qt {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "toolkit/form.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/wincontrol.h"
 #include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/qt_backend.h"
-#include "toolkit/wincontrol.h"
 
 namespace tk::qt {
 

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "toolkit/backend.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/backend.h"
+#include "toolkit/controls/control.h"
 
 namespace tk::qt {
 

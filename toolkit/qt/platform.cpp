@@ -1,7 +1,7 @@
-#include "toolkit/platform.h"
+#include "toolkit/controls/platform.h"
 
+#include "toolkit/controls/uncaught_error.h"
 #include "toolkit/qt/qt_backend.h"
-#include "toolkit/uncaught_error.h"
 
 namespace tk {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "toolkit/backend.h"
+#include "toolkit/controls/backend.h"
 
 class QWidget;
 

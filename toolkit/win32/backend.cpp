@@ -2,11 +2,11 @@
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
-#include "toolkit/button.h"
-#include "toolkit/form.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/win32/button_peer.h"
 #include "toolkit/win32/form_peer.h"
-#include "toolkit/kept_error.h"
 #include "toolkit/win32/panel_peer.h"
 #include "toolkit/win32/win32_backend.h"
 

@@ -1,7 +1,7 @@
 // A push button as the native "BUTTON" control. Clicks reach the model's Click.
 #pragma once
 
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/win32/peer.h"
 
 namespace tk::win32 {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "toolkit/application.h"
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/application.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/win32/wide.h"
 
 namespace tk::win32 {

@@ -2,7 +2,7 @@
 // the window styles. Native size changes, moves and close requests go back to the model.
 #pragma once
 
-#include "toolkit/form.h"
+#include "toolkit/controls/form.h"
 #include "toolkit/win32/peer.h"
 
 namespace tk::win32 {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 
 namespace tk::win32 {
 

@@ -1,6 +1,6 @@
 #include "toolkit/win32/panel_peer.h"
 
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
 #include "toolkit/win32/frame_paint.h"
 
 namespace tk::win32 {

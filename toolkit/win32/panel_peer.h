@@ -2,8 +2,8 @@
 // their background. Commands of child controls are routed to the children's peers.
 #pragma once
 
+#include "toolkit/controls/wincontrol.h"
 #include "toolkit/win32/peer.h"
-#include "toolkit/wincontrol.h"
 
 namespace tk::win32 {
 

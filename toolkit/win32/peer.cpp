@@ -1,9 +1,9 @@
 #include "toolkit/win32/peer.h"
 
-#include "toolkit/form.h"
-#include "toolkit/kept_error.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/controls/kept_error.h"
+#include "toolkit/controls/wincontrol.h"
 #include "toolkit/win32/wide.h"
-#include "toolkit/wincontrol.h"
 
 namespace tk::win32 {
 

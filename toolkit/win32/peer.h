@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "toolkit/backend.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/backend.h"
+#include "toolkit/controls/control.h"
 
 namespace tk::win32 {
 

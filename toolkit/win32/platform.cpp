@@ -1,6 +1,6 @@
-#include "toolkit/platform.h"
+#include "toolkit/controls/platform.h"
 
-#include "toolkit/uncaught_error.h"
+#include "toolkit/controls/uncaught_error.h"
 #include "toolkit/win32/win32_backend.h"
 
 namespace tk {

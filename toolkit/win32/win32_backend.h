@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "toolkit/backend.h"
+#include "toolkit/controls/backend.h"
 
 namespace tk::win32 {
 

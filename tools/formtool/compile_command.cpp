@@ -1,8 +1,8 @@
 #include "commands.h"
 #include "file_io.h"
 #include "loaded_form.h"
-#include "toolkit/stream/binary_writer.h"
-#include "toolkit/stream/errors.h"
+#include "toolkit/persistence/stream/binary_writer.h"
+#include "toolkit/persistence/stream/errors.h"
 
 namespace formtool {
 

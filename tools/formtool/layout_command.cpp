@@ -4,8 +4,8 @@
 #include "commands.h"
 #include "file_io.h"
 #include "loaded_form.h"
-#include "toolkit/control.h"
-#include "toolkit/wincontrol.h"
+#include "toolkit/controls/control.h"
+#include "toolkit/controls/wincontrol.h"
 
 namespace formtool {
 

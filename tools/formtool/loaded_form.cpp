@@ -1,11 +1,11 @@
 #include "loaded_form.h"
 
 #include "file_io.h"
-#include "toolkit/class_registry.h"
-#include "toolkit/exceptions.h"
-#include "toolkit/stream/definition.h"
-#include "toolkit/stream/errors.h"
-#include "toolkit/stream/names.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/stream/definition.h"
+#include "toolkit/persistence/stream/errors.h"
+#include "toolkit/persistence/stream/names.h"
 
 namespace formtool {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/component_reader.h"
-#include "toolkit/form.h"
-#include "toolkit/stream/stored_object.h"
+#include "toolkit/controls/form.h"
+#include "toolkit/persistence/component_reader.h"
+#include "toolkit/persistence/stream/stored_object.h"
 
 namespace formtool {
 

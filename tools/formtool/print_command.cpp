@@ -3,8 +3,8 @@
 #include "commands.h"
 #include "file_io.h"
 #include "loaded_form.h"
-#include "toolkit/stream/errors.h"
-#include "toolkit/stream/text_printer.h"
+#include "toolkit/persistence/stream/errors.h"
+#include "toolkit/persistence/stream/text_printer.h"
 
 namespace formtool {
 

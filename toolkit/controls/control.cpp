@@ -1,0 +1,156 @@
+#include "toolkit/controls/control.h"
+
+#include "toolkit/controls/wincontrol.h"
+#include "toolkit/core/exceptions.h"
+
+namespace tk {
+
+void TControlBorderSpacing::Set(int32_t& field, int32_t v) {
+  if (field == v) return;
+  field = v;
+  control_->TellParentChanged();
+  control_->RequestParentRelayout();
+}
+
+void TControlBorderSpacing::Assign(const TPersistent* source) {
+  if (const auto* s = dynamic_cast<const TControlBorderSpacing*>(source)) {
+    if (s == this) return;
+    left_ = s->left_;
+    top_ = s->top_;
+    right_ = s->right_;
+    bottom_ = s->bottom_;
+    around_ = s->around_;
+    control_->TellParentChanged();
+    control_->RequestParentRelayout();
+    return;
+  }
+  TPersistent::Assign(source);
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner), borderSpacing_(this) {}
+
+TControl::~TControl() {
+  TearDownControl();
+}
+
+void TControl::TearDownControl() {
+  Destroying();
+  if (parent_ != nullptr) SetParent(nullptr);
+  peer_.reset();
+}
+
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
+  const TControlBorderSpacing& s = control.BorderSpacing();
+  return {int64_t{control.Left()} + width + s.Right() + s.Around(),
+          int64_t{control.Top()} + height + s.Bottom() + s.Around()};
+}
+
+TRect TControl::BoundsRect() const {
+  return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
+}
+
+void TControl::ChangeScale(int32_t num, int32_t den) {
+  TControlBorderSpacing& s = borderSpacing_;
+  s.SetLeft(MulDivRound(s.Left(), num, den));
+  s.SetTop(MulDivRound(s.Top(), num, den));
+  s.SetRight(MulDivRound(s.Right(), num, den));
+  s.SetBottom(MulDivRound(s.Bottom(), num, den));
+  s.SetAround(MulDivRound(s.Around(), num, den));
+  ScaleBounds(num, den);
+}
+
+void TControl::ScaleBounds(int32_t num, int32_t den) {
+  SetBounds(MulDivRound(left_, num, den), MulDivRound(top_, num, den),
+            MulDivRound(width_, num, den), MulDivRound(height_, num, den));
+}
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+  if (width < 0) width = 0;
+  if (height < 0) height = 0;
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const int32_t oldWidth = width_, oldHeight = height_;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  TellParentChanged();
+  if (peer_) peer_->BoundsChanged();
+  BoundsChanged(oldWidth, oldHeight);
+}
+
+void TControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
+  // A parent lays its children out by their sizes; a pure move needs no new layout.
+  if (oldWidth != width_ || oldHeight != height_) RequestParentRelayout();
+}
+
+void TControl::SetVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  TellParentChanged();
+  if (peer_) peer_->VisibleChanged();
+  RequestParentRelayout();
+}
+
+void TControl::SetEnabled(bool v) {
+  if (enabled_ == v) return;
+  enabled_ = v;
+  if (peer_) peer_->AppearanceChanged();
+}
+
+void TControl::SetAlign(TAlign v) {
+  if (align_ == v) return;
+  align_ = v;
+  RequestParentRelayout();
+}
+
+void TControl::SetCaption(const std::string& v) {
+  if (caption_ == v) return;
+  caption_ = v;
+  if (peer_) peer_->TextChanged();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  for (TWinControl* p = parent; p != nullptr; p = p->parent_)
+    if (p == this) throw EInvalidOperation("A control cannot be its own parent");
+  if (parent_ != nullptr) parent_->RemoveControl(this);
+  if (parent != nullptr) parent->InsertControl(this);
+}
+
+void TControl::TellParentChanged() {
+  if (parent_ != nullptr) parent_->ChildChanged(this);
+}
+
+void TControl::RequestParentRelayout() {
+  if (parent_ != nullptr && !IsLoading() && !IsDestroying()) parent_->RequestRelayout();
+}
+
+void TControl::GetPreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
+  width = width_;
+  height = height_;
+  CalculatePreferredSize(width, height, withThemeSpace);
+}
+
+void TControl::CalculatePreferredSize(int32_t&, int32_t&, bool) {}
+
+bool TControl::HeightForWidth(int32_t, int32_t&) const {
+  return false;
+}
+bool TControl::WidthForHeight(int32_t, int32_t&) const {
+  return false;
+}
+
+void TControl::CreatePeers() {
+  if (peer_ || IsDestroying()) return;
+  if (Backend* b = CurrentBackend()) peer_ = b->CreatePeer(*this);
+}
+
+void TControl::DestroyPeers() {
+  peer_.reset();
+}
+
+void TControl::Click() {
+  if (enabled_ && OnClick) OnClick(*this);
+}
+
+}  // namespace tk

@@ -1,0 +1,153 @@
+// Controls: components with a rectangle inside a parent container.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "toolkit/controls/backend.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/geometry.h"
+
+namespace tk {
+
+class TWinControl;
+
+enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+using enum TAlign;
+
+enum TAnchorKind : uint8_t { akLeft = 1 << 0, akTop = 1 << 1, akRight = 1 << 2, akBottom = 1 << 3 };
+using TAnchors = uint8_t;
+inline constexpr TAnchors kDefaultAnchors = akLeft | akTop;
+
+class TControl;
+
+// Space a control keeps around itself inside its parent's layout. Around applies to every side
+// in addition to the side's own value.
+class TControlBorderSpacing : public TPersistent {
+ public:
+  explicit TControlBorderSpacing(TControl* control) : control_(control) {}
+  std::string ClassName() const override { return "TControlBorderSpacing"; }
+
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
+  int32_t Right() const { return right_; }
+  int32_t Bottom() const { return bottom_; }
+  int32_t Around() const { return around_; }
+  void SetLeft(int32_t v) { Set(left_, v); }
+  void SetTop(int32_t v) { Set(top_, v); }
+  void SetRight(int32_t v) { Set(right_, v); }
+  void SetBottom(int32_t v) { Set(bottom_, v); }
+  void SetAround(int32_t v) { Set(around_, v); }
+
+  void Assign(const TPersistent* source) override;
+
+ private:
+  void Set(int32_t& field, int32_t v);
+  TControl* control_;
+  int32_t left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, around_ = 0;
+};
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  std::string ClassName() const override { return "TControl"; }
+
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  TRect BoundsRect() const;
+  void SetLeft(int32_t v) { SetBounds(v, top_, width_, height_); }
+  void SetTop(int32_t v) { SetBounds(left_, v, width_, height_); }
+  void SetWidth(int32_t v) { SetBounds(left_, top_, v, height_); }
+  void SetHeight(int32_t v) { SetBounds(left_, top_, width_, v); }
+  // Moves and sizes the control; does nothing when nothing changes. Negative sizes become 0.
+  virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign v);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors v) { anchors_ = v; }
+
+  TControlBorderSpacing& BorderSpacing() { return borderSpacing_; }
+  const TControlBorderSpacing& BorderSpacing() const { return borderSpacing_; }
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& v);
+
+  TWinControl* Parent() const { return parent_; }
+  // Moves the control into another container (or out of any with nullptr). The old container
+  // hears of the removal first, the new one of the insertion after the control is in it.
+  virtual void SetParent(TWinControl* parent);
+
+  // The size this control would like: the current size unless a subclass knows better.
+  void GetPreferredSize(int32_t& width, int32_t& height, bool withThemeSpace = true);
+  // The height the control needs at the given width (and the converse), for controls whose
+  // one dimension follows the other; false for the others, which leave the result alone.
+  virtual bool HeightForWidth(int32_t width, int32_t& height) const;
+  virtual bool WidthForHeight(int32_t height, int32_t& width) const;
+
+  ControlPeer* Peer() const { return peer_.get(); }
+  // Creates the native peer (and those of any children) when a backend is present.
+  virtual void CreatePeers();
+  virtual void DestroyPeers();
+
+  // Scales every pixel-valued property by num/den (rounded half away from zero), as when its
+  // form moves to a screen of another pixel density. Each class scales its own properties and
+  // calls its base; a container scales its children too.
+  virtual void ChangeScale(int32_t num, int32_t den);
+
+  // Click handler; a control without one does nothing when clicked.
+  std::function<void(TControl&)> OnClick;
+  void Click();
+
+  // Something that influences the parent's layout of this control changed.
+  void RequestParentRelayout();
+
+ protected:
+  virtual void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
+  // The bounds part of ChangeScale; a top-level window keeps its position.
+  virtual void ScaleBounds(int32_t num, int32_t den);
+  // Called after the bounds changed.
+  virtual void BoundsChanged(int32_t oldWidth, int32_t oldHeight);
+  void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
+  // Detaches from the parent; idempotent. Called by destructors before members go away.
+  void TearDownControl();
+
+ private:
+  friend class TWinControl;
+  friend class TControlBorderSpacing;
+  // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
+  void TellParentChanged();
+  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+  bool enabled_ = true;
+  TAlign align_ = alNone;
+  TAnchors anchors_ = kDefaultAnchors;
+  TControlBorderSpacing borderSpacing_;
+  std::string caption_;
+  TWinControl* parent_ = nullptr;
+  std::unique_ptr<ControlPeer> peer_;
+};
+
+// How far a control reaches into its parent: the right and bottom edges of a rectangle of the
+// given size at the control's position, grown by its border spacing on those sides. Wide, so
+// that no sum overflows. Every "far edge of the children" measure is a maximum of these.
+struct TFarEdges {
+  int64_t right = 0, bottom = 0;
+};
+TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height);
+inline TFarEdges FarEdges(const TControl& control) {
+  return FarEdges(control, control.Width(), control.Height());
+}
+
+}  // namespace tk

@@ -1,0 +1,302 @@
+#include "toolkit/controls/wincontrol.h"
+
+#include <algorithm>
+
+#include "toolkit/core/exceptions.h"
+
+namespace tk {
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
+
+TWinControl::~TWinControl() {
+  TearDownWinControl();
+}
+
+void TWinControl::TearDownWinControl() {
+  Destroying();
+  // Children leave last to first; the container hears of each removal (ControlChange).
+  while (!controls_.empty()) controls_.back()->SetParent(nullptr);
+  TearDownControl();
+}
+
+TControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount())
+    throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+  return controls_[static_cast<size_t>(index)];
+}
+
+TRect TWinControl::ClientRect() const {
+  return {0, 0, Width(), Height()};
+}
+int32_t TWinControl::ClientWidth() const {
+  return Saturate32(ClientRect().Width());
+}
+int32_t TWinControl::ClientHeight() const {
+  return Saturate32(ClientRect().Height());
+}
+
+void TWinControl::AdjustClientRect(TRect&) const {}
+
+void TWinControl::ChangeScale(int32_t num, int32_t den) {
+  {
+    RelayoutGuard suspended(*this);
+    for (TControl* c : controls_) c->ChangeScale(num, den);
+  }
+  TControl::ChangeScale(num, den);
+}
+
+void TWinControl::InsertControl(TControl* child) {
+  controls_.push_back(child);
+  child->parent_ = this;
+  auto* windowed = dynamic_cast<TWinControl*>(child);
+  if (windowed != nullptr) tabList_.push_back(windowed);
+  if (Peer() != nullptr) {
+    child->CreatePeers();
+    if (windowed != nullptr) Peer()->TabOrderChanged();
+  }
+  // One bracket, so that the container's own reaction and ours give a single layout pass.
+  RelayoutGuard suspended(*this);
+  ControlChange(child, true);
+  if (child->Visible() || IsDesigning()) child->RequestParentRelayout();
+}
+
+void TWinControl::RemoveControl(TControl* child) {
+  RelayoutGuard suspended(*this);
+  ControlChange(child, false);
+  child->DestroyPeers();
+  // From the back: children mostly leave last first (tear-down), which keeps that linear.
+  controls_.erase(std::next(std::find(controls_.rbegin(), controls_.rend(), child)).base());
+  if (auto it = std::find(tabList_.rbegin(), tabList_.rend(), child); it != tabList_.rend()) {
+    tabList_.erase(std::next(it).base());
+    // A container that is going away needs no new focus order (and rebuilding it for every
+    // leaving child would make tear-down quadratic).
+    if (Peer() != nullptr && !IsDestroying()) Peer()->TabOrderChanged();
+  }
+  child->parent_ = nullptr;
+  if (child->Visible() || IsDesigning()) RequestRelayout();
+}
+
+void TWinControl::ControlChange(TControl*, bool) {}
+
+void TWinControl::ChildChanged(TControl*) {}
+
+void TWinControl::RequestRelayout() {
+  if (IsDestroying()) return;
+  if (IsLoading() || alignDisabled_ > 0) {
+    relayoutPending_ = true;
+    return;
+  }
+  Realign();
+}
+
+void TWinControl::ResumeRelayout() {
+  if (alignDisabled_ == 0) return;
+  if (--alignDisabled_ == 0 && relayoutPending_) RequestRelayout();
+}
+
+void TWinControl::Realign() {
+  if (IsDestroying()) return;
+  relayoutPending_ = false;
+  ++alignDisabled_;
+  try {
+    TRect area = ClientRect();
+    AlignControls(nullptr, area);
+  } catch (...) {
+    --alignDisabled_;
+    throw;
+  }
+  // Requests raised by moving children during the pass are answered by the pass itself.
+  relayoutPending_ = false;
+  --alignDisabled_;
+  AdjustSize();
+  if (TWinControl* parent = Parent(); parent != nullptr && !parent->IsDestroying())
+    parent->ChildRealigned(this);
+}
+
+void TWinControl::ChildRealigned(TWinControl*) {}
+
+TControl* TWinControl::FirstControlIn(const TRect& rect) const {
+  for (TControl* c : controls_)
+    if (TControl* found = ShownControlIn(c, rect, IsDesigning())) return found;
+  return nullptr;
+}
+
+TControl* TWinControl::ShownControlIn(TControl* child, const TRect& rect, bool designing) {
+  if (!child->Visible() && !designing) return nullptr;
+  const TRect b = child->BoundsRect();
+  if (b.left >= rect.right || rect.left >= b.right || b.top >= rect.bottom || rect.top >= b.bottom)
+    return nullptr;
+  if (const auto* w = dynamic_cast<const TWinControl*>(child)) {
+    const TRect inner{
+        Saturate32(int64_t{rect.left} - b.left), Saturate32(int64_t{rect.top} - b.top),
+        Saturate32(int64_t{rect.right} - b.left), Saturate32(int64_t{rect.bottom} - b.top)};
+    if (TControl* found = w->FirstControlIn(inner)) return found;
+  }
+  return child;
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  RequestRelayout();
+}
+
+void TWinControl::SetAutoSize(bool v) {
+  if (autoSize_ == v) return;
+  autoSize_ = v;
+  if (v) RequestRelayout();
+}
+
+void TWinControl::AdjustSize() {
+  if (!autoSize_ || inAutoSize_ || IsLoading() || IsDestroying()) return;
+  int32_t w = Width(), h = Height();
+  GetPreferredSize(w, h, true);
+  // The parent decides the aligned dimension.
+  if (Align() == alClient) return;
+  if (Align() == alTop || Align() == alBottom) w = Width();
+  if (Align() == alLeft || Align() == alRight) h = Height();
+  inAutoSize_ = true;
+  try {
+    SetBounds(Left(), Top(), w, h);
+  } catch (...) {
+    inAutoSize_ = false;
+    throw;
+  }
+  inAutoSize_ = false;
+}
+
+void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) {
+  // Large enough to show every child where it stands, plus the frame's far sides.
+  TRect client = ClientRect();
+  TRect inner = client;
+  AdjustClientRect(inner);
+  const int64_t frameRight = int64_t{client.right} - inner.right;
+  const int64_t frameBottom = int64_t{client.bottom} - inner.bottom;
+  int64_t w = inner.left + frameRight;
+  int64_t h = inner.top + frameBottom;
+  for (TControl* c : controls_) {
+    if (!c->Visible() && !IsDesigning()) continue;
+    const TFarEdges e = FarEdges(*c);
+    w = std::max(w, e.right + frameRight);
+    h = std::max(h, e.bottom + frameBottom);
+  }
+  width = Saturate32(w);
+  height = Saturate32(h);
+}
+
+void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
+  const int64_t dw = int64_t{Width()} - oldWidth;
+  const int64_t dh = int64_t{Height()} - oldHeight;
+  if (dw == 0 && dh == 0) return;
+  // Free-standing children keep their distance to the anchored edges.
+  if (!IsLoading()) {
+    RelayoutGuard suspended(*this);
+    for (TControl* c : controls_) {
+      if (c->Align() != alNone) continue;
+      const TAnchors a = c->Anchors();
+      int64_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+      if ((a & akRight) && !(a & akLeft)) l += dw;
+      if ((a & akRight) && (a & akLeft)) w += dw;
+      if ((a & akBottom) && !(a & akTop)) t += dh;
+      if ((a & akBottom) && (a & akTop)) h += dh;
+      c->SetBounds(Saturate32(l), Saturate32(t), Saturate32(w), Saturate32(h));
+    }
+    relayoutPending_ = true;
+  }
+  TControl::BoundsChanged(oldWidth, oldHeight);
+}
+
+void TWinControl::AlignControls(TControl*, TRect& area) {
+  AdjustClientRect(area);
+  int64_t left = area.left, top = area.top, right = area.right, bottom = area.bottom;
+  auto place = [](TControl* c, int64_t l, int64_t t, int64_t r, int64_t b) {
+    const TControlBorderSpacing& s = c->BorderSpacing();
+    l += int64_t{s.Left()} + s.Around();
+    t += int64_t{s.Top()} + s.Around();
+    r -= int64_t{s.Right()} + s.Around();
+    b -= int64_t{s.Bottom()} + s.Around();
+    c->SetBounds(Saturate32(l), Saturate32(t), Saturate32(std::max<int64_t>(0, r - l)),
+                 Saturate32(std::max<int64_t>(0, b - t)));
+  };
+  auto outerW = [](TControl* c) {
+    const TControlBorderSpacing& s = c->BorderSpacing();
+    return int64_t{c->Width()} + s.Left() + s.Right() + 2 * int64_t{s.Around()};
+  };
+  auto outerH = [](TControl* c) {
+    const TControlBorderSpacing& s = c->BorderSpacing();
+    return int64_t{c->Height()} + s.Top() + s.Bottom() + 2 * int64_t{s.Around()};
+  };
+  for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (TControl* c : controls_) {
+      if (c->Align() != kind || (!c->Visible() && !IsDesigning())) continue;
+      switch (kind) {
+        case alTop: {
+          const int64_t h = outerH(c);
+          place(c, left, top, right, top + h);
+          top += h;
+          break;
+        }
+        case alBottom: {
+          const int64_t h = outerH(c);
+          place(c, left, bottom - h, right, bottom);
+          bottom -= h;
+          break;
+        }
+        case alLeft: {
+          const int64_t w = outerW(c);
+          place(c, left, top, left + w, bottom);
+          left += w;
+          break;
+        }
+        case alRight: {
+          const int64_t w = outerW(c);
+          place(c, right - w, top, right, bottom);
+          right -= w;
+          break;
+        }
+        default:
+          place(c, left, top, right, bottom);
+          break;
+      }
+    }
+  }
+}
+
+int TWinControl::TabOrder() const {
+  TWinControl* p = Parent();
+  if (p == nullptr) return -1;
+  auto it = std::find(p->tabList_.begin(), p->tabList_.end(), this);
+  return it == p->tabList_.end() ? -1 : static_cast<int>(it - p->tabList_.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  TWinControl* p = Parent();
+  if (p == nullptr) return;
+  const int current = TabOrder();
+  order = std::clamp(order, 0, static_cast<int>(p->tabList_.size()) - 1);
+  if (current < 0 || current == order) return;
+  p->tabList_.erase(p->tabList_.begin() + current);
+  p->tabList_.insert(p->tabList_.begin() + order, this);
+  if (p->Peer() != nullptr) p->Peer()->TabOrderChanged();
+}
+
+void TWinControl::SetTabStop(bool v) {
+  if (tabStop_ == v) return;
+  tabStop_ = v;
+  if (Peer() != nullptr) Peer()->AppearanceChanged();
+}
+
+void TWinControl::CreatePeers() {
+  TControl::CreatePeers();
+  if (Peer() == nullptr) return;
+  for (TControl* c : controls_) c->CreatePeers();
+  // Once per container that has a focus order, not once per control: each report makes the
+  // backend rebuild the whole window's focus chain.
+  if (!tabList_.empty()) Peer()->TabOrderChanged();
+}
+
+void TWinControl::DestroyPeers() {
+  for (TControl* c : controls_) c->DestroyPeers();
+  TControl::DestroyPeers();
+}
+
+}  // namespace tk

@@ -1,0 +1,105 @@
+// Containers: controls that hold child controls and lay them out. The alignment engine lives
+// here: re-layout requests, the suspend/resume bracket, and the AlignControls virtual.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/controls/control.h"
+#include "toolkit/core/bracket.h"
+
+namespace tk {
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  std::string ClassName() const override { return "TWinControl"; }
+
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const;
+  const std::vector<TControl*>& Children() const { return controls_; }
+
+  // The client area in the container's own coordinates.
+  virtual TRect ClientRect() const;
+  // Scales the children (in one re-layout bracket), then itself.
+  void ChangeScale(int32_t num, int32_t den) override;
+  int32_t ClientWidth() const;
+  int32_t ClientHeight() const;
+  // Shrinks the client area to the part children are laid out in (frames, borders).
+  virtual void AdjustClientRect(TRect& rect) const;
+
+  // Re-layout: a request lays the children out now, unless re-layout is suspended (then once
+  // when the outermost Resume ends), the container is loading (then when it is loaded) or it
+  // is being destroyed (then never).
+  void RequestRelayout();
+  void SuspendRelayout() { ++alignDisabled_; }
+  void ResumeRelayout();
+  // Holds re-layout suspended for a scope.
+  using RelayoutGuard =
+      ScopedBracket<TWinControl, &TWinControl::SuspendRelayout, &TWinControl::ResumeRelayout>;
+  // Lays the children out now.
+  void Realign();
+
+  bool AutoSize() const { return autoSize_; }
+  void SetAutoSize(bool v);
+
+  // Position among the parent's windowed children for keyboard focus order; -1 without parent.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v);
+  // Windowed children in tab order.
+  const std::vector<TWinControl*>& TabList() const { return tabList_; }
+
+  // The first shown descendant, in this container's own order, whose bounds meet rect (in this
+  // container's client coordinates), looking inside a child container before taking the child
+  // itself; nullptr when none does. A container that orders its children otherwise (a flow)
+  // overrides it.
+  virtual TControl* FirstControlIn(const TRect& rect) const;
+  // What FirstControlIn finds of one child: nullptr when it is hidden (unless designing) or
+  // misses rect, given in the child's parent's client coordinates; else the first control in
+  // it when it is a container that has one there, else the child.
+  static TControl* ShownControlIn(TControl* child, const TRect& rect, bool designing);
+
+  void CreatePeers() override;
+  void DestroyPeers() override;
+  void Loaded() override;
+
+ protected:
+  // Lays out the children inside area (the client rectangle); the default handles Align and
+  // Anchors. The control argument names the child that caused the request, or nullptr.
+  virtual void AlignControls(TControl* control, TRect& area);
+  // A child was inserted (after it is in the list) or is being removed (before it leaves).
+  virtual void ControlChange(TControl* child, bool inserting);
+  // A child's bounds, visibility or border spacing changed (also while it is loading), before
+  // any re-layout request of that change; lets a container keep what it read of its children
+  // between passes.
+  virtual void ChildChanged(TControl* child);
+  // A child container laid its own children out again, so its preferred size may have
+  // changed. Called after each of the child's passes, also those inside this container's own
+  // pass (where a request is answered by that pass).
+  virtual void ChildRealigned(TWinControl* child);
+  void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
+  void BoundsChanged(int32_t oldWidth, int32_t oldHeight) override;
+  // Detaches every child and then this control from its parent; idempotent.
+  void TearDownWinControl();
+  // Sizes the control from its preferred size when AutoSize is on.
+  void AdjustSize();
+
+ private:
+  friend class TControl;
+  void InsertControl(TControl* child);
+  void RemoveControl(TControl* child);
+
+  std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
+  int alignDisabled_ = 0;
+  bool relayoutPending_ = false;
+  bool autoSize_ = false;
+  bool inAutoSize_ = false;
+  bool tabStop_ = false;
+};
+
+}  // namespace tk

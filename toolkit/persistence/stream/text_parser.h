@@ -1,0 +1,15 @@
+#pragma once
+// Parses the text form of a stored definition (see docs/stored-definitions.md).
+
+#include "toolkit/persistence/stream/limits.h"
+#include "toolkit/persistence/stream/stored_object.h"
+
+#include <string_view>
+
+namespace tk::stream {
+
+// The text must hold exactly one root object. Faults throw TextSyntaxError with the line and
+// column (1-based, columns count bytes); origins in the result are lines and columns.
+StoredObject parseText(std::string_view text, const Limits& limits = {});
+
+}  // namespace tk::stream
