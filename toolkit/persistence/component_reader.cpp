@@ -290,7 +290,7 @@ class ComponentReader {
     // What the object made before reading goes; nothing read refers to it yet (the property
     // is read once per object).
     coll.Clear();
-    for (const stream::CollectionItem& item : value.items) coll.Add();
+    for (std::size_t i = 0; i < value.items.size(); ++i) coll.Add();
     const auto fill = static_cast<std::uint32_t>(fills_.size());
     fills_.push_back(coll.Revision());
     for (std::size_t i = 0; i < value.items.size(); ++i) {
