@@ -37,6 +37,7 @@ struct Hint {
 struct Entry {
   QLayoutItem* item = nullptr;
   TWrapAfter wrap = waAuto;
+  uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
   bool placed = false;
 };
@@ -67,11 +68,20 @@ struct FlowLayout::Private {
   std::vector<FlowItem> items, scratch;
   FlowPassBuffers buffers, scratchBuffers;
 
+  // The main size the placing pass's items were filled for; invalidate() empties them.
+  int64_t filledMain = 0;
+  bool filled = false;
+
   // What the last setGeometry applied; a call with the same rectangle and direction moves
   // nothing while the items are unchanged.
   QRect appliedRect;
   Qt::LayoutDirection appliedDirection = Qt::LeftToRight;
   bool applied = false;
+  // Every entry's applied rectangle is its item's place from the last pass, mirrored about
+  // appliedMirrorSum when appliedMirror.
+  bool appliedFromItems = false;
+  bool appliedMirror = false;
+  int appliedMirrorSum = 0;
 
   bool Rows() const { return static_cast<int>(settings.style) < 4; }
 
@@ -107,6 +117,8 @@ struct FlowLayout::Private {
         continue;
       }
       it.kind = ItemKind::kPlaced;
+      it.grow = entries[i].grow;
+      it.maxMain = rows ? h.max.width() : h.max.height();
       QSize s = h.size;
       if (rows) {
         if (s.width() > mainSize)
@@ -186,7 +198,7 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   }
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, {}, false});
+  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
   invalidate();
 }
 
@@ -251,6 +263,38 @@ FlowLayout::WrapRule FlowLayout::wrapAfter(int index) const {
 
 FlowLayout::WrapRule FlowLayout::wrapAfter(QWidget* widget) const {
   return wrapAfter(widget != nullptr ? indexOf(widget) : -1);
+}
+
+// ---- stretch factors
+
+bool FlowLayout::setStretch(int index, int stretch) {
+  if (index < 0 || index >= count()) {
+    qWarning("flow::FlowLayout::setStretch: index %d is outside 0..%d", index, count() - 1);
+    return false;
+  }
+  if (stretch < 0 || stretch > UINT16_MAX) {
+    qWarning("flow::FlowLayout::setStretch: stretch %d is outside 0..65535", stretch);
+    return false;
+  }
+  d_->entries[static_cast<size_t>(index)].grow = static_cast<uint16_t>(stretch);
+  invalidate();
+  return true;
+}
+
+bool FlowLayout::setStretchFactor(QWidget* widget, int stretch) {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i >= 0 && setStretch(i, stretch);
+}
+
+bool FlowLayout::setStretchFactor(QLayout* layout, int stretch) {
+  for (int i = 0; i < count(); ++i)
+    if (layout != nullptr && itemAt(i)->layout() == layout) return setStretch(i, stretch);
+  return false;
+}
+
+int FlowLayout::stretch(int index) const {
+  if (index < 0 || index >= count()) return 0;
+  return d_->entries[static_cast<size_t>(index)].grow;
 }
 
 // ---- settings
@@ -444,10 +488,11 @@ QSize FlowLayout::minimumSize() const {
 QSize FlowLayout::sizeHint() const {
   if (d_->sizeHint) return *d_->sizeHint;
   d_->EnsureHints();
-  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment
-  // and justify change no break, so the plain settings measure it.
+  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
+  // justify and growing change no break, so the plain settings measure it.
   const bool rows = d_->Rows();
   d_->FillItems(kUnbounded, d_->scratch);
+  for (FlowItem& it : d_->scratch) it.grow = 0;
   FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
                            effectiveControlGap(), effectiveRowGap());
   p.justify = fjStart;
@@ -481,6 +526,7 @@ void FlowLayout::invalidate() {
   d_->minimumSize.reset();
   d_->measuredCount = d_->measuredNext = 0;
   d_->applied = false;
+  d_->filled = false;
   QLayout::invalidate();
 }
 
@@ -497,27 +543,47 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
   const QRect area = contentsRect();
   const bool rows = d.Rows();
-  d.FillItems(rows ? area.width() : area.height(), d.items);
-  LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()), d.items,
-             &d.buffers);
+  // Items keep their sizes while the main size does, unless invalidated.
+  const int64_t mainSize = rows ? area.width() : area.height();
+  const bool refill = !d.filled || d.filledMain != mainSize;
+  if (refill) {
+    d.FillItems(mainSize, d.items);
+    d.filledMain = mainSize;
+    d.filled = true;
+  }
+  const FlowResult placed =
+      LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()),
+                 d.items, &d.buffers);
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
   const int mirrorSum = 2 * area.x() + area.width();
-  for (size_t i = 0; i < d.entries.size(); ++i) {
+  // With sizes and mirror unchanged, only the items the pass moved can differ from what they
+  // were given; otherwise every item is compared.
+  size_t from = 0, to = d.entries.size();
+  if (!refill && d.appliedFromItems && mirror == d.appliedMirror &&
+      (!mirror || mirrorSum == d.appliedMirrorSum)) {
+    from = placed.movedBegin;
+    to = placed.movedEnd;
+  }
+  for (size_t i = from; i < to; ++i) {
     Entry& e = d.entries[i];
     const FlowItem& it = d.items[i];
     if (it.kind != ItemKind::kPlaced) {
       e.placed = false;
       continue;
     }
-    const int x = mirror ? mirrorSum - it.left - it.width : it.left;
-    const QRect r(x, it.top, it.width, it.height);
+    const int width = it.PlacedWidth(d.settings.style);
+    const int x = mirror ? mirrorSum - it.left - width : it.left;
+    const QRect r(x, it.top, width, it.PlacedHeight(d.settings.style));
     if (e.placed && e.applied == r) continue;
     e.item->setGeometry(r);
     e.applied = r;
     e.placed = true;
   }
+  d.appliedFromItems = true;
+  d.appliedMirror = mirror;
+  d.appliedMirrorSum = mirrorSum;
   d.appliedRect = rect;
   d.appliedDirection = direction;
   d.applied = true;

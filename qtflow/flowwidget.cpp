@@ -111,4 +111,8 @@ FlowLayout::WrapRule FlowWidget::wrapAfter(QWidget* child) const {
   return flowLayout()->wrapAfter(child);
 }
 
+bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
+  return flowLayout()->setStretchFactor(child, stretch);
+}
+
 }  // namespace flow

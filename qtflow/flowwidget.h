@@ -54,6 +54,9 @@ class FlowWidget : public QWidget {
   // The rule after a child; false for a widget that is not one of the flowing children.
   bool setWrapAfter(QWidget* child, FlowLayout::WrapRule rule);
   FlowLayout::WrapRule wrapAfter(QWidget* child) const;
+  // A child's stretch factor (FlowLayout::setStretch); false for a widget that is not one of
+  // the flowing children or a factor outside 0..65535.
+  bool setStretchFactor(QWidget* child, int stretch);
 
  protected:
   bool event(QEvent* event) override;

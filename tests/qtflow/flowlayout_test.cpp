@@ -27,12 +27,14 @@
 namespace flow {
 namespace {
 
+constexpr QSize kRoom(40, 40);
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-QRect FromItem(const FlowItem& it) {
-  return {it.left, it.top, it.width, it.height};
+QRect FromItem(const FlowItem& it, TFlowStyle style = fsLeftRightTopBottom) {
+  return {it.left, it.top, it.PlacedWidth(style), it.PlacedHeight(style)};
 }
 
 // Counts the move and resize events of the widgets it watches.
@@ -46,7 +48,8 @@ class EventCounter : public QObject {
   }
 };
 
-// A shown window holding a FlowLayout of fixed-size plain widgets.
+// A shown window holding a FlowLayout of plain widgets at the sizes given, each able to grow
+// by up to 40 both ways.
 class Flow {
  public:
   explicit Flow(const std::vector<QSize>& sizes) {
@@ -55,7 +58,8 @@ class Flow {
     layout_->setSizeConstraint(QLayout::SetNoConstraint);
     for (const QSize& s : sizes) {
       auto* w = new QWidget;
-      w->setFixedSize(s);
+      w->setMinimumSize(s);
+      w->setMaximumSize(s + kRoom);
       layout_->addWidget(w);
       widgets_.push_back(w);
     }
@@ -86,6 +90,7 @@ struct SettingsCase {
   std::string name;
   FlowParams params;  // area and style come from the test
   std::vector<std::pair<size_t, TWrapAfter>> wraps;
+  std::vector<std::pair<size_t, uint16_t>> grows;
 };
 
 void Configure(FlowLayout& l, const FlowParams& p, const SettingsCase& c) {
@@ -100,12 +105,13 @@ void Configure(FlowLayout& l, const FlowParams& p, const SettingsCase& c) {
   l.setAutoWrap(p.autoWrap);
   for (const auto& [i, rule] : c.wraps)
     l.setWrapAfter(static_cast<int>(i), static_cast<FlowLayout::WrapRule>(rule));
+  for (const auto& [i, grow] : c.grows) l.setStretch(static_cast<int>(i), grow);
 }
 
 std::vector<SettingsCase> Cases() {
   std::vector<SettingsCase> out;
   auto add = [&](std::string name, auto change) {
-    SettingsCase c{std::move(name), {}, {}};
+    SettingsCase c{std::move(name), {}, {}, {}};
     change(c);
     out.push_back(std::move(c));
   };
@@ -128,11 +134,17 @@ std::vector<SettingsCase> Cases() {
     c.wraps = {{1, waForce}, {3, waForbid}, {4, waForbid}, {6, waAvoid}, {9, waForce}};
   });
   add("noWrap", [](SettingsCase& c) { c.params.autoWrap = false; });
+  add("grow", [](SettingsCase& c) { c.grows = {{0, 1}, {3, 2}, {4, 1}, {8, 5}, {11, 1}}; });
+  add("growJustified", [](SettingsCase& c) {
+    c.params.justify = fjSpaceBetween, c.params.controlGap = 4;
+    c.grows = {{1, 1}, {6, 3}};
+  });
   add("everything", [](SettingsCase& c) {
     c.params.controlGap = 5, c.params.rowGap = 3, c.params.layout = tlCenter;
     c.params.justify = fjSpaceAround, c.params.distribution = rdSpaceBetween;
     c.params.maxPerRow = 4, c.params.balanced = true;
     c.wraps = {{2, waForbid}, {7, waForce}};
+    c.grows = {{5, 2}, {9, 1}};
   });
   return out;
 }
@@ -158,10 +170,16 @@ TEST_P(Placements, MatchThePassOnTheSameSizes) {
     items[i].kind = ItemKind::kPlaced;
   }
   for (const auto& [i, rule] : c.wraps) items[i].wrapAfter = rule;
+  for (const auto& [i, grow] : c.grows) {
+    items[i].grow = grow;
+    items[i].maxMain =
+        style < 4 ? kSizes[i].width() + kRoom.width() : kSizes[i].height() + kRoom.height();
+  }
   p.area = {rect.x() + 4, rect.y() + 6, rect.x() + rect.width() - 8, rect.y() + rect.height() - 10};
   LayOutFlow(p, items);
   const std::vector<QRect> got = f.Geometries();
-  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(got[i], FromItem(items[i])) << "item " << i;
+  for (size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(got[i], FromItem(items[i], p.style)) << "item " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndSettings, Placements,
@@ -170,6 +188,46 @@ INSTANTIATE_TEST_SUITE_P(StylesAndSettings, Placements,
                            return "style" + std::to_string(std::get<0>(test.param)) + "_" +
                                   std::get<1>(test.param).name;
                          });
+
+// A run of geometries that keep the main size, so that the layout reuses its items and looks
+// only at what the pass moved: every place still equals a fresh pass's.
+TEST(FlowLayoutPlaces, RepeatedGeometriesAgreeWithAFreshPass) {
+  for (int style = 0; style < 8; ++style)
+    for (bool rtl : {false, true})
+      for (TRowDistribution distribution : {rdStart, rdCenter}) {
+        Flow f(kSizes);
+        FlowLayout& l = f.Layout();
+        l.setFlowStyle(static_cast<FlowLayout::Style>(style));
+        l.setRowDistribution(static_cast<FlowLayout::RowDistribution>(distribution));
+        l.setSpacing(2);
+        l.setContentsMargins(0, 0, 0, 0);
+        if (rtl) f.Window().setLayoutDirection(Qt::RightToLeft);
+        const bool rows = style < 4;
+        for (const QRect& r :
+             {QRect(500, 500, 250, 200), QRect(500, 500, 250, 260), QRect(510, 495, 250, 260),
+              QRect(510, 495, 250, 260), QRect(500, 500, 250, 200)}) {
+          const QRect rect = rows ? r : QRect(r.x(), r.y(), r.height(), r.width());
+          l.setGeometry(rect);
+          std::vector<FlowItem> items(kSizes.size());
+          for (size_t i = 0; i < kSizes.size(); ++i)
+            items[i] = {.width = kSizes[i].width(),
+                        .height = kSizes[i].height(),
+                        .kind = ItemKind::kPlaced};
+          FlowParams p;
+          p.style = static_cast<TFlowStyle>(style);
+          p.distribution = distribution;
+          p.controlGap = p.rowGap = 2;
+          p.area = {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+          LayOutFlow(p, items);
+          const std::vector<QRect> got = f.Geometries();
+          for (size_t i = 0; i < items.size(); ++i) {
+            QRect want = FromItem(items[i]);
+            if (rtl) want.moveLeft(2 * rect.x() + rect.width() - want.x() - want.width());
+            EXPECT_EQ(got[i], want) << "style " << style << (rtl ? " rtl" : "") << " item " << i;
+          }
+        }
+      }
+}
 
 // Height for width: the pass's measure at that width, and where a placement ends.
 TEST(FlowLayoutMeasure, HeightForWidthIsTheMeasuringPass) {
@@ -405,6 +463,32 @@ TEST(FlowLayoutPlaces, NestedInAQtLayout) {
   window.resize(260, 400);
   Settle();
   EXPECT_EQ(flowBox->geometry(), QRect(0, 0, 260, 40));
+}
+
+// Stretch factors share a row's free space, bounded by the items' maximum sizes.
+TEST(FlowLayoutPlaces, StretchSharesTheFreeSpace) {
+  Flow f({{40, 20}, {40, 20}, {40, 20}});
+  FlowLayout& l = f.Layout();
+  l.setContentsMargins(0, 0, 0, 0);
+  l.setSpacing(0);
+  f.Widgets()[1]->setMaximumWidth(400);
+  EXPECT_TRUE(l.setStretch(0, 1));
+  EXPECT_TRUE(l.setStretchFactor(f.Widgets()[1], 3));
+  EXPECT_EQ(l.stretch(1), 3);
+  // 80 free: 20 and 60.
+  l.setGeometry(QRect(0, 0, 200, 100));
+  EXPECT_EQ(f.Geometries(),
+            (std::vector<QRect>{{0, 0, 60, 20}, {60, 0, 100, 20}, {160, 0, 40, 20}}));
+  // 280 free: the first stops at its maximum of 80, the second takes the rest.
+  l.setGeometry(QRect(0, 0, 400, 100));
+  EXPECT_EQ(f.Widgets()[0]->width(), 80);
+  EXPECT_EQ(f.Widgets()[0]->width() + f.Widgets()[1]->width() + 40, 400);
+  // The size hint is the row before growing.
+  EXPECT_EQ(l.sizeHint().width(), 121);
+  EXPECT_FALSE(l.setStretch(0, -1));
+  EXPECT_FALSE(l.setStretch(0, 70000));
+  EXPECT_FALSE(l.setStretch(3, 1));
+  EXPECT_EQ(l.stretch(0), 1);
 }
 
 TEST(FlowLayoutPlaces, ASameSizeReLayoutMovesNothing) {

@@ -175,7 +175,8 @@ TEST(FlowWidget, MixedFormScreenshot) {
   box->setJustify(FlowLayout::JustifySpaceBetween);
   box->setRowAlignment(FlowLayout::RowCenter);
   new QLabel(QStringLiteral("Name:"), box);
-  (new QLineEdit(box))->setPlaceholderText(QStringLiteral("Your name"));
+  auto* name = new QLineEdit(box);
+  name->setPlaceholderText(QStringLiteral("Your name"));
   new QCheckBox(QStringLiteral("Subscribe"), box);
   new QRadioButton(QStringLiteral("Daily"), box);
   new QRadioButton(QStringLiteral("Weekly"), box);
@@ -190,6 +191,7 @@ TEST(FlowWidget, MixedFormScreenshot) {
   pairLayout->addWidget(new QPushButton(QStringLiteral("Cancel")));
   for (int i = 0; i < 6; ++i) new QPushButton(QStringLiteral("Button %1").arg(i + 1), box);
   box->setWrapAfter(box->findChild<QSlider*>(), FlowLayout::WrapForce);
+  EXPECT_TRUE(box->setStretchFactor(name, 1));
   area.setWidget(box);
   area.resize(420, 200);
   area.show();

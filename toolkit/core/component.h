@@ -44,7 +44,6 @@ class TComponent : public TPersistent {
   // Owned components, last created last.
   const std::vector<TComponent*>& OwnedComponents() const { return components_; }
 
-  TComponentState ComponentState() const { return state_; }
   bool IsLoading() const { return (state_ & csLoading) != 0; }
   bool IsDestroying() const { return (state_ & csDestroying) != 0; }
   bool IsUpdating() const { return (state_ & csUpdating) != 0; }

@@ -60,7 +60,6 @@ struct PropertyInfo {
   std::function<TComponent*(const TPersistent&)> getReference;
   std::function<void(TPersistent&, TComponent*)> setReference;
 
-  bool AlwaysWritten() const { return !storedDefault.has_value(); }
   // True when the object's value equals the stored default (so the writer omits it).
   bool IsDefault(const TPersistent& object) const;
 };
