@@ -1,13 +1,23 @@
 #include "flowpanel/flow_layout.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "flowpanel/flow_balance.h"
 #include "flowpanel/flow_break_rule.h"
+
+// The pass in phases (LayOutFlow at the end of this file):
+//   1. plan   - balanced rows only: the planner (flow_balance.cpp) chooses every row start;
+//   2. measure - row distribution only: a measuring run of the same routine gives the rows'
+//               cross extent, and so the free cross space the rows share (Spread);
+//   3. place  - RunStyle, one instance per style and mode, walks the items once: each placed
+//               item is tested at its boundary (flow_break_rule.h), a row closes before the
+//               first that breaks, and the item joins the row at the pen; the loop for
+//               stretches of waAuto entries is the same test with what it knows there;
+//   4. finish - FinishRow, as each row closes: grow, justify and row alignment place the
+//               row's items again along and across it, and the row is recorded.
+// Positions are 64-bit throughout; a placing run writes them unclamped and checks once that
+// they fit in 32 bits, running again with clamps when one does not (RunModes).
 
 namespace flow {
 
@@ -20,7 +30,7 @@ constexpr int kStepY[8] = {1, 1, -1, -1, 1, -1, 1, -1};
 
 template <int Style>
 struct Axes {
-  static constexpr bool kRows = Style < 4;          // main axis is x
+  static constexpr bool kRows = IsRowStyle(static_cast<TFlowStyle>(Style));  // main axis is x
   static constexpr bool kForward = Style % 2 == 0;  // controls advance toward larger main
   static constexpr int kCrossStep = kRows ? kStepY[Style] : kStepX[Style];
   // Rows that advance toward smaller cross coordinates span back from their starting edge.
@@ -94,16 +104,6 @@ class Sharer {
  private:
   Wide den_, value_, rest_, stepValue_, stepRest_;
 };
-
-// An item's rule and kind in one load, for the test that most items pass.
-static_assert(offsetof(FlowItem, kind) == offsetof(FlowItem, wrapAfter) + 1);
-uint16_t KindAndRule(const FlowItem& it) {
-  uint16_t v;
-  std::memcpy(&v, &it.wrapAfter, sizeof v);
-  return v;
-}
-constexpr uint16_t kPlacedAuto = std::bit_cast<uint16_t>(
-    std::array<uint8_t, 2>{static_cast<uint8_t>(waAuto), static_cast<uint8_t>(ItemKind::kPlaced)});
 
 struct Plan {
   const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
@@ -369,13 +369,12 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     if (simple) {
       for (; i < count; ++i) {
         FlowItem& it = items[i];
-        if (KindAndRule(it) != kPlacedAuto) {
-          if (it.wrapAfter != waAuto) break;
-          continue;
-        }
+        if (it.wrapAfter != waAuto) break;
+        if (it.kind != ItemKind::kPlaced) continue;
         const Wide own = A::MainExtent(it);
         const Wide thick = A::CrossExtent(it);
-        if (thickness > 0 && next + own >= m.mainSize) closeRow(i);
+        if (rule::BreaksBeforeAuto({next - m.gap, inRow, thickness > 0}, own, m.gap, m.mainSize))
+          closeRow(i);
         join(i, it, own, thick);
       }
     }

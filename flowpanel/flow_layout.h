@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "flowpanel/flow_settings.h"
 #include "flowpanel/flow_types.h"
 #include "toolkit/core/geometry.h"
 
@@ -83,6 +84,22 @@ struct FlowParams {
 
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;
+
+  // The parameters of a placing pass over area with the given settings.
+  static FlowParams For(const FlowSettings& s, const tk::TRect& area) {
+    FlowParams p;
+    p.area = area;
+    p.style = s.style;
+    p.layout = s.layout;
+    p.autoWrap = s.autoWrap;
+    p.controlGap = s.controlGap;
+    p.rowGap = s.rowGap;
+    p.justify = s.justify;
+    p.distribution = s.distribution;
+    p.maxPerRow = s.maxPerRow;
+    p.balanced = s.balanced;
+    return p;
+  }
 };
 
 // One row (column) of a pass, in flow order.

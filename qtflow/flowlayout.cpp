@@ -24,8 +24,8 @@ static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
 namespace {
 
-// Larger than any sensible layout, small enough that a row of many items stays in 32 bits.
-constexpr int32_t kUnbounded = 1 << 28;
+// The main size of the pass that finds the widest row: as far as coordinates go.
+constexpr int32_t kUnbounded = INT32_MAX;
 
 // What the pass needs of an item, read from Qt once per invalidation.
 struct Hint {
@@ -42,8 +42,23 @@ struct Entry {
   bool placed = false;
 };
 
+// Sizes reported to Qt stay within its largest widget size, so that Qt adding margins to
+// them stays in range.
+int HintSize(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, 0, QWIDGETSIZE_MAX));
+}
+
 int32_t ClampToInt(int64_t v) {
   return tk::Saturate32(v);
+}
+
+// An item's rectangle, moved back inside the range a QRect can express (its last column and
+// row are x + width - 1 and y + height - 1) for places the pass saturated.
+QRect ItemRect(int64_t x, int64_t y, int width, int height) {
+  const auto fit = [](int64_t v, int size) {
+    return static_cast<int>(std::clamp<int64_t>(v, int64_t{INT32_MIN} + 1, INT32_MAX - size));
+  };
+  return {fit(x, width), fit(y, height), width, height};
 }
 
 }  // namespace
@@ -81,7 +96,7 @@ struct FlowLayout::Private {
   // appliedMirrorSum when appliedMirror.
   bool appliedFromItems = false;
   bool appliedMirror = false;
-  int appliedMirrorSum = 0;
+  int64_t appliedMirrorSum = 0;
 
   bool Rows() const { return static_cast<int>(settings.style) < 4; }
 
@@ -451,8 +466,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
       ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, d.scratch, &d.scratchBuffers);
-  const int cross =
-      ClampToInt(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  const int cross = HintSize(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
   d.measured[d.measuredNext] = {mainSize, cross};
   d.measuredNext = (d.measuredNext + 1) % d.measured.size();
   d.measuredCount = std::min(d.measuredCount + 1, d.measured.size());
@@ -475,7 +489,8 @@ QSize FlowLayout::minimumSize() const {
   for (const Hint& h : d_->hints)
     if (!h.empty) s = s.expandedTo(h.min);
   const QMargins m = contentsMargins();
-  s += QSize(m.left() + m.right(), m.top() + m.bottom());
+  s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
+            HintSize(int64_t{s.height()} + m.top() + m.bottom()));
   // Columns need their width at the present height; Qt has no width for height to ask.
   if (!d_->Rows() && geometry().height() > 0) {
     d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
@@ -504,8 +519,8 @@ QSize FlowLayout::sizeHint() const {
     widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
-  const int main = ClampToInt((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
-                              (rows ? m.left() + m.right() : m.top() + m.bottom()));
+  const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
+                            (rows ? m.left() + m.right() : m.top() + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
   if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
@@ -557,7 +572,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
-  const int mirrorSum = 2 * area.x() + area.width();
+  const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared.
   size_t from = 0, to = d.entries.size();
@@ -574,8 +589,8 @@ void FlowLayout::setGeometry(const QRect& rect) {
       continue;
     }
     const int width = it.PlacedWidth(d.settings.style);
-    const int x = mirror ? mirrorSum - it.left - width : it.left;
-    const QRect r(x, it.top, width, it.PlacedHeight(d.settings.style));
+    const QRect r = ItemRect(mirror ? mirrorSum - it.left - width : it.left, it.top, width,
+                             it.PlacedHeight(d.settings.style));
     if (e.placed && e.applied == r) continue;
     e.item->setGeometry(r);
     e.applied = r;

@@ -1,7 +1,9 @@
 // A container widget whose children flow: every child widget created with it as parent joins
 // its FlowLayout in creation order, so forms from Qt Designer (.ui files, uic, QUiLoader) work
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
-// (qproperty-flowStyle: TopBottomLeftRight).
+// (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
+// properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
+// its value) and "flowStretch" (0..65535).
 #pragma once
 
 #include <QList>
@@ -60,11 +62,14 @@ class FlowWidget : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Children announced by ChildAdded join once they are whole (polished, asked for, or when
   // control returns to the event loop): during ChildAdded a child is still being constructed.
   void AdoptChildren() const;
+  // Applies a child's flowWrapAfter and flowStretch properties, warning about bad values.
+  void ApplyChildProperties(QWidget* child) const;
 
   FlowLayout* layout_;
   mutable QList<QPointer<QWidget>> pending_;

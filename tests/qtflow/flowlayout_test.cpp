@@ -575,6 +575,33 @@ TEST(FlowLayoutPlaces, ColumnsReportTheirWidthAtTheirHeight) {
   EXPECT_EQ(area.horizontalScrollBar()->maximum(), columns * 60 - area.viewport()->width());
 }
 
+// Sizes at Qt's limit and areas smaller than the margins: hints saturate, nothing overflows.
+TEST(FlowLayoutMeasure, ExtremeSizesAndAreasStayInRange) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setSizeConstraint(QLayout::SetNoConstraint);
+  l->setContentsMargins(10, 10, 10, 10);
+  l->setSpacing(QWIDGETSIZE_MAX);
+  for (int i = 0; i < 300; ++i) {
+    l->addItem(
+        new QSpacerItem(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    l->setStretch(i, 65535);
+  }
+  EXPECT_EQ(l->sizeHint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_EQ(l->heightForWidth(100), QWIDGETSIZE_MAX);
+  EXPECT_EQ(l->heightForWidth(-50), QWIDGETSIZE_MAX);
+  for (const QRect& r : {QRect(0, 0, 5, 5), QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)}) {
+    l->setGeometry(r);
+    window.setLayoutDirection(Qt::RightToLeft);
+    l->setGeometry(r);
+    window.setLayoutDirection(Qt::LeftToRight);
+  }
+  l->setFlowStyle(FlowLayout::BottomTopRightLeft);
+  EXPECT_EQ(l->sizeHint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  l->setGeometry(QRect(0, 0, 5, 5));
+  EXPECT_EQ(l->itemAt(0)->geometry().size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 TEST(FlowLayoutSettings, RefusesWhatIsNotASetting) {
   Flow f({{10, 10}, {10, 10}});
   FlowLayout& l = f.Layout();
