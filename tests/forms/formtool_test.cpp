@@ -391,8 +391,8 @@ TEST_F(Formtool, CompileWritesOnlyWhereItIsSafe) {
   }
 }
 
-// Compiling a binary definition onto itself rewrites the same bytes; print reports a full
-// standard output instead of ending as if it had written.
+// Compiling a binary definition onto itself rewrites the same bytes; every command that
+// prints reports a full standard output instead of ending as if it had written.
 TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   const std::string out = Write("form.bin", Binary(formstest::AppFormText()));
   const RunResult same = Run("compile '" + out + "' '" + out + "'");
@@ -400,12 +400,17 @@ TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   EXPECT_EQ(formstest::ReadFile(out), Binary(formstest::AppFormText()));
   EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
 
-  const std::string command =
-      std::string("'") + FORMTOOL + "' print '" + APP_FORM + "' >/dev/full 2>'" + Path("err") + "'";
-  const int raw = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-  EXPECT_EQ(formstest::ReadFile(Path("err")),
-            "formtool: standard output: cannot write: No space left on device\n");
+  for (const std::string command :
+       {"print '" + std::string(APP_FORM) + "'", "check '" + std::string(APP_FORM) + "'",
+        "layout '" + std::string(APP_FORM) + "' --client 302x150"}) {
+    const std::string shell =
+        std::string("'") + FORMTOOL + "' " + command + " >/dev/full 2>'" + Path("err") + "'";
+    const int raw = std::system(shell.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << command;
+    EXPECT_EQ(formstest::ReadFile(Path("err")),
+              "formtool: standard output: cannot write: No space left on device\n")
+        << command;
+  }
 }
 
 }  // namespace
