@@ -401,8 +401,9 @@ TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
 
   for (const std::string command :
-       {"print '" + std::string(APP_FORM) + "'", "check '" + std::string(APP_FORM) + "'",
-        "layout '" + std::string(APP_FORM) + "' --client 302x150"}) {
+       {"print '" + std::string(APP_FORM) + "'",
+        "check '" + std::string(APP_FORM) + "' --form-class TForm1",
+        "layout '" + std::string(APP_FORM) + "' --client 302x150 --form-class TForm1"}) {
     const std::string shell =
         std::string("'") + FORMTOOL + "' " + command + " >/dev/full 2>'" + Path("err") + "'";
     const int raw = std::system(shell.c_str());
