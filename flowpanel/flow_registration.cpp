@@ -74,7 +74,8 @@ void RegisterFlowPanelClasses() {
   r.Register<E>(
       "TFlowPanelControl", "TCollectionItem", false,
       {
-          ReferenceProperty<E>(
+          // An entry places its control in the list's panel.
+          Placing(ReferenceProperty<E>(
               "Control", [](const E& e) -> TComponent* { return e.Control(); },
               [](E& e, TComponent* c) {
                 auto* control = dynamic_cast<TControl*>(c);
@@ -82,7 +83,7 @@ void RegisterFlowPanelClasses() {
                   throw EConvertError(c->Name() + " is a " + c->ClassName() + ", not a control");
                 e.SetControl(control);
               },
-              true),
+              true)),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
           // Stored only when the entry grows.

@@ -133,5 +133,26 @@ int main(int argc, char* argv[]) {
         {"balanced rows", [](L& l, auto&) { l.setBalancedRows(true); }},
         {"at most 3 a row", [](L& l, auto&) { l.setMaxPerRow(3); }}},
        3, tall);
+  // Fixed sizes cannot grow: the boxes that stretch get a range of widths instead.
+  auto stretch = [](L& l, QLabel* box, int factor, int maxWidth) {
+    box->setMinimumWidth(box->width());
+    box->setMaximumWidth(maxWidth);
+    l.setStretchFactor(box, factor);
+  };
+  Save(out + "/grow.png",
+       {{"no stretch", [](L&, auto&) {}},
+        {"stretch 1 for 5 and 8, 2 for 6",
+         [stretch](L& l, auto& b) {
+           stretch(l, b[4], 1, 200);
+           stretch(l, b[5], 2, 200);
+           stretch(l, b[7], 1, 200);
+         }},
+        {"5 and 8 grow to 80 at most, centred",
+         [stretch](L& l, auto& b) {
+           stretch(l, b[4], 1, 80);
+           stretch(l, b[7], 1, 80);
+           l.setJustify(L::JustifyCenter);
+         }}},
+       3, tall);
   return 0;
 }

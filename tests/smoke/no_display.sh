@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program and the gallery where there is no display: with DISPLAY unset, with a
-# display that no server serves, and with one whose server is gone (its socket left behind).
+# display that no server serves, with one whose server is gone (its socket left behind) and
+# with one whose server never answers.
 # Each must end at once with one line of its own on standard error, naming the fault and how
 # to run without a display, and exit status 1, not abort. --help and --version answer without a
 # display; the offscreen platform still starts.
@@ -10,7 +11,7 @@ app=$1 gallery=$2 version=$3
 out=$(mktemp) err=$(mktemp) runtime=$(mktemp -d)
 chmod 700 "$runtime"
 stale=
-trap 'rm -f "$out" "$err"; rm -rf "$runtime"; [ -n "$stale" ] && rm -f "$stale"' EXIT
+trap 'rm -f "$out" "$err"; rm -rf "$runtime"' EXIT
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -39,15 +40,34 @@ expect_line() {
   fi
 }
 
-# A display number no server has, and one whose socket is left behind by a server that is gone.
-free=9999
-while [ -e "/tmp/.X11-unix/X$free" ]; do free=$((free + 1)); done
-gone=$((free + 1))
-while [ -e "/tmp/.X11-unix/X$gone" ]; do gone=$((gone + 1)); done
+# A display number no server has, one whose socket a server that is gone left behind, and one
+# whose server takes connections but never answers (sockets made with python3, when it is there).
+unused() {
+  local n=$1
+  while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo "$n"
+}
+free=$(unused 9999)
+gone=$(unused $((free + 1)))
+hung=$(unused $((gone + 1)))
+# python3 x_socket.py PATH SECONDS: binds PATH and leaves (0), or listens that long, answering
+# nothing.
+cat >"$runtime/x_socket.py" <<'PY'
+import socket, sys, time
+s = socket.socket(socket.AF_UNIX)
+s.bind(sys.argv[1])
+if float(sys.argv[2]) > 0:
+    s.listen(4)
+    time.sleep(float(sys.argv[2]))
+PY
+server=
 if mkdir -p /tmp/.X11-unix 2>/dev/null &&
-  python3 -c "import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])" \
-    "/tmp/.X11-unix/X$gone" 2>/dev/null; then
+  python3 "$runtime/x_socket.py" "/tmp/.X11-unix/X$gone" 0 2>"$runtime/py.err"; then
   stale=/tmp/.X11-unix/X$gone
+  python3 "$runtime/x_socket.py" "/tmp/.X11-unix/X$hung" 60 >/dev/null 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; rm -f "$out" "$err" "$stale" "/tmp/.X11-unix/X$hung"; rm -rf "$runtime"' EXIT
+  for ((i = 0; i < 50; i++)); do [ -S "/tmp/.X11-unix/X$hung" ] && break; sleep 0.1; done
 fi
 
 for program in "$app" "$gallery"; do
@@ -67,8 +87,12 @@ for program in "$app" "$gallery"; do
   if [ -n "$stale" ]; then
     run 1 DISPLAY=":$gone" -- "$program"
     expect_line "$name: no display: cannot connect to the X display ':$gone'; $hint"
+    if [ "$name" = flowapp ]; then  # the same probe in both: the slow case once
+      run 1 DISPLAY=":$hung" -- "$program"
+      expect_line "$name: no display: the X display ':$hung' does not answer; $hint"
+    fi
   else
-    echo "skipped: no stale X socket could be made in /tmp/.X11-unix"
+    echo "skipped: no X sockets could be made in /tmp/.X11-unix: $(tail -n 1 "$runtime/py.err")"
   fi
 
   run 0 -- "$program" --help

@@ -2,8 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdlib>
-#include <string_view>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace tk::qt {
@@ -65,15 +68,28 @@ struct XcbCalls {
 constexpr int kXcbParseError = 5;
 constexpr int kXcbInvalidScreen = 6;
 
+// How long a server may take to answer the connection.
+constexpr std::chrono::seconds kAnswerTime{5};
+
 std::optional<std::string> ProbeX11() {
   const std::string display = Environment("DISPLAY");
   if (display.empty()) return "DISPLAY is not set";
   const auto xcb = XcbCalls::Load();
   // Without libxcb Qt's X11 plugin cannot load either; Qt says so itself.
   if (!xcb) return std::nullopt;
-  void* connection = xcb->connect(display.c_str(), nullptr);
-  const int error = xcb->hasError(connection);
-  xcb->disconnect(connection);
+  // A server that takes the connection but never answers would hold xcb_connect (and Qt after
+  // it) for ever: the probe waits a few seconds, then leaves the blocked thread behind.
+  auto result = std::make_shared<std::promise<int>>();
+  std::future<int> answer = result->get_future();
+  std::thread([calls = *xcb, display, result] {
+    void* connection = calls.connect(display.c_str(), nullptr);
+    const int error = calls.hasError(connection);
+    calls.disconnect(connection);
+    result->set_value(error);
+  }).detach();
+  if (answer.wait_for(kAnswerTime) != std::future_status::ready)
+    return "the X display '" + display + "' does not answer";
+  const int error = answer.get();
   if (error == 0) return std::nullopt;
   if (error == kXcbParseError) return "DISPLAY '" + display + "' is not an X display name";
   if (error == kXcbInvalidScreen) return "the X display '" + display + "' has no such screen";

@@ -9,8 +9,9 @@ namespace tk::qt {
 
 // Why the X display cannot be reached, when every platform Qt would try (QT_QPA_PLATFORM, or
 // its default given DISPLAY, WAYLAND_DISPLAY and XDG_SESSION_TYPE) is X11's "xcb": "DISPLAY is
-// not set", "cannot connect to the X display ':9999'". Empty when the display answers, or when
-// Qt would try another platform (offscreen, wayland, ...) that reports its own faults.
+// not set", "cannot connect to the X display ':9999'", "the X display ':1' does not answer"
+// (within five seconds). Empty when the display answers, or when Qt would try another platform
+// (offscreen, wayland, ...) that reports its own faults.
 std::optional<std::string> UnreachableDisplay();
 
 }  // namespace tk::qt
