@@ -400,7 +400,7 @@ TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   EXPECT_EQ(formstest::ReadFile(out), Binary(formstest::AppFormText()));
   EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
 
-  for (const std::string command :
+  for (const std::string& command :
        {"print '" + std::string(APP_FORM) + "'",
         "check '" + std::string(APP_FORM) + "' --form-class TForm1",
         "layout '" + std::string(APP_FORM) + "' --client 302x150 --form-class TForm1"}) {
