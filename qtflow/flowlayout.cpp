@@ -98,7 +98,7 @@ struct FlowLayout::Private {
   bool appliedMirror = false;
   int64_t appliedMirrorSum = 0;
 
-  bool Rows() const { return static_cast<int>(settings.style) < 4; }
+  bool Rows() const { return IsRowStyle(settings.style); }
 
   void EnsureHints() {
     if (hintsValid) return;
@@ -531,7 +531,7 @@ QSize FlowLayout::sizeHint() const {
 Qt::Orientations FlowLayout::expandingDirections() const {
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
-    if (!e.item->isEmpty()) o |= e.item->expandingDirections();
+    if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
   return o;
 }
 
