@@ -13,6 +13,7 @@
 namespace tk {
 
 class TWinControl;
+class TNativePlaces;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 using enum TAlign;
@@ -119,13 +120,19 @@ class TControl : public TComponent {
   virtual void ScaleBounds(int32_t num, int32_t den);
   // Called after the bounds changed.
   virtual void BoundsChanged(int32_t oldWidth, int32_t oldHeight);
-  void SetPeer(std::unique_ptr<ControlPeer> peer) { peer_ = std::move(peer); }
+  void SetPeer(std::unique_ptr<ControlPeer> peer);
   // Detaches from the parent; idempotent. Called by destructors before members go away.
   void TearDownControl();
 
  private:
   friend class TWinControl;
   friend class TControlBorderSpacing;
+  friend class TNativePlaces;
+  // Tells the peer that the bounds changed, unless a scrolling container above may leave its
+  // native window where it is (TNativePlaces).
+  void PlaceNatively(const TRect& old);
+  // Lets go of the peer, which may be left behind somewhere.
+  void ReleasePeer();
   // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
   void TellParentChanged();
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -137,6 +144,7 @@ class TControl : public TComponent {
   std::string caption_;
   TWinControl* parent_ = nullptr;
   std::unique_ptr<ControlPeer> peer_;
+  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
 };
 
 // How far a control reaches into its parent: the right and bottom edges of a rectangle of the

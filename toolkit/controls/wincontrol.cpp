@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/native_places.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {
@@ -184,6 +185,16 @@ void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) 
 }
 
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
+  FollowSizeChange(oldWidth, oldHeight);
+  // The children's native windows sit in this one's, so a move may bring children whose
+  // native places were left behind near the visible part.
+  if (Peer() != nullptr && !controls_.empty()) {
+    int64_t dx = 0, dy = 0;
+    if (TNativePlaces* places = TNativePlaces::Of(*this, dx, dy)) places->Refresh();
+  }
+}
+
+void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
   const int64_t dw = int64_t{Width()} - oldWidth;
   const int64_t dh = int64_t{Height()} - oldHeight;
   if (dw == 0 && dh == 0) return;
