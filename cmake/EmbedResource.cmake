@@ -4,11 +4,11 @@
 #   flow_embed_definition(<executable> NAME TFORM1 SOURCE Unit1.form)
 #
 # At build time formtool compiles SOURCE (text or binary) to the binary component stream,
-# checking it against the registered classes, and the stream becomes a byte array in a
-# generated source file. That file is compiled into the executable itself and registers the
-# bytes as resource NAME (tk::LookupResource) while the program starts; the target must be an
-# executable, since a static library would let the linker drop the registration. On Windows the
-# stream becomes the executable's RCDATA resource NAME instead.
+# checking it against the registered classes (compile --check), and the stream becomes a byte
+# array in a generated source file. That file is compiled into the executable itself and
+# registers the bytes as resource NAME (tk::LookupResource) while the program starts; the target
+# must be an executable, since a static library would let the linker drop the registration. On
+# Windows the stream becomes the executable's RCDATA resource NAME instead.
 #
 # When cross-compiling, formtool runs through CMAKE_CROSSCOMPILING_EMULATOR; set
 # FLOW_HOST_FORMTOOL to a formtool built for the build machine to use that instead.
@@ -62,7 +62,7 @@ function(flow_embed_definition target)
   endif()
   add_custom_command(
     OUTPUT ${binary}
-    COMMAND ${tool} compile ${source} ${binary}
+    COMMAND ${tool} compile ${source} ${binary} --check
     DEPENDS ${source} ${tool}
     COMMENT "Compiling stored definition ${ARG_NAME} from ${ARG_SOURCE}"
     VERBATIM)

@@ -1,10 +1,14 @@
 #include "flowpanel/flow_control_list.h"
 
+#include <string>
+
 #include "flowpanel/flow_panel.h"
+#include "toolkit/core/exceptions.h"
 
 namespace flow {
 
-static_assert(sizeof(TFlowPanelControl) <= 48, "a list entry takes at most 48 bytes");
+static_assert(sizeof(void*) != 8 || sizeof(TFlowPanelControl) == 40,
+              "a list entry takes 40 bytes on 64-bit targets");
 
 TFlowPanelControl::TFlowPanelControl(TFlowPanelControlList* list) : list_(list) {
   if (list_ != nullptr) list_->Remember(nullptr);
@@ -51,6 +55,16 @@ void TFlowPanelControl::SetWrapAfter(TWrapAfter value) {
   if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
 }
 
+void TFlowPanelControl::SetGrow(int32_t value) {
+  if (value < 0 || value > kMaxGrow)
+    throw tk::EPropertyError("Grow must be 0 to " + std::to_string(kMaxGrow) + ", not " +
+                             std::to_string(value));
+  if (value == grow_) return;
+  grow_ = static_cast<uint16_t>(value);
+  if (list_ != nullptr) ++list_->entryEdits_;
+  if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
+}
+
 void TFlowPanelControl::SetIndex(int value) {
   const int before = Index();
   TCollectionItem::SetIndex(value);
@@ -66,6 +80,7 @@ std::string TFlowPanelControl::GetDisplayName() const {
 void TFlowPanelControl::AssignTo(tk::TPersistent* dest) const {
   if (auto* entry = dynamic_cast<TFlowPanelControl*>(dest)) {
     entry->wrapAfter_ = wrapAfter_;
+    entry->grow_ = grow_;
     if (entry->list_ != nullptr) ++entry->list_->entryEdits_;
     return;
   }

@@ -28,6 +28,11 @@ class TFlowPanelControl : public tk::TCollectionItem {
   void SetControl(tk::TControl* control);
   TWrapAfter WrapAfter() const { return wrapAfter_; }
   void SetWrapAfter(TWrapAfter value);
+  // Stretch factor of the control along its row (flow_layout.h), 0 to kMaxGrow; 0 keeps its
+  // size.
+  static constexpr int32_t kMaxGrow = UINT16_MAX;
+  int32_t Grow() const { return grow_; }
+  void SetGrow(int32_t value);
   void SetIndex(int value) override;
 
   std::string GetDisplayName() const override;
@@ -35,7 +40,7 @@ class TFlowPanelControl : public tk::TCollectionItem {
   TFlowPanelControlList* List() const;
 
  protected:
-  // Copies only the wrap rule into another entry; the destination keeps its control.
+  // Copies the wrap rule and the factor into another entry; the destination keeps its control.
   void AssignTo(tk::TPersistent* dest) const override;
 
  private:
@@ -46,8 +51,10 @@ class TFlowPanelControl : public tk::TCollectionItem {
   // stays exact.
   void Bind(tk::TControl* control);
 
-  // wrapAfter_ first: it fits into the base's tail padding, keeping the entry at 40 bytes.
+  // wrapAfter_ and grow_ first: they fit into the base's tail padding, keeping the entry at 40
+  // bytes.
   TWrapAfter wrapAfter_ = waAuto;
+  uint16_t grow_ = 0;
   // The list that created the entry; unlike Collection() it is still set while the entry is
   // being deleted. Null for an entry made on its own, and once the list is going away.
   TFlowPanelControlList* list_ = nullptr;

@@ -123,31 +123,109 @@ struct MainAxis {
 };
 
 // A finished row: its placed items first..last (list indexes), how many, their extent along
-// the row with gaps, its thickness and its starting cross edge.
+// the row with gaps, its thickness and its starting cross edge; grows: some item has a factor.
 struct RowSpan {
   size_t first, last;
   int64_t count;
   Wide used, thickness, cross;
+  bool grows;
 };
 
-// Applies justify and row alignment to a finished row and records it.
+// How far a growing item may grow: up to its bound, never shrinking.
+template <bool Rows>
+Wide GrowRoom(const FlowItem& it) {
+  return std::max<Wide>(0, Wide{it.maxMain} - (Rows ? it.width : it.height));
+}
+
+// Whether an item reaches its bound when free is shared among factors total: its room is at
+// most its exact share free * grow / total. free < 2^34 and grow < 2^16, so the product fits.
+bool ReachesBound(Wide room, Wide free, Wide grow, Wide total) {
+  return total == 0 || room <= free * grow / total;
+}
+
+// Shares free (> 0) main-axis space among the growing items of a row in proportion to their
+// factors, each up to its room, and writes their grown sizes; returns the space given. Items
+// that reach their bound take their room, and the rest share what remains; which reach it is
+// found by taking items in order of room per factor, the one order in which the remaining
+// share per factor only rises. Shares are whole units, the remainders carried on in list order
+// so that the unbounded shares add up to the free space exactly.
+template <bool Rows>
+Wide GrowRow(std::span<FlowItem> items, size_t first, size_t last, Wide free,
+             std::vector<size_t>& growers) {
+  auto base = [](const FlowItem& it) -> Wide { return Rows ? it.width : it.height; };
+  auto growing = [](const FlowItem& it) { return it.kind == ItemKind::kPlaced && it.grow > 0; };
+  Wide total = 0;
+  bool bounded = false;
+  for (size_t i = first; i <= last; ++i)
+    if (growing(items[i])) total += items[i].grow;
+  if (free <= 0) {
+    for (size_t i = first; i <= last; ++i)
+      if (growing(items[i])) items[i].grownMain = static_cast<int32_t>(base(items[i]));
+    return 0;
+  }
+  for (size_t i = first; i <= last && !bounded; ++i)
+    if (growing(items[i]))
+      bounded = ReachesBound(GrowRoom<Rows>(items[i]), free, items[i].grow, total);
+  Wide left = free, share = total;  // what the items below their bound share
+  if (bounded) {
+    growers.clear();
+    for (size_t i = first; i <= last; ++i)
+      if (growing(items[i])) growers.push_back(i);
+    // Room per factor ascending; room < 2^33 and factors < 2^16, so the products fit.
+    std::sort(growers.begin(), growers.end(), [&](size_t a, size_t b) {
+      return GrowRoom<Rows>(items[a]) * items[b].grow < GrowRoom<Rows>(items[b]) * items[a].grow;
+    });
+    for (size_t i : growers) {
+      const Wide room = GrowRoom<Rows>(items[i]);
+      if (!ReachesBound(room, left, items[i].grow, share)) break;
+      left -= room;
+      share -= items[i].grow;
+    }
+  }
+  Wide given = 0, carried = 0;
+  for (size_t i = first; i <= last; ++i) {
+    FlowItem& it = items[i];
+    if (!growing(it)) continue;
+    const Wide room = GrowRoom<Rows>(it);
+    Wide extra = room;
+    if (!ReachesBound(room, left, it.grow, share)) {
+      const Wide exact = left * it.grow;
+      extra = exact / share;
+      carried += exact % share;
+      if (carried >= share) carried -= share, ++extra;
+    }
+    it.grownMain = static_cast<int32_t>(base(it) + extra);
+    given += extra;
+  }
+  return given;
+}
+
+// Grows, justifies and aligns a finished row and records it; returns whether it placed the
+// row's items along it again for growing.
 template <int Style>
-void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
-               std::span<FlowItem> items, std::vector<FlowRow>* rows) {
+bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
+               std::span<FlowItem> items, std::vector<FlowRow>* rows,
+               std::vector<size_t>& growers) {
   using A = Axes<Style>;
-  const Wide free = m.mainSize - row.used;
+  const bool grows = row.grows && !p.measureOnly;
+  const Wide given =
+      grows ? GrowRow<A::kRows>(items, row.first, row.last, m.mainSize - row.used, growers) : 0;
+  const Wide used = row.used + given;
+  const Wide free = m.mainSize - used;
   const bool shift = p.justify != fjStart && free > 0;
+  const bool along = shift || given > 0;
   Sharer share(shift ? p.justify : fjStart, free, row.count);
   const Wide firstExtra = shift ? share.At(0) : 0;
   const Wide lastExtra = shift ? share.At(row.count - 1) : 0;
   const Wide rowNear = row.cross + A::kBack * row.thickness;
-  if (!p.measureOnly && (shift || p.layout != tlTop)) {
+  if (!p.measureOnly && (along || p.layout != tlTop)) {
     Wide run = 0;
     for (size_t i = row.first; i <= row.last; ++i) {
       FlowItem& it = items[i];
       if (it.kind != ItemKind::kPlaced) continue;
-      if (shift) {
-        const Wide own = A::MainExtent(it);
+      if (along) {
+        const Wide grown = it.grow > 0 ? Wide{it.grownMain} - (A::kRows ? it.width : it.height) : 0;
+        const Wide own = A::MainExtent(it) + grown;
         const Wide extra = share.Next();
         const Wide pen = A::kForward ? m.nearMain + extra + run : m.farMain - extra - run - own;
         A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
@@ -167,9 +245,9 @@ void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
       }
     }
   }
-  if (rows == nullptr) return;
-  const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - row.used;
-  const Wide mainHi = A::kForward ? m.nearMain + lastExtra + row.used : m.farMain - firstExtra;
+  if (rows == nullptr) return grows;
+  const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - used;
+  const Wide mainHi = A::kForward ? m.nearMain + lastExtra + used : m.farMain - firstExtra;
   const auto s = [](Wide v) { return tk::Saturate32(v); };
   FlowRow r;
   r.first = row.first;
@@ -180,6 +258,7 @@ void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   r.bounds = A::kRows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
                       : tk::TRect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
   rows->push_back(r);
+  return grows;
 }
 
 // One routine breaks, measures and places, so that a measure can never disagree with the
@@ -188,7 +267,7 @@ void FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
 // are written cut to 32 bits and *outOfRange tells whether some position needed the clamp.
 template <int Style, bool Planned, bool Place, bool Saturating>
 FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-                    std::vector<FlowRow>* rows, bool* outOfRange) {
+                    std::vector<FlowRow>* rows, std::vector<size_t>& growers, bool* outOfRange) {
   using A = Axes<Style>;
   const tk::TRect& r = p.area;
   MainAxis m;
@@ -207,6 +286,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   int64_t inRow = 0;   // placed controls
   Wide thickness = 0;  // largest cross extent
   size_t first = 0, last = 0;
+  uint32_t grows = 0;  // or of the row's factors
   Wide crossDone = 0;  // thicknesses and row gaps of the finished rows
   size_t rowIndex = 0;
   Sharer rowShare(spread.rule, spread.free, spread.rows);
@@ -226,9 +306,17 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   constexpr Wide kLow = INT32_MIN;
 
   // A row closes just before item i joins the next one as its first.
+  auto finishRow = [&] {
+    const RowSpan span{first, last, inRow, next - m.gap, thickness, cross, grows != 0};
+    if (FinishRow<Style>(p, m, span, items, rows, growers) && Place) {
+      movedBegin = std::min(movedBegin, first);
+      movedEnd = std::max(movedEnd, last + 1);
+    }
+  };
   auto closeRow = [&](size_t i) {
-    FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
+    finishRow();
     first = i;
+    grows = 0;
     crossDone += thickness + rowGap;
     ++rowIndex;
     cross = rowCross();
@@ -239,6 +327,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   auto join = [&](size_t i, FlowItem& it, Wide own, Wide thick) {
     last = i;
     thickness = std::max(thickness, thick);
+    grows |= it.grow;
     if constexpr (Place) {
       const Wide pen = A::kForward ? m.nearMain + next : m.farMain - next - own;
       const Wide mainWide = pen + A::NearMainSpace(it);
@@ -261,7 +350,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       }
       if (moved) {
         movedBegin = std::min(movedBegin, i);
-        movedEnd = i + 1;
+        movedEnd = std::max(movedEnd, i + 1);
       }
       A::Main(it) = mainAt;
       A::Cross(it) = crossAt;
@@ -324,6 +413,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       return result;
     }
   }
+  if (inRow > 0) finishRow();
   if (Place && rowsPlacedAgain) {
     result.movedBegin = 0;
     result.movedEnd = count;
@@ -332,7 +422,6 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     result.movedEnd = movedEnd;
   }
   if (inRow == 0) return result;  // nothing placed
-  FinishRow<Style>(p, m, {first, last, inRow, next - m.gap, thickness, cross}, items, rows);
   result.crossExtent = crossDone + thickness;
   result.rowCount = rowIndex + 1;
   return result;
@@ -340,22 +429,25 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 
 template <int Style>
 FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-                    std::vector<FlowRow>* rows) {
+                    std::vector<FlowRow>* rows, std::vector<size_t>& growers) {
   const bool planned = plan.next != nullptr;
   if (p.measureOnly)
-    return planned ? RunStyle<Style, true, false, true>(p, items, plan, spread, rows, nullptr)
-                   : RunStyle<Style, false, false, true>(p, items, plan, spread, rows, nullptr);
+    return planned
+               ? RunStyle<Style, true, false, true>(p, items, plan, spread, rows, growers, nullptr)
+               : RunStyle<Style, false, false, true>(p, items, plan, spread, rows, growers,
+                                                     nullptr);
   // Positions nearly always fit in 32 bits; checking that once for the whole pass is cheaper
   // than clamping each, and a pass where one does not is run again with clamps.
   bool outOfRange = false;
   const FlowResult fast =
-      planned ? RunStyle<Style, true, true, false>(p, items, plan, spread, rows, &outOfRange)
-              : RunStyle<Style, false, true, false>(p, items, plan, spread, rows, &outOfRange);
+      planned
+          ? RunStyle<Style, true, true, false>(p, items, plan, spread, rows, growers, &outOfRange)
+          : RunStyle<Style, false, true, false>(p, items, plan, spread, rows, growers, &outOfRange);
   if (!outOfRange) return fast;
   if (rows != nullptr) rows->clear();
   FlowResult result =
-      planned ? RunStyle<Style, true, true, true>(p, items, plan, spread, rows, nullptr)
-              : RunStyle<Style, false, true, true>(p, items, plan, spread, rows, nullptr);
+      planned ? RunStyle<Style, true, true, true>(p, items, plan, spread, rows, growers, nullptr)
+              : RunStyle<Style, false, true, true>(p, items, plan, spread, rows, growers, nullptr);
   // The first run overwrote the positions the items held.
   result.movedBegin = 0;
   result.movedEnd = items.size();
@@ -363,24 +455,24 @@ FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 }
 
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-               std::vector<FlowRow>* rows) {
+               std::vector<FlowRow>* rows, std::vector<size_t>& growers) {
   switch (p.style) {
     case fsLeftRightTopBottom:
-      return RunModes<0>(p, items, plan, spread, rows);
+      return RunModes<0>(p, items, plan, spread, rows, growers);
     case fsRightLeftTopBottom:
-      return RunModes<1>(p, items, plan, spread, rows);
+      return RunModes<1>(p, items, plan, spread, rows, growers);
     case fsLeftRightBottomTop:
-      return RunModes<2>(p, items, plan, spread, rows);
+      return RunModes<2>(p, items, plan, spread, rows, growers);
     case fsRightLeftBottomTop:
-      return RunModes<3>(p, items, plan, spread, rows);
+      return RunModes<3>(p, items, plan, spread, rows, growers);
     case fsTopBottomLeftRight:
-      return RunModes<4>(p, items, plan, spread, rows);
+      return RunModes<4>(p, items, plan, spread, rows, growers);
     case fsBottomTopLeftRight:
-      return RunModes<5>(p, items, plan, spread, rows);
+      return RunModes<5>(p, items, plan, spread, rows, growers);
     case fsTopBottomRightLeft:
-      return RunModes<6>(p, items, plan, spread, rows);
+      return RunModes<6>(p, items, plan, spread, rows, growers);
     case fsBottomTopRightLeft:
-      return RunModes<7>(p, items, plan, spread, rows);
+      return RunModes<7>(p, items, plan, spread, rows, growers);
   }
   return {};
 }
@@ -391,7 +483,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                       FlowPassBuffers* buffers) {
   FlowPassBuffers local;
   FlowPassBuffers& b = buffers != nullptr ? *buffers : local;
-  const bool rowsHorizontal = static_cast<int>(params.style) < 4;
+  const bool rowsHorizontal = IsRowStyle(params.style);
 
   Plan plan;
   if (params.balanced && params.autoWrap) {
@@ -413,13 +505,13 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
     // The rows' own extent comes first, from the same routine in its measuring mode.
     FlowParams measure = params;
     measure.measureOnly = true;
-    const FlowResult m = Run(measure, items, plan, {}, nullptr);
+    const FlowResult m = Run(measure, items, plan, {}, nullptr, b.growers);
     const Wide crossSize = rowsHorizontal ? params.area.Height() : params.area.Width();
     if (m.rowCount > 0 && crossSize > m.crossExtent)
       spread = {static_cast<TFlowJustify>(params.distribution), crossSize - m.crossExtent,
                 static_cast<Wide>(m.rowCount)};
   }
-  return Run(params, items, plan, spread, rows);
+  return Run(params, items, plan, spread, rows, b.growers);
 }
 
 }  // namespace flow

@@ -2,7 +2,7 @@
 //
 // Given the inner area, the style and one item per list entry, it places every item that
 // takes part one after another along the main axis, breaking rows by the wrap rules, and
-// shifts each finished row's items across it by the row alignment. Sizes never change.
+// shifts each finished row's items across it by the row alignment. Sizes change only by grow.
 //
 // Beyond the classic pass it knows gaps between controls and rows, the sharing of a row's free
 // main-axis space (justify) and of the area's free cross-axis space among the rows
@@ -33,12 +33,30 @@ struct FlowItem {
   int32_t left = 0, top = 0;  // result for kPlaced items, saturated to 32 bits
   TWrapAfter wrapAfter = waAuto;
   ItemKind kind = ItemKind::kEmpty;
+  // Stretch factor: a finished row's free main-axis space is shared among its placed items in
+  // proportion to their factors (0: keeps its size), each growing at most to maxMain, before
+  // justify shares what is left. Breaks are decided with the sizes before growing.
+  uint16_t grow = 0;
+  // Largest main-axis size (width in styles 0-3, height in 4-7) growing may give the
+  // control's own box; an item already larger keeps its size.
+  int32_t maxMain = INT32_MAX;
+  // Result for kPlaced items with grow above 0 (unless measureOnly): the main-axis size of the
+  // control's own box after growing. Other items keep their size (PlacedWidth/PlacedHeight).
+  int32_t grownMain = 0;
 
   int64_t OuterWidth() const {
     return int64_t{width} + spaceLeft + spaceRight + 2 * int64_t{around};
   }
   int64_t OuterHeight() const {
     return int64_t{height} + spaceTop + spaceBottom + 2 * int64_t{around};
+  }
+  bool Grown() const { return grow > 0 && kind == ItemKind::kPlaced; }
+  // The size a placing pass in the given style gave the control's own box.
+  int32_t PlacedWidth(TFlowStyle style) const {
+    return Grown() && IsRowStyle(style) ? grownMain : width;
+  }
+  int32_t PlacedHeight(TFlowStyle style) const {
+    return Grown() && !IsRowStyle(style) ? grownMain : height;
   }
 };
 
@@ -83,7 +101,8 @@ struct FlowResult {
   int64_t crossExtent = 0;
   size_t rowCount = 0;
   // Every placed item outside [movedBegin, movedEnd) (list indexes) holds the left and top it
-  // held before the pass; a measuring pass moves none. The range may cover unmoved items.
+  // held before the pass; a measuring pass moves none. The range may cover unmoved items, and
+  // covers every row with a growing item.
   size_t movedBegin = 0, movedEnd = 0;
 };
 
@@ -100,6 +119,7 @@ struct FlowPassBuffers {
   std::vector<FlowRow> rows;  // filled by a placing pass
   std::vector<size_t> rowStarts;
   BalanceScratch balance;
+  std::vector<size_t> growers;  // a row's growing items, when some reach their bound
 };
 
 // Places every kPlaced item (writes left and top) unless measureOnly, and records the rows in

@@ -113,6 +113,7 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
   // leaves the panel, and so the list, before it is freed.)
   for (int i = controlList_->Count() - 1; i >= 0; --i)
     if (controlList_->Items(i)->control_ == component) controlList_->Delete(i);
+  grown_.erase(component);
 }
 
 void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
@@ -144,6 +145,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   }
   const bool listed = controlList_->Lists(child);
   controlList_->UnregisterControl(child);
+  grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
   if (listed) RequestRelayout();
@@ -164,12 +166,12 @@ FlowParams TCustomFlowPanel::Params(const tk::TRect& innerArea) const {
   return p;
 }
 
-namespace {
-
-// What a pass reads of one entry. A pass keeps these between passes, so a change of anything
-// read here must reach TCustomFlowPanel::ChildChanged or the list's ContentRevision.
-void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) {
+// A pass keeps what it read between passes, so a change of anything read here must reach
+// ChildChanged or the list's ContentRevision.
+void TCustomFlowPanel::ReadEntry(const TFlowPanelControl& entry, bool designing,
+                                 FlowItem& it) const {
   it.wrapAfter = entry.WrapAfter();
+  it.grow = static_cast<uint16_t>(entry.Grow());
   const tk::TControl* c = entry.Control();
   if (c == nullptr) {
     it.kind = ItemKind::kEmpty;
@@ -178,6 +180,14 @@ void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) {
   it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
   it.width = c->Width();
   it.height = c->Height();
+  if (!grown_.empty()) {
+    const auto g = grown_.find(c);
+    if (g != grown_.end() && g->second.givenWidth == it.width &&
+        g->second.givenHeight == it.height) {
+      it.width = g->second.width;
+      it.height = g->second.height;
+    }
+  }
   const tk::TControlBorderSpacing& s = c->BorderSpacing();
   it.spaceLeft = s.Left();
   it.spaceTop = s.Top();
@@ -185,8 +195,6 @@ void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) {
   it.spaceBottom = s.Bottom();
   it.around = s.Around();
 }
-
-}  // namespace
 
 void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
   const int count = controlList_->Count();
@@ -205,12 +213,17 @@ bool TCustomFlowPanel::RefreshItems() {
   passControls_.resize(count);
   placed_.resize(count);
   bool allChildren = true;
+  sizedBegin_ = count, sizedEnd_ = 0;
   for (size_t i = 0; i < count; ++i) {
     const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
     ReadEntry(entry, designing, items_[i]);
     tk::TControl* c = entry.control_;
     passControls_[i] = c;
     if (c == nullptr) continue;
+    if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
+      sizedBegin_ = std::min(sizedBegin_, i);
+      sizedEnd_ = i + 1;
+    }
     placed_[i] = {c->Left(), c->Top()};
     // A pass then reports as moved exactly the items whose control it must move.
     items_[i].left = c->Left();
@@ -245,8 +258,15 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     if (!same) {
       const FlowResult r = LayOutFlow(params, items_, &rows_);
       // While the items are trusted, each placed item held where its control stands before
-      // the pass, so the controls outside the moved range already stand at their places.
-      if (itemsValid_) begin = r.movedBegin, end = r.movedEnd;
+      // the pass, so the controls outside the moved range already stand at their places, and
+      // at their sizes outside the entries that grow or grew.
+      if (itemsValid_) {
+        begin = r.movedBegin, end = r.movedEnd;
+        if (sizedBegin_ < sizedEnd_) {
+          begin = begin < end ? std::min(begin, sizedBegin_) : sizedBegin_;
+          end = std::max(end, sizedEnd_);
+        }
+      }
     }
     // Moves come last, in list order, once every placement is known. While nothing but this
     // loop has touched the controls, one that already stands at its place is left alone
@@ -255,14 +275,16 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       const FlowItem& it = items_[i];
       if (it.kind != ItemKind::kPlaced) continue;
       tk::TPoint& at = placed_[i];
-      if (itemsValid_ && at.x == it.left && at.y == it.top) continue;
+      const bool sized = i >= sizedBegin_ && i < sizedEnd_;
+      if (itemsValid_ && at.x == it.left && at.y == it.top && !sized) continue;
       tk::TControl* c = passControls_[i];
+      const int32_t w = it.PlacedWidth(params.style), h = it.PlacedHeight(params.style);
       moving_ = c;
-      c->SetBounds(it.left, it.top, it.width, it.height);
+      c->SetBounds(it.left, it.top, w, h);
       moving_ = nullptr;
       at = {it.left, it.top};
-      if (c->Left() != it.left || c->Top() != it.top || c->Width() != it.width ||
-          c->Height() != it.height)
+      if (sized) NoteGrownSize(c, it, w, h);
+      if (c->Left() != it.left || c->Top() != it.top || c->Width() != w || c->Height() != h)
         itemsValid_ = false;
       if (!itemsValid_) end = count;
     }
@@ -275,6 +297,14 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     throw;
   }
   ResumeRelayout();
+}
+
+void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width,
+                                     int32_t height) {
+  if (width == it.width && height == it.height)
+    grown_.erase(c);
+  else
+    grown_[c] = {it.width, it.height, width, height};
 }
 
 void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {

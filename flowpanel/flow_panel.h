@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "flowpanel/flow_control_list.h"
@@ -112,6 +113,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool entryChangedInUpdate_ = false;
   uint64_t layoutPasses_ = 0;
 
+  // What a pass reads of one entry: the control's own size, not one a pass gave it.
+  void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) const;
   // One item per list entry with the controls' current state.
   void GatherItems(std::vector<FlowItem>& items) const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
@@ -119,6 +122,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // returns whether it did.
   bool RefreshItems();
   FlowParams Params(const tk::TRect& innerArea) const;
+  // Remembers the size a pass gave a control, or forgets it when that is the control's own.
+  void NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width, int32_t height);
   void SetOption(int32_t& field, int32_t value, const char* name);
 
   // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
@@ -133,6 +138,15 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool itemsDesigning_ = false;
   uint64_t itemsRevision_ = 0;
   const tk::TControl* moving_ = nullptr;  // the control a pass is moving
+  // Controls a pass gave another size by growing them: their own size and the one given. One
+  // that still has the given size is read at its own; any other size is its own again.
+  struct GrownSize {
+    int32_t width, height, givenWidth, givenHeight;
+  };
+  std::unordered_map<const tk::TComponent*, GrownSize> grown_;
+  // List indexes of the entries that grow or whose control was grown, as of the last read: a
+  // pass visits them even where nothing moved, as their sizes may change.
+  size_t sizedBegin_ = 0, sizedEnd_ = 0;
   // The last pass's parameters, and whether its placements still stand (every control it
   // placed is still there, nothing it read has changed).
   FlowParams lastParams_;

@@ -68,6 +68,8 @@ void RegisterFlowPanelClasses() {
               true),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
+          // Stored only when the entry grows.
+          IntegerProperty<E>("Grow", &E::Grow, &E::SetGrow, 0),
           Positional(WithRank(IntegerProperty<E>("Index", &E::Index, &E::SetIndex, std::nullopt),
                               kIndexRank)),
       });

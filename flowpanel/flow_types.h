@@ -18,6 +18,17 @@ enum class TFlowStyle : uint8_t {
 };
 using enum TFlowStyle;
 
+inline constexpr int kFlowStyleCount = 8;
+
+// Styles 0-3 flow along rows (the main axis is x), styles 4-7 along columns.
+constexpr bool IsRowStyle(TFlowStyle style) {
+  return static_cast<int>(style) < 4;
+}
+// Whether controls advance toward larger main coordinates (left to right, top to bottom).
+constexpr bool IsMainForward(TFlowStyle style) {
+  return static_cast<int>(style) % 2 == 0;
+}
+
 // Rule for the boundary after an entry's control.
 enum class TWrapAfter : uint8_t {
   waAuto,    // wrap only when the next control does not fit
@@ -27,9 +38,13 @@ enum class TWrapAfter : uint8_t {
 };
 using enum TWrapAfter;
 
+inline constexpr int kWrapAfterCount = 4;
+
 // Placement of controls across their row.
 enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 using enum TTextLayout;
+
+inline constexpr int kTextLayoutCount = 3;
 
 // How a finished row's free main-axis space is shared, in the row's own direction: start is
 // where the row's first control stands (the right edge in a right-to-left style).
@@ -43,6 +58,8 @@ enum class TFlowJustify : uint8_t {
 };
 using enum TFlowJustify;
 
+inline constexpr int kFlowJustifyCount = 6;
+
 // How the rows share the inner area's free cross-axis space when they fit in it, in the
 // direction the rows advance (rdStart keeps upward rows at the bottom). Same rules as above,
 // with rows in place of controls.
@@ -55,5 +72,7 @@ enum class TRowDistribution : uint8_t {
   rdSpaceEvenly,
 };
 using enum TRowDistribution;
+
+inline constexpr int kRowDistributionCount = 6;
 
 }  // namespace flow

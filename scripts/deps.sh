@@ -7,7 +7,7 @@ packages=()
 for set in "$@"; do
   case "$set" in
     build) packages+=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
-                      libbenchmark-dev qt6-base-dev libx11-dev) ;;
+                      libbenchmark-dev qt6-base-dev libx11-dev qt6-tools-dev libqt6opengl6-dev) ;;
     gui) packages+=(xvfb xdotool x11-utils x11-apps imagemagick libx11-dev) ;;
     bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb) ;;
     windows) packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine icoutils file) ;;

@@ -1,5 +1,10 @@
 #include "forms_test_support.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -136,7 +141,8 @@ TEST_F(Formtool, CheckSaysOkOrListsEveryProblem) {
 struct BadInput {
   const char* label;
   std::string content;
-  const char* message;  // after "formtool: <file>: "
+  const char* message;        // after "formtool: <file>: "
+  bool ofTheClasses = false;  // a fault only against the classes: plain compile converts it
 };
 
 class FormtoolBadInput : public Formtool, public testing::WithParamInterface<BadInput> {};
@@ -146,8 +152,10 @@ class FormtoolBadInput : public Formtool, public testing::WithParamInterface<Bad
 TEST_P(FormtoolBadInput, FailsWithOneMessageAndWritesNothing) {
   const std::string in = Write("in.form", GetParam().content);
   const std::string out = Write("out.bin", "previous");
-  for (const std::string& command :
-       {"compile '" + in + "' '" + out + "'", "layout '" + in + "' --client 302x150"}) {
+  std::vector<std::string> commands = {"compile '" + in + "' '" + out + "' --check",
+                                       "layout '" + in + "' --client 302x150"};
+  if (!GetParam().ofTheClasses) commands.push_back("compile '" + in + "' '" + out + "'");
+  for (const std::string& command : commands) {
     const RunResult r = Run(command);
     EXPECT_EQ(r.status, 2) << command;
     EXPECT_EQ(r.err, "formtool: " + in + ": " + GetParam().message + "\n") << command;
@@ -171,19 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "byte 698: truncated stream: class name needs 7 bytes, 2 left"},
         BadInput{"unknown class",
                  formstest::AppFormWith("object Button3: TButton", "object Button3: TLabel"),
-                 "line 82, column 5: unknown class 'TLabel'"},
+                 "line 82, column 5: unknown class 'TLabel'", true},
         BadInput{"unknown property",
                  formstest::AppFormWith("  AutoScroll = True", "  AutoScrol = True"),
-                 "line 10, column 3: unknown property 'AutoScrol' of TForm"},
-        BadInput{
-            "wrong value type", formstest::AppFormWith("  AutoScroll = True", "  AutoScroll = 1"),
-            "line 10, column 3: property AutoScroll of TForm takes True or False, not integer"},
+                 "line 10, column 3: unknown property 'AutoScrol' of TForm", true},
+        BadInput{"wrong value type",
+                 formstest::AppFormWith("  AutoScroll = True", "  AutoScroll = 1"),
+                 "line 10, column 3: property AutoScroll of TForm takes True or False, not integer",
+                 true},
         BadInput{"reference to a missing component",
                  formstest::AppFormWith("Control = Button8", "Control = Button80"),
                  "line 57, column 9: property Control names the component 'Button80', which does "
-                 "not exist"},
+                 "not exist",
+                 true},
         BadInput{"bad text syntax", formstest::AppFormWith("  Top = 232", "  Top 232"),
-                 "line 3, column 7: expected '=' after property name 'Top', found number 232"}),
+                 "line 3, column 7: expected '=' after property name 'Top', found number 232"},
+        BadInput{"control byte in text", formstest::AppFormWith("  Top = 232", "  Top = 232\f"),
+                 "line 3, column 12: unexpected control byte 0x0C (form feed)"},
+        BadInput{"NUL in text",
+                 formstest::AppFormWith("  Top = 232", std::string("  Top =\0 232", 12)),
+                 "line 3, column 8: unexpected control byte 0x00 (NUL)"}),
     [](const testing::TestParamInfo<BadInput>& param) {
       std::string name;
       for (char c : std::string(param.param.label))
@@ -204,6 +219,196 @@ TEST_F(Formtool, EveryCommandHasHelpAndUsageErrorsExitOne) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err,
             "formtool: " + Path("none.form") + ": cannot read: No such file or directory\n");
+}
+
+// compile and print need no classes: a definition of a user's own classes converts both ways
+// and every value keeps its type and integer width; check and layout still refuse it.
+TEST_F(Formtool, CompileAndPrintConvertClassesTheyDoNotKnow) {
+  const std::string text = formstest::ReadFile(CUSTOM_CLASSES_FORM);
+  const RunResult compiled =
+      Run(std::string("compile '") + CUSTOM_CLASSES_FORM + "' '" + Path("custom.bin") + "'");
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  const std::string binary = formstest::ReadFile(Path("custom.bin"));
+  EXPECT_EQ(tk::stream::readBinary(
+                std::span(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size())),
+            tk::stream::parseText(text));
+  const RunResult printed = Run("print '" + Path("custom.bin") + "'");
+  ASSERT_EQ(printed.status, 0) << printed.err;
+  EXPECT_EQ(printed.out, text);
+  const RunResult again = Run("compile '" + Path("custom.bin") + "' '" + Path("again.bin") + "'");
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(formstest::ReadFile(Path("again.bin")), binary);
+
+  const std::string unknown =
+      Write("unknown.form", "object Form1: TForm\n  object Widget1: TMyWidget\n  end\nend\n");
+  const std::string message =
+      "formtool: " + unknown + ": line 2, column 3: unknown class 'TMyWidget'\n";
+  for (const std::string& command :
+       {"check '" + unknown + "'", "layout '" + unknown + "' --client 10x10",
+        "compile '" + unknown + "' '" + Path("no.bin") + "' --check"}) {
+    const RunResult r = Run(command);
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_EQ(r.err, message) << command;
+  }
+  const RunResult check = Run(std::string("check '") + CUSTOM_CLASSES_FORM + "'");
+  EXPECT_EQ(check.status, 2);
+  EXPECT_NE(check.err.find(": line 36, column 3: unknown class 'TMyWidget'\n"), std::string::npos)
+      << check.err;
+  EXPECT_FALSE(fs::exists(Path("no.bin")));
+}
+
+// Where compile's output goes, by what OUT names. Nothing is left beside it but what the case
+// made, and what OUT named keeps its kind.
+TEST_F(Formtool, CompileWritesOnlyWhereItIsSafe) {
+  const std::string in = APP_FORM;
+  const std::string expected = Binary(formstest::AppFormText());
+  struct Case {
+    const char* label;
+    std::function<std::string()> make;  // makes OUT in the scratch directory, returns its path
+    std::string error;                  // after "formtool: <OUT>: "; empty: the run succeeds
+    std::function<void(const std::string& out, const RunResult&)> verify;
+  };
+  const auto holdsTheStream = [&](const std::string& out, const RunResult&) {
+    EXPECT_EQ(formstest::ReadFile(out), expected) << out;
+  };
+  const auto kindIs = [](mode_t kind) {
+    return [kind](const std::string& out, const RunResult&) {
+      struct stat st {};
+      ASSERT_EQ(::lstat(out.c_str(), &st), 0) << out;
+      EXPECT_EQ(st.st_mode & S_IFMT, kind) << out;
+    };
+  };
+  int reader = -1;  // the reading end of a FIFO case
+  const bool mknodAllowed = [&] {
+    const std::string probe = Path("probe");
+    const bool ok = ::mknod(probe.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    ::unlink(probe.c_str());
+    return ok;
+  }();
+  std::vector<Case> cases = {
+      {"a new file", [&] { return Path("new.bin"); }, "", holdsTheStream},
+      {"a file, replaced with its permissions",
+       [&] {
+         const std::string out = Write("old.bin", "previous");
+         fs::permissions(out,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+         return out;
+       },
+       "",
+       [&](const std::string& out, const RunResult& r) {
+         holdsTheStream(out, r);
+         EXPECT_EQ(fs::status(out).permissions(),
+                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+       }},
+      {"a symbolic link to a file: the file is replaced, the link stays",
+       [&] {
+         Write("target.bin", "previous");
+         fs::create_symlink("target.bin", Path("link.bin"));
+         return Path("link.bin");
+       },
+       "",
+       [&](const std::string& out, const RunResult& r) {
+         kindIs(S_IFLNK)(out, r);
+         holdsTheStream(Path("target.bin"), r);
+       }},
+      {"a symbolic link to nothing",
+       [&] {
+         fs::create_symlink("nowhere.bin", Path("dangling"));
+         return Path("dangling");
+       },
+       "cannot write: it is a symbolic link to nothing that exists (No such file or directory)",
+       kindIs(S_IFLNK)},
+      {"a directory",
+       [&] {
+         fs::create_directory(Path("folder"));
+         return Path("folder");
+       },
+       "cannot write: it is a directory; give the path of a file to write (or '-' for standard "
+       "output)",
+       kindIs(S_IFDIR)},
+      {"a missing directory", [&] { return Path("missing/out.bin"); },
+       "cannot create a temporary file in '" + Path("missing") + "': No such file or directory",
+       nullptr},
+      {"a FIFO that nobody reads",
+       [&] {
+         ::mkfifo(Path("fifo").c_str(), 0600);
+         return Path("fifo");
+       },
+       "cannot write: it is a FIFO that no process reads", kindIs(S_IFIFO)},
+      {"a FIFO that a process reads",
+       [&] {
+         ::mkfifo(Path("fifo").c_str(), 0600);
+         reader = ::open(Path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+         return Path("fifo");
+       },
+       "",
+       [&](const std::string& out, const RunResult& r) {
+         kindIs(S_IFIFO)(out, r);
+         std::string got(expected.size() + 1, '\0');
+         const ssize_t n = ::read(reader, got.data(), got.size());
+         ::close(reader);
+         EXPECT_EQ(got.substr(0, n < 0 ? 0 : static_cast<std::size_t>(n)), expected);
+       }},
+      {"a full device", [] { return std::string("/dev/full"); },
+       "cannot write: No space left on device", kindIs(S_IFCHR)},
+      {"standard output as '-'", [] { return std::string("-"); }, "",
+       [&](const std::string&, const RunResult& r) { EXPECT_EQ(r.out, expected); }},
+      {"standard output as /dev/stdout", [] { return std::string("/dev/stdout"); }, "",
+       [&](const std::string&, const RunResult& r) { EXPECT_EQ(r.out, expected); }},
+  };
+  if (mknodAllowed) {
+    cases.push_back({"a character device made here",
+                     [&] {
+                       ::mknod(Path("null").c_str(), S_IFCHR | 0666, makedev(1, 3));
+                       return Path("null");
+                     },
+                     "", kindIs(S_IFCHR)});
+    cases.push_back({"a block device made here",
+                     [&] {
+                       ::mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(7, 0));
+                       return Path("disk");
+                     },
+                     "cannot write: it is a block device; give the path of a file to write (or "
+                     "'-' for standard output)",
+                     kindIs(S_IFBLK)});
+  } else {
+    cases.push_back(
+        {"the null device", [] { return std::string("/dev/null"); }, "", kindIs(S_IFCHR)});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string out = c.make();
+    const RunResult r = Run("compile '" + in + "' '" + out + "'");
+    if (c.error.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "formtool: " + out + ": " + c.error + "\n");
+    }
+    if (c.verify) c.verify(out, r);
+    for (const std::string& name : Files())
+      EXPECT_NE(name.rfind(".formtool-", 0), 0u) << "left behind: " << name;
+  }
+}
+
+// Compiling a binary definition onto itself rewrites the same bytes; print reports a full
+// standard output instead of ending as if it had written.
+TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
+  const std::string out = Write("form.bin", Binary(formstest::AppFormText()));
+  const RunResult same = Run("compile '" + out + "' '" + out + "'");
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(formstest::ReadFile(out), Binary(formstest::AppFormText()));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
+
+  const std::string command =
+      std::string("'") + FORMTOOL + "' print '" + APP_FORM + "' >/dev/full 2>'" + Path("err") + "'";
+  const int raw = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
+  EXPECT_EQ(formstest::ReadFile(Path("err")),
+            "formtool: standard output: cannot write: No space left on device\n");
 }
 
 }  // namespace

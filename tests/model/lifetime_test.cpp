@@ -48,6 +48,24 @@ class BoundsProbe : public tk::TButton {
   int calls = 0;
 };
 
+// Watches one component and notes when it is told that component is freed.
+class FreeWitness : public tk::TComponent {
+ public:
+  explicit FreeWitness(tk::TComponent* watched) : tk::TComponent(nullptr), watched_(watched) {
+    watched->FreeNotification(this);
+  }
+  bool told = false;
+
+ protected:
+  void Notification(tk::TComponent* component, tk::TOperation operation) override {
+    if (component == watched_ && operation == tk::TOperation::opRemove) told = true;
+    tk::TComponent::Notification(component, operation);
+  }
+
+ private:
+  tk::TComponent* watched_;
+};
+
 std::vector<tk::TButton*> AddButtons(tk::TComponent* owner, tk::TWinControl* parent, int n,
                                      const std::string& name = "Button") {
   std::vector<tk::TButton*> out;
@@ -194,12 +212,14 @@ TEST(Lifetime, PanelFreedBeforeAWatchedControl) {
   // control must not tell it anything.
   tk::TComponent elsewhere(nullptr);
   auto* loose = new tk::TButton(&elsewhere);
+  FreeWitness witness(loose);
   {
     PassLog log;
     ProbePanel panel(nullptr, log);
     panel.ControlList().RegisterControl(loose);
   }
   delete loose;
+  EXPECT_TRUE(witness.told) << "the control's other watchers still hear that it is freed";
 }
 
 TEST(Lifetime, PanelFreedInsideBrackets) {

@@ -1,22 +1,13 @@
 #include "stream_test_support.h"
 
-#include "toolkit/persistence/stream/errors.h"
-
 #include <gtest/gtest.h>
 
 using namespace tk::stream;
 using streamtest::ByteBuilder;
 using streamtest::Bytes;
+using streamtest::withProperty;
 
 namespace {
-
-StoredObject withProperty(StoredValue value, std::string name = "P") {
-  StoredObject obj;
-  obj.className = "TThing";
-  obj.name = "Thing1";
-  obj.properties.push_back(StoredProperty{std::move(name), std::move(value), {}});
-  return obj;
-}
 
 // The bytes writeBinary produces for the value, without the object around it.
 Bytes encoded(const StoredValue& value) {
@@ -74,45 +65,6 @@ TEST(BinaryWriter, EndMarkersCloseEveryLevel) {
                              .u8({0})
                              .bytes();
   EXPECT_EQ(writeBinary(root), expected);
-}
-
-TEST(BinaryWriter, RejectsTreesTheReaderWouldRefuse) {
-  struct Case {
-    const char* label;
-    StoredObject tree;
-    const char* message;
-  };
-  StoredObject badClass = withProperty(true);
-  badClass.className = "1Thing";
-  StoredObject deep;
-  deep.className = "T";
-  for (int i = 0; i < 64; ++i) {
-    StoredObject parent;
-    parent.className = "T";
-    parent.children.push_back(std::move(deep));
-    deep = std::move(parent);
-  }
-  const Case cases[] = {
-      {"class name", badClass, "class name '1Thing' is not an identifier"},
-      {"property name", withProperty(true, "Object"), "'Object' is not a property name"},
-      {"integer outside its width", withProperty(Integer{300, IntWidth::Int8}),
-       "300 does not fit int8"},
-      {"short string too long", withProperty(String{std::string(256, 'x'), StringKind::Short}),
-       "short string is longer than 255 bytes"},
-      {"invalid UTF-8", withProperty(String{"\xFF", StringKind::Utf8}),
-       "UTF-8 string is not valid UTF-8"},
-      {"reserved identifier", withProperty(Identifier{"nil"}), "'nil' is not an identifier value"},
-      {"Null in a list", withProperty(List{{Null{}}}), "a list cannot hold a Null value"},
-      {"too deep", deep, "nesting deeper than 64 levels"},
-  };
-  for (const Case& c : cases) {
-    try {
-      writeBinary(c.tree);
-      ADD_FAILURE() << "wrote " << c.label;
-    } catch (const InvalidDefinition& e) {
-      EXPECT_STREQ(e.what(), c.message) << c.label;
-    }
-  }
 }
 
 }  // namespace

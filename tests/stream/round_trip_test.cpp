@@ -51,12 +51,43 @@ TEST(RoundTrip, ReadDefinitionTellsTheFormsApart) {
   EXPECT_TRUE(fromText.findChild("FlowPanel1"));
   EXPECT_EQ(fromText.findProperty("Caption")->value,
             StoredValue(String{"Form1", StringKind::Short}));
-  // Control bytes mark a binary stream, so a damaged signature is reported as such.
-  try {
-    readDefinition(streamtest::Bytes{'T', 'P', 'F', '1', 1, 'T', 0, 0, 0});
-    FAIL() << "read a stream without its signature";
-  } catch (const BinaryFormatError& e) {
-    EXPECT_EQ(e.fault(), BinaryFault::BadSignature);
+  // Control bytes in what does not open as text mark a binary stream, so a damaged signature is
+  // reported as such.
+  for (const std::string& damaged :
+       {std::string("TPF1\x01T\0\0\0", 9), std::string("\0\0\0\0", 4)}) {
+    try {
+      readDefinition(streamtest::toBytes(damaged));
+      ADD_FAILURE() << "read a stream without its signature";
+    } catch (const BinaryFormatError& e) {
+      EXPECT_EQ(e.fault(), BinaryFault::BadSignature);
+    }
+  }
+}
+
+// A control byte in a definition that opens as text is a fault of the text, at its place.
+TEST(RoundTrip, AControlByteInTextIsATextError) {
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string("object A: TA\n  X = 1\0\nend\n", 23),
+       "line 2, column 8: unexpected control byte 0x00 (NUL)"},
+      {"\n  OBJECT A: TA\n\fend\n", "line 3, column 1: unexpected control byte 0x0C (form feed)"},
+      {"object A: TA\n  X = {00\x01}\nend\n",
+       "line 2, column 10: unexpected control byte 0x01 in binary data"},
+      {"object A: TA\n  X = 'a\x1B'\nend\n",
+       "line 2, column 9: control byte 0x1B (escape) in a string; write it as #27"},
+      {"object A: TA\n  X = 1\x7F\nend\n",
+       "line 2, column 8: unexpected control byte 0x7F (delete)"},
+  };
+  for (const Case& c : cases) {
+    try {
+      readDefinition(streamtest::toBytes(c.text));
+      ADD_FAILURE() << "read " << c.message;
+    } catch (const TextSyntaxError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
   }
 }
 

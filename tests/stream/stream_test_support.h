@@ -72,4 +72,14 @@ inline Bytes toBytes(const std::string& s) {
   return Bytes(s.begin(), s.end());
 }
 
+// An object Thing1: TThing with the one property name = value, read at origin.
+inline tk::stream::StoredObject withProperty(tk::stream::StoredValue value, std::string name = "P",
+                                             tk::stream::Origin origin = {}) {
+  tk::stream::StoredObject obj;
+  obj.className = "TThing";
+  obj.name = "Thing1";
+  obj.properties.push_back(tk::stream::StoredProperty{std::move(name), std::move(value), origin});
+  return obj;
+}
+
 }  // namespace streamtest

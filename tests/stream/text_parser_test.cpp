@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         SyntaxCase{"unterminated string", "object A: TA\n  X = 'abc\nend",
                    "line 2, column 7: unterminated string"},
         SyntaxCase{"control character in a string", "object A: TA\n  X = 'a\tb'\nend",
-                   "line 2, column 9: control character in a string; write it as #9"},
+                   "line 2, column 9: control byte 0x09 in a string; write it as #9"},
         SyntaxCase{"integer out of range", "object A: TA\n  X = 9223372036854775808\nend",
                    "line 2, column 7: integer 9223372036854775808 is out of range"},
         SyntaxCase{"value outside its tag", "object A: TA\n  X = int8(300)\nend",

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "commands.h"
-#include "file_io.h"
 #include "flowpanel/flow_registration.h"
 
 namespace {
@@ -13,15 +12,21 @@ constexpr const char* kHelp =
     "usage: formtool <command> [arguments]\n"
     "\n"
     "Commands:\n"
-    "  compile IN OUT          text or binary definition in, binary component stream out\n"
+    "  compile IN OUT [--check]\n"
+    "                          text or binary definition in, binary component stream out\n"
+    "                          (--check: also against the classes, as check does)\n"
     "  print IN                canonical text form to standard output\n"
     "  check IN                reads IN into live components and reports every problem\n"
     "  layout IN --client WxH [--designing]\n"
     "                          lays the form out at that client size and prints\n"
     "                          NAME LEFT TOP WIDTH HEIGHT for each control in read order\n"
     "\n"
+    "compile and print convert definitions of any classes; check and layout know the\n"
+    "toolkit's and the flow panel's classes.\n"
+    "\n"
     "'formtool <command> --help' describes a command. Exit status: 0 success, 1 usage error,\n"
-    "2 bad input (one message naming the file and the byte offset or line; no output file).\n";
+    "2 bad input or output (one message naming the file and the byte offset or line, or what\n"
+    "failed and why; no output file).\n";
 
 }  // namespace
 
@@ -59,10 +64,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "formtool: unknown command '%s'\n\n%s", command.c_str(), kHelp);
     return 1;
-  } catch (const formtool::ToolError& e) {
-    std::fprintf(stderr, "formtool: %s\n", e.what());
-    return 2;
-  } catch (const std::exception& e) {
+  } catch (const std::exception& e) {  // ToolError and the toolkit's errors alike
     std::fprintf(stderr, "formtool: %s\n", e.what());
     return 2;
   }

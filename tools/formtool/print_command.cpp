@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "commands.h"
 #include "file_io.h"
 #include "loaded_form.h"
@@ -13,7 +11,9 @@ constexpr const char* kHelp =
     "usage: formtool print IN\n"
     "\n"
     "Prints IN (text form, or a binary component stream) as canonical text on standard\n"
-    "output. Printing a binary stream and compiling the text gives the same bytes.\n";
+    "output. It needs no classes: any class and property names print, and every value keeps\n"
+    "its type and integer width. Printing a binary stream and compiling the text gives the\n"
+    "same bytes.\n";
 }  // namespace
 
 int RunPrint(const Args& args) {
@@ -25,7 +25,7 @@ int RunPrint(const Args& args) {
   } catch (const tk::stream::StreamError& e) {
     throw ToolError(args[0] + ": " + e.what());
   }
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  WriteStandardOutput(text);
   return 0;
 }
 

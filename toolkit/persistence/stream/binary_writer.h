@@ -10,9 +10,8 @@
 
 namespace tk::stream {
 
-// Throws InvalidDefinition for a tree the reader would not accept back (a name that is not an
-// identifier, an integer outside its width, a short string over 255 bytes, invalid UTF-8 in a
-// wide or UTF-8 string, Null inside a list, nesting beyond limits.maxDepth).
+// Throws InvalidDefinition for a tree the reader would not accept back (checkTree in
+// tree_rules.h), before writing anything.
 std::vector<std::uint8_t> writeBinary(const StoredObject& root, const Limits& limits = {});
 
 }  // namespace tk::stream

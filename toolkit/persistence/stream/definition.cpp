@@ -1,23 +1,48 @@
 #include "toolkit/persistence/stream/definition.h"
 
+#include "toolkit/persistence/stream/names.h"
+
 #include <string_view>
 
 namespace tk::stream {
 
 namespace {
-// The text form holds no control characters other than tab, line feed and carriage return; a
-// file that does is a binary stream, and one without the signature is reported as such.
-bool looksBinary(std::span<const std::uint8_t> data) {
-  for (std::uint8_t b : data)
-    if (b < 32 && b != '\t' && b != '\n' && b != '\r') return true;
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A text form opens with the keyword "object" (any case) after blank space.
+bool opensLikeText(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  constexpr std::string_view keyword = "object";
+  if (text.size() - at < keyword.size() ||
+      !equalsIgnoringCase(text.substr(at, keyword.size()), keyword))
+    return false;
+  return text.size() - at == keyword.size() || !isNameChar(text[at + keyword.size()]);
+}
+
+// The text form holds no control bytes but tab, line feed and carriage return.
+bool holdsControlBytes(std::string_view text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 32 && !isBlank(c)) return true;
+  }
   return false;
 }
+
 }  // namespace
 
 StoredObject readDefinition(std::span<const std::uint8_t> data, const Limits& limits) {
-  if (hasBinarySignature(data) || looksBinary(data)) return readBinary(data, limits);
-  return parseText(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()),
-                   limits);
+  const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
+  if (hasBinarySignature(data) || (!opensLikeText(text) && holdsControlBytes(text)))
+    return readBinary(data, limits);
+  return parseText(text, limits);
 }
 
 }  // namespace tk::stream

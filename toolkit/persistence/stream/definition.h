@@ -1,6 +1,9 @@
 #pragma once
-// Reading a stored definition of either form: binary when it starts with the signature or holds
-// control characters (then a missing signature is the error), text otherwise.
+// Reading a stored definition of either form: binary when it starts with the signature, text
+// when it opens with the keyword "object". Anything else is taken for a binary stream whose
+// signature is damaged when it holds control bytes (then the missing signature is the error),
+// and for text otherwise. So a stray control byte in a text form is a syntax error at its line
+// and column.
 
 #include "toolkit/persistence/stream/binary_reader.h"
 #include "toolkit/persistence/stream/binary_writer.h"

@@ -20,10 +20,43 @@ int hexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
 }
+const char* controlName(unsigned char b) {
+  switch (b) {
+    case 0:
+      return "NUL";
+    case 7:
+      return "bell";
+    case 8:
+      return "backspace";
+    case 11:
+      return "vertical tab";
+    case 12:
+      return "form feed";
+    case 27:
+      return "escape";
+    case 127:
+      return "delete";
+    default:
+      return nullptr;
+  }
+}
+
+std::string hexByte(unsigned char b) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  return std::string("0x") + digits[b >> 4] + digits[b & 15];
+}
+
+bool isControl(unsigned char b) {
+  return b < 32 || b == 127;
+}
+
+// "character 'x'", "control byte 0x0C (form feed)", "byte 0xFF".
 std::string describeChar(char c) {
   const auto b = static_cast<unsigned char>(c);
   if (b > 32 && b < 127) return std::string("character '") + c + "'";
-  return "byte " + std::to_string(b);
+  if (!isControl(b)) return "byte " + hexByte(b);
+  const char* name = controlName(b);
+  return "control byte " + hexByte(b) + (name ? std::string(" (") + name + ")" : "");
 }
 }  // namespace
 
@@ -175,8 +208,7 @@ Token Lexer::lexString(Token t) {
           continue;
         }
         const auto b = static_cast<unsigned char>(c);
-        if (b < 32 || b == 127)
-          fail("control character in a string; write it as #" + std::to_string(b));
+        if (isControl(b)) fail(describeChar(c) + " in a string; write it as #" + std::to_string(b));
         if (b < 128) {
           piece.text += c;
           advance();

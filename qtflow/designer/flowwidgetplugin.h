@@ -1,0 +1,33 @@
+// Offers flow::FlowWidget to Qt Designer as a container in the "Containers" group.
+#pragma once
+
+#include <QObject>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+namespace flow {
+
+class FlowWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetInterface")
+  Q_INTERFACES(QDesignerCustomWidgetInterface)
+
+ public:
+  explicit FlowWidgetPlugin(QObject* parent = nullptr);
+
+  QString name() const override;
+  QString group() const override;
+  QString toolTip() const override;
+  QString whatsThis() const override;
+  QString includeFile() const override;
+  QIcon icon() const override;
+  bool isContainer() const override;
+  QWidget* createWidget(QWidget* parent) override;
+  bool isInitialized() const override;
+  void initialize(QDesignerFormEditorInterface* core) override;
+  QString domXml() const override;
+
+ private:
+  bool initialized_ = false;
+};
+
+}  // namespace flow

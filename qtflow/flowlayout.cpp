@@ -1,0 +1,565 @@
+#include "qtflow/flowlayout.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWidget>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "flowpanel/flow_layout.h"
+
+namespace flow {
+
+// The Qt enumerations list the pass's values in the pass's order.
+static_assert(FlowLayout::BottomTopRightLeft == static_cast<int>(fsBottomTopRightLeft));
+static_assert(FlowLayout::WrapForbid == static_cast<int>(waForbid));
+static_assert(FlowLayout::RowBottom == static_cast<int>(tlBottom));
+static_assert(FlowLayout::JustifySpaceEvenly == static_cast<int>(fjSpaceEvenly));
+static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
+
+namespace {
+
+// Larger than any sensible layout, small enough that a row of many items stays in 32 bits.
+constexpr int32_t kUnbounded = 1 << 28;
+
+// What the pass needs of an item, read from Qt once per invalidation.
+struct Hint {
+  QSize size, min, max;  // size: the size hint bounded by min and max
+  bool empty = true;
+  bool heightForWidth = false;
+};
+
+struct Entry {
+  QLayoutItem* item = nullptr;
+  TWrapAfter wrap = waAuto;
+  QRect applied;  // the rectangle last given to the item
+  bool placed = false;
+};
+
+int32_t ClampToInt(int64_t v) {
+  return tk::Saturate32(v);
+}
+
+}  // namespace
+
+struct FlowLayout::Private {
+  std::vector<Entry> entries;
+  FlowParams settings;  // everything but the area and the gaps
+  int controlGap = -1, rowGap = -1;
+
+  // Caches, cleared by invalidate().
+  std::vector<Hint> hints;
+  bool hintsValid = false;
+  std::optional<QSize> sizeHint, minimumSize;
+  struct Measured {
+    int main = 0, cross = 0;
+  };
+  std::array<Measured, 4> measured{};  // height for width (rows) or width for height (columns)
+  size_t measuredCount = 0, measuredNext = 0;
+  int reportedColumnWidth = -1;  // the width a column style last reported in its hints
+
+  // The placing pass's items and buffers, and the measuring pass's, kept to avoid allocations.
+  std::vector<FlowItem> items, scratch;
+  FlowPassBuffers buffers, scratchBuffers;
+
+  // The main size the placing pass's items were filled for; invalidate() empties them.
+  int64_t filledMain = 0;
+  bool filled = false;
+
+  // What the last setGeometry applied; a call with the same rectangle and direction moves
+  // nothing while the items are unchanged.
+  QRect appliedRect;
+  Qt::LayoutDirection appliedDirection = Qt::LeftToRight;
+  bool applied = false;
+  // Every entry's applied rectangle is its item's place from the last pass, mirrored about
+  // appliedMirrorSum when appliedMirror.
+  bool appliedFromItems = false;
+  bool appliedMirror = false;
+  int appliedMirrorSum = 0;
+
+  bool Rows() const { return static_cast<int>(settings.style) < 4; }
+
+  void EnsureHints() {
+    if (hintsValid) return;
+    hints.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+      QLayoutItem* item = entries[i].item;
+      Hint& h = hints[i];
+      // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
+      h.empty = item->isEmpty() && item->spacerItem() == nullptr;
+      if (h.empty) continue;
+      h.min = item->minimumSize();
+      h.max = item->maximumSize().expandedTo(h.min);
+      h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
+      h.heightForWidth = item->hasHeightForWidth();
+    }
+    hintsValid = true;
+  }
+
+  // The pass's items for a main-axis size: each at its hint, no longer than the main size
+  // allows (down to its minimum), an item with a height for width as tall as its width needs.
+  void FillItems(int64_t mainSize, std::vector<FlowItem>& out) const {
+    out.resize(entries.size());
+    const bool rows = Rows();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Hint& h = hints[i];
+      FlowItem& it = out[i];
+      it.wrapAfter = entries[i].wrap;
+      if (h.empty) {
+        it.kind = ItemKind::kEmpty;
+        it.width = it.height = 0;
+        continue;
+      }
+      it.kind = ItemKind::kPlaced;
+      QSize s = h.size;
+      if (rows) {
+        if (s.width() > mainSize)
+          s.setWidth(static_cast<int>(std::max<int64_t>(h.min.width(), mainSize)));
+        if (h.heightForWidth) {
+          const int hfw = entries[i].item->heightForWidth(s.width());
+          if (hfw >= 0) s.setHeight(std::clamp(hfw, h.min.height(), h.max.height()));
+        }
+      } else if (s.height() > mainSize) {
+        s.setHeight(static_cast<int>(std::max<int64_t>(h.min.height(), mainSize)));
+      }
+      it.width = s.width();
+      it.height = s.height();
+    }
+  }
+
+  int MeasureCross(const FlowLayout& layout, int mainSize);
+};
+
+namespace {
+
+QStyle* StyleOf(const QLayout& layout) {
+  QWidget* w = layout.parentWidget();
+  return w != nullptr ? w->style() : QApplication::style();
+}
+
+// The spacing Qt's layouts take when none is set: a parent layout's, else the style's layout
+// spacing, else the style's spacing between two default controls.
+int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
+  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent())) {
+    const int s = parentLayout->spacing();
+    if (s >= 0) return s;
+  }
+  QStyle* style = StyleOf(layout);
+  if (style == nullptr) return 0;
+  QWidget* w = layout.parentWidget();
+  const int pm = style->pixelMetric(
+      o == Qt::Horizontal ? QStyle::PM_LayoutHorizontalSpacing : QStyle::PM_LayoutVerticalSpacing,
+      nullptr, w);
+  if (pm >= 0) return pm;
+  return std::max(
+      0, style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, o, nullptr, w));
+}
+
+tk::TRect ToArea(const QRect& r) {
+  return {r.x(), r.y(), ClampToInt(int64_t{r.x()} + r.width()),
+          ClampToInt(int64_t{r.y()} + r.height())};
+}
+
+}  // namespace
+
+FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
+
+FlowLayout::~FlowLayout() {
+  for (Entry& e : d_->entries) delete e.item;
+}
+
+// ---- items
+
+void FlowLayout::addItem(QLayoutItem* item) {
+  insertItem(count(), item);
+}
+
+void FlowLayout::addLayout(QLayout* layout) {
+  if (layout == nullptr) {
+    qWarning("flow::FlowLayout::addLayout: the layout is null");
+    return;
+  }
+  addChildLayout(layout);
+  addItem(layout);
+}
+
+void FlowLayout::insertItem(int index, QLayoutItem* item) {
+  if (item == nullptr) {
+    qWarning("flow::FlowLayout::insertItem: the item is null");
+    return;
+  }
+  const int n = count();
+  if (index < 0 || index > n) index = n;
+  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, {}, false});
+  invalidate();
+}
+
+void FlowLayout::insertWidget(int index, QWidget* widget) {
+  if (widget == nullptr) {
+    qWarning("flow::FlowLayout::insertWidget: the widget is null");
+    return;
+  }
+  addChildWidget(widget);
+  insertItem(index, new QWidgetItemV2(widget));
+}
+
+int FlowLayout::count() const {
+  return static_cast<int>(d_->entries.size());
+}
+
+QLayoutItem* FlowLayout::itemAt(int index) const {
+  if (index < 0 || index >= count()) return nullptr;
+  return d_->entries[static_cast<size_t>(index)].item;
+}
+
+QLayoutItem* FlowLayout::takeAt(int index) {
+  if (index < 0 || index >= count()) return nullptr;
+  QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
+  d_->entries.erase(d_->entries.begin() + index);
+  if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
+  invalidate();
+  return item;
+}
+
+// ---- wrap rules
+
+bool FlowLayout::setWrapAfter(int index, WrapRule rule) {
+  if (index < 0 || index >= count()) {
+    qWarning("flow::FlowLayout::setWrapAfter: index %d is outside 0..%d", index, count() - 1);
+    return false;
+  }
+  if (rule < WrapAuto || rule > WrapForbid) {
+    qWarning("flow::FlowLayout::setWrapAfter: %d is not a wrap rule", static_cast<int>(rule));
+    return false;
+  }
+  d_->entries[static_cast<size_t>(index)].wrap = static_cast<TWrapAfter>(rule);
+  invalidate();
+  return true;
+}
+
+bool FlowLayout::setWrapAfter(QWidget* widget, WrapRule rule) {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i >= 0 && setWrapAfter(i, rule);
+}
+
+bool FlowLayout::setWrapAfter(QLayout* layout, WrapRule rule) {
+  for (int i = 0; i < count(); ++i)
+    if (layout != nullptr && itemAt(i)->layout() == layout) return setWrapAfter(i, rule);
+  return false;
+}
+
+FlowLayout::WrapRule FlowLayout::wrapAfter(int index) const {
+  if (index < 0 || index >= count()) return WrapAuto;
+  return static_cast<WrapRule>(d_->entries[static_cast<size_t>(index)].wrap);
+}
+
+FlowLayout::WrapRule FlowLayout::wrapAfter(QWidget* widget) const {
+  return wrapAfter(widget != nullptr ? indexOf(widget) : -1);
+}
+
+// ---- settings
+
+namespace {
+template <class E>
+bool InRange(E v, E last) {
+  return static_cast<int>(v) >= 0 && static_cast<int>(v) <= static_cast<int>(last);
+}
+}  // namespace
+
+FlowLayout::Style FlowLayout::flowStyle() const {
+  return static_cast<Style>(d_->settings.style);
+}
+void FlowLayout::setFlowStyle(Style style) {
+  if (!InRange(style, BottomTopRightLeft)) {
+    qWarning("flow::FlowLayout::setFlowStyle: %d is not a flow style", static_cast<int>(style));
+    return;
+  }
+  d_->settings.style = static_cast<TFlowStyle>(style);
+  invalidate();
+}
+
+FlowLayout::RowAlignment FlowLayout::rowAlignment() const {
+  return static_cast<RowAlignment>(d_->settings.layout);
+}
+void FlowLayout::setRowAlignment(RowAlignment alignment) {
+  if (!InRange(alignment, RowBottom)) {
+    qWarning("flow::FlowLayout::setRowAlignment: %d is not a row alignment",
+             static_cast<int>(alignment));
+    return;
+  }
+  d_->settings.layout = static_cast<TTextLayout>(alignment);
+  invalidate();
+}
+
+FlowLayout::Justify FlowLayout::justify() const {
+  return static_cast<Justify>(d_->settings.justify);
+}
+void FlowLayout::setJustify(Justify justify) {
+  if (!InRange(justify, JustifySpaceEvenly)) {
+    qWarning("flow::FlowLayout::setJustify: %d is not a justify rule", static_cast<int>(justify));
+    return;
+  }
+  d_->settings.justify = static_cast<TFlowJustify>(justify);
+  invalidate();
+}
+
+FlowLayout::RowDistribution FlowLayout::rowDistribution() const {
+  return static_cast<RowDistribution>(d_->settings.distribution);
+}
+void FlowLayout::setRowDistribution(RowDistribution distribution) {
+  if (!InRange(distribution, RowsSpaceEvenly)) {
+    qWarning("flow::FlowLayout::setRowDistribution: %d is not a row distribution",
+             static_cast<int>(distribution));
+    return;
+  }
+  d_->settings.distribution = static_cast<TRowDistribution>(distribution);
+  invalidate();
+}
+
+int FlowLayout::maxPerRow() const {
+  return d_->settings.maxPerRow;
+}
+void FlowLayout::setMaxPerRow(int count) {
+  if (count < 0) {
+    qWarning("flow::FlowLayout::setMaxPerRow: %d is negative (0 means no limit)", count);
+    return;
+  }
+  d_->settings.maxPerRow = count;
+  invalidate();
+}
+
+bool FlowLayout::balancedRows() const {
+  return d_->settings.balanced;
+}
+void FlowLayout::setBalancedRows(bool balanced) {
+  d_->settings.balanced = balanced;
+  invalidate();
+}
+
+bool FlowLayout::autoWrap() const {
+  return d_->settings.autoWrap;
+}
+void FlowLayout::setAutoWrap(bool wrap) {
+  d_->settings.autoWrap = wrap;
+  invalidate();
+}
+
+int FlowLayout::controlGap() const {
+  return d_->controlGap;
+}
+void FlowLayout::setControlGap(int gap) {
+  d_->controlGap = std::max(-1, gap);
+  invalidate();
+}
+int FlowLayout::rowGap() const {
+  return d_->rowGap;
+}
+void FlowLayout::setRowGap(int gap) {
+  d_->rowGap = std::max(-1, gap);
+  invalidate();
+}
+
+// The control gap lies along the rows, the row gap across them.
+int FlowLayout::effectiveControlGap() const {
+  if (d_->controlGap >= 0) return d_->controlGap;
+  return SmartSpacing(*this, d_->Rows() ? Qt::Horizontal : Qt::Vertical);
+}
+int FlowLayout::effectiveRowGap() const {
+  if (d_->rowGap >= 0) return d_->rowGap;
+  return SmartSpacing(*this, d_->Rows() ? Qt::Vertical : Qt::Horizontal);
+}
+
+void FlowLayout::setSpacing(int spacing) {
+  d_->controlGap = d_->rowGap = std::max(-1, spacing);
+  invalidate();
+}
+int FlowLayout::spacing() const {
+  const int c = effectiveControlGap();
+  return c == effectiveRowGap() ? c : -1;
+}
+
+// ---- measuring
+
+namespace {
+
+// The pass's parameters over an area: the settings, the area and the effective gaps.
+FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int controlGap,
+                     int rowGap) {
+  FlowParams p = settings;
+  p.area = area;
+  p.controlGap = controlGap;
+  p.rowGap = rowGap;
+  return p;
+}
+
+}  // namespace
+
+// The cross size (height for rows, width for columns) the items need at a main size, margins
+// included on both; from the pass in its measuring mode, cached for a few sizes.
+int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
+  Private& d = *this;
+  for (size_t i = 0; i < d.measuredCount; ++i)
+    if (d.measured[i].main == mainSize) return d.measured[i].cross;
+  d.EnsureHints();
+  const QMargins m = layout.contentsMargins();
+  const bool rows = d.Rows();
+  const int64_t inner = int64_t{mainSize} - (rows ? m.left() + m.right() : m.top() + m.bottom());
+  d.FillItems(inner, d.scratch);
+  const tk::TRect area =
+      rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
+  FlowParams p =
+      ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
+  p.measureOnly = true;
+  const FlowResult r = LayOutFlow(p, d.scratch, &d.scratchBuffers);
+  const int cross =
+      ClampToInt(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  d.measured[d.measuredNext] = {mainSize, cross};
+  d.measuredNext = (d.measuredNext + 1) % d.measured.size();
+  d.measuredCount = std::min(d.measuredCount + 1, d.measured.size());
+  return cross;
+}
+
+bool FlowLayout::hasHeightForWidth() const {
+  return d_->Rows();
+}
+
+int FlowLayout::heightForWidth(int width) const {
+  if (!d_->Rows()) return -1;
+  return d_->MeasureCross(*this, width);
+}
+
+QSize FlowLayout::minimumSize() const {
+  if (d_->minimumSize) return *d_->minimumSize;
+  d_->EnsureHints();
+  QSize s(0, 0);
+  for (const Hint& h : d_->hints)
+    if (!h.empty) s = s.expandedTo(h.min);
+  const QMargins m = contentsMargins();
+  s += QSize(m.left() + m.right(), m.top() + m.bottom());
+  // Columns need their width at the present height; Qt has no width for height to ask.
+  if (!d_->Rows() && geometry().height() > 0) {
+    d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
+    s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
+  }
+  d_->minimumSize = s;
+  return s;
+}
+
+QSize FlowLayout::sizeHint() const {
+  if (d_->sizeHint) return *d_->sizeHint;
+  d_->EnsureHints();
+  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment
+  // and justify change no break, so the plain settings measure it.
+  const bool rows = d_->Rows();
+  d_->FillItems(kUnbounded, d_->scratch);
+  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
+                           effectiveControlGap(), effectiveRowGap());
+  p.justify = fjStart;
+  p.distribution = rdStart;
+  p.layout = tlTop;
+  LayOutFlow(p, d_->scratch, &d_->scratchBuffers);
+  int64_t widest = 0;
+  for (const FlowRow& r : d_->scratchBuffers.rows)
+    widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
+  const QMargins m = contentsMargins();
+  // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
+  const int main = ClampToInt((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
+                              (rows ? m.left() + m.right() : m.top() + m.bottom()));
+  const int cross = d_->MeasureCross(*this, main);
+  QSize s = rows ? QSize(main, cross) : QSize(cross, main);
+  if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
+  d_->sizeHint = s.expandedTo(minimumSize());
+  return *d_->sizeHint;
+}
+
+Qt::Orientations FlowLayout::expandingDirections() const {
+  Qt::Orientations o;
+  for (const Entry& e : d_->entries)
+    if (!e.item->isEmpty()) o |= e.item->expandingDirections();
+  return o;
+}
+
+void FlowLayout::invalidate() {
+  d_->hintsValid = false;
+  d_->sizeHint.reset();
+  d_->minimumSize.reset();
+  d_->measuredCount = d_->measuredNext = 0;
+  d_->applied = false;
+  d_->filled = false;
+  QLayout::invalidate();
+}
+
+// ---- placing
+
+void FlowLayout::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  Private& d = *d_;
+  const QWidget* parent = parentWidget();
+  const Qt::LayoutDirection direction =
+      parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
+  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return;
+  d.EnsureHints();
+
+  const QRect area = contentsRect();
+  const bool rows = d.Rows();
+  // Items keep their sizes while the main size does, unless invalidated.
+  const int64_t mainSize = rows ? area.width() : area.height();
+  const bool refill = !d.filled || d.filledMain != mainSize;
+  if (refill) {
+    d.FillItems(mainSize, d.items);
+    d.filledMain = mainSize;
+    d.filled = true;
+  }
+  const FlowResult placed =
+      LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()),
+                 d.items, &d.buffers);
+
+  // Right to left mirrors every place inside the area, as Qt's layouts do.
+  const bool mirror = direction == Qt::RightToLeft;
+  const int mirrorSum = 2 * area.x() + area.width();
+  // With sizes and mirror unchanged, only the items the pass moved can differ from what they
+  // were given; otherwise every item is compared.
+  size_t from = 0, to = d.entries.size();
+  if (!refill && d.appliedFromItems && mirror == d.appliedMirror &&
+      (!mirror || mirrorSum == d.appliedMirrorSum)) {
+    from = placed.movedBegin;
+    to = placed.movedEnd;
+  }
+  for (size_t i = from; i < to; ++i) {
+    Entry& e = d.entries[i];
+    const FlowItem& it = d.items[i];
+    if (it.kind != ItemKind::kPlaced) {
+      e.placed = false;
+      continue;
+    }
+    const int x = mirror ? mirrorSum - it.left - it.width : it.left;
+    const QRect r(x, it.top, it.width, it.height);
+    if (e.placed && e.applied == r) continue;
+    e.item->setGeometry(r);
+    e.applied = r;
+    e.placed = true;
+  }
+  d.appliedFromItems = true;
+  d.appliedMirror = mirror;
+  d.appliedMirrorSum = mirrorSum;
+  d.appliedRect = rect;
+  d.appliedDirection = direction;
+  d.applied = true;
+
+  // A column style's width depends on the height just given; when it changed, the hints
+  // reported to the parent are stale and are asked again.
+  if (!rows && d.reportedColumnWidth != d.MeasureCross(*this, rect.height())) {
+    d.sizeHint.reset();
+    d.minimumSize.reset();
+    d.reportedColumnWidth = d.MeasureCross(*this, rect.height());
+    if (QWidget* w = parentWidget()) w->updateGeometry();
+    update();
+  }
+}
+
+}  // namespace flow

@@ -1,0 +1,559 @@
+// FlowLayout against the flow pass it is built on: the same places for the same sizes over
+// every style and setting, measuring, mirroring, hidden and bounded items, nesting, and a
+// same-size re-layout that moves nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flowpanel/flow_layout.h"
+#include "qtflow/flowlayout.h"
+#include "qtflow/flowwidget.h"
+#include "tests/qtflow/qt_print.h"
+
+namespace flow {
+namespace {
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+QRect FromItem(const FlowItem& it) {
+  return {it.left, it.top, it.width, it.height};
+}
+
+// Counts the move and resize events of the widgets it watches.
+class EventCounter : public QObject {
+ public:
+  int moves = 0, resizes = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move) ++moves;
+    if (e->type() == QEvent::Resize) ++resizes;
+    return false;
+  }
+};
+
+// A shown window holding a FlowLayout of fixed-size plain widgets.
+class Flow {
+ public:
+  explicit Flow(const std::vector<QSize>& sizes) {
+    window_ = std::make_unique<QWidget>();
+    layout_ = new FlowLayout(window_.get());
+    layout_->setSizeConstraint(QLayout::SetNoConstraint);
+    for (const QSize& s : sizes) {
+      auto* w = new QWidget;
+      w->setFixedSize(s);
+      layout_->addWidget(w);
+      widgets_.push_back(w);
+    }
+    window_->resize(400, 300);
+    window_->show();
+    Settle();
+  }
+  QWidget& Window() { return *window_; }
+  FlowLayout& Layout() { return *layout_; }
+  const std::vector<QWidget*>& Widgets() const { return widgets_; }
+  std::vector<QRect> Geometries() const {
+    std::vector<QRect> out;
+    for (const QWidget* w : widgets_) out.push_back(w->geometry());
+    return out;
+  }
+
+ private:
+  std::unique_ptr<QWidget> window_;
+  FlowLayout* layout_ = nullptr;
+  std::vector<QWidget*> widgets_;
+};
+
+const std::vector<QSize> kSizes = {{40, 20}, {75, 25}, {30, 40}, {60, 18}, {80, 30}, {45, 22},
+                                   {50, 35}, {35, 15}, {70, 28}, {55, 24}, {65, 20}, {38, 33}};
+
+// One set of settings, applied alike to the layout and to the pass.
+struct SettingsCase {
+  std::string name;
+  FlowParams params;  // area and style come from the test
+  std::vector<std::pair<size_t, TWrapAfter>> wraps;
+};
+
+void Configure(FlowLayout& l, const FlowParams& p, const SettingsCase& c) {
+  l.setFlowStyle(static_cast<FlowLayout::Style>(p.style));
+  l.setRowAlignment(static_cast<FlowLayout::RowAlignment>(p.layout));
+  l.setJustify(static_cast<FlowLayout::Justify>(p.justify));
+  l.setRowDistribution(static_cast<FlowLayout::RowDistribution>(p.distribution));
+  l.setControlGap(p.controlGap);
+  l.setRowGap(p.rowGap);
+  l.setMaxPerRow(p.maxPerRow);
+  l.setBalancedRows(p.balanced);
+  l.setAutoWrap(p.autoWrap);
+  for (const auto& [i, rule] : c.wraps)
+    l.setWrapAfter(static_cast<int>(i), static_cast<FlowLayout::WrapRule>(rule));
+}
+
+std::vector<SettingsCase> Cases() {
+  std::vector<SettingsCase> out;
+  auto add = [&](std::string name, auto change) {
+    SettingsCase c{std::move(name), {}, {}};
+    change(c);
+    out.push_back(std::move(c));
+  };
+  add("classic", [](SettingsCase&) {});
+  add("gaps", [](SettingsCase& c) { c.params.controlGap = 6, c.params.rowGap = 4; });
+  add("centred", [](SettingsCase& c) { c.params.layout = tlCenter; });
+  add("bottom", [](SettingsCase& c) { c.params.layout = tlBottom; });
+  add("justifyCenter", [](SettingsCase& c) { c.params.justify = fjCenter; });
+  add("justifyEnd", [](SettingsCase& c) { c.params.justify = fjEnd; });
+  add("spaceBetween", [](SettingsCase& c) { c.params.justify = fjSpaceBetween; });
+  add("spaceAround", [](SettingsCase& c) { c.params.justify = fjSpaceAround; });
+  add("spaceEvenly", [](SettingsCase& c) { c.params.justify = fjSpaceEvenly; });
+  add("rowsCenter", [](SettingsCase& c) { c.params.distribution = rdCenter; });
+  add("rowsEnd", [](SettingsCase& c) { c.params.distribution = rdEnd; });
+  add("rowsBetween", [](SettingsCase& c) { c.params.distribution = rdSpaceBetween; });
+  add("rowsEvenly", [](SettingsCase& c) { c.params.distribution = rdSpaceEvenly; });
+  add("limit3", [](SettingsCase& c) { c.params.maxPerRow = 3; });
+  add("balanced", [](SettingsCase& c) { c.params.balanced = true, c.params.controlGap = 3; });
+  add("wrapRules", [](SettingsCase& c) {
+    c.wraps = {{1, waForce}, {3, waForbid}, {4, waForbid}, {6, waAvoid}, {9, waForce}};
+  });
+  add("noWrap", [](SettingsCase& c) { c.params.autoWrap = false; });
+  add("everything", [](SettingsCase& c) {
+    c.params.controlGap = 5, c.params.rowGap = 3, c.params.layout = tlCenter;
+    c.params.justify = fjSpaceAround, c.params.distribution = rdSpaceBetween;
+    c.params.maxPerRow = 4, c.params.balanced = true;
+    c.wraps = {{2, waForbid}, {7, waForce}};
+  });
+  return out;
+}
+
+class Placements : public ::testing::TestWithParam<std::tuple<int, SettingsCase>> {};
+
+TEST_P(Placements, MatchThePassOnTheSameSizes) {
+  const auto& [style, c] = GetParam();
+  Flow f(kSizes);
+  FlowParams p = c.params;
+  p.style = static_cast<TFlowStyle>(style);
+  Configure(f.Layout(), p, c);
+  f.Layout().setContentsMargins(4, 6, 8, 10);
+  // Far from the parent's top left: Qt's widget items cut what would stand left of or above
+  // it, and rows that overflow do.
+  const QRect rect(703, 502, 260, 210);
+  f.Layout().setGeometry(rect);
+
+  std::vector<FlowItem> items(kSizes.size());
+  for (size_t i = 0; i < kSizes.size(); ++i) {
+    items[i].width = kSizes[i].width();
+    items[i].height = kSizes[i].height();
+    items[i].kind = ItemKind::kPlaced;
+  }
+  for (const auto& [i, rule] : c.wraps) items[i].wrapAfter = rule;
+  p.area = {rect.x() + 4, rect.y() + 6, rect.x() + rect.width() - 8, rect.y() + rect.height() - 10};
+  LayOutFlow(p, items);
+  const std::vector<QRect> got = f.Geometries();
+  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(got[i], FromItem(items[i])) << "item " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(StylesAndSettings, Placements,
+                         ::testing::Combine(::testing::Range(0, 8), ::testing::ValuesIn(Cases())),
+                         [](const auto& test) {
+                           return "style" + std::to_string(std::get<0>(test.param)) + "_" +
+                                  std::get<1>(test.param).name;
+                         });
+
+// A run of geometries that keep the main size, so that the layout reuses its items and looks
+// only at what the pass moved: every place still equals a fresh pass's.
+TEST(FlowLayoutPlaces, RepeatedGeometriesAgreeWithAFreshPass) {
+  for (int style = 0; style < 8; ++style)
+    for (bool rtl : {false, true})
+      for (TRowDistribution distribution : {rdStart, rdCenter}) {
+        Flow f(kSizes);
+        FlowLayout& l = f.Layout();
+        l.setFlowStyle(static_cast<FlowLayout::Style>(style));
+        l.setRowDistribution(static_cast<FlowLayout::RowDistribution>(distribution));
+        l.setSpacing(2);
+        l.setContentsMargins(0, 0, 0, 0);
+        if (rtl) f.Window().setLayoutDirection(Qt::RightToLeft);
+        const bool rows = style < 4;
+        for (const QRect& r :
+             {QRect(500, 500, 250, 200), QRect(500, 500, 250, 260), QRect(510, 495, 250, 260),
+              QRect(510, 495, 250, 260), QRect(500, 500, 250, 200)}) {
+          const QRect rect = rows ? r : QRect(r.x(), r.y(), r.height(), r.width());
+          l.setGeometry(rect);
+          std::vector<FlowItem> items(kSizes.size());
+          for (size_t i = 0; i < kSizes.size(); ++i)
+            items[i] = {.width = kSizes[i].width(),
+                        .height = kSizes[i].height(),
+                        .kind = ItemKind::kPlaced};
+          FlowParams p;
+          p.style = static_cast<TFlowStyle>(style);
+          p.distribution = distribution;
+          p.controlGap = p.rowGap = 2;
+          p.area = {rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height()};
+          LayOutFlow(p, items);
+          const std::vector<QRect> got = f.Geometries();
+          for (size_t i = 0; i < items.size(); ++i) {
+            QRect want = FromItem(items[i]);
+            if (rtl) want.moveLeft(2 * rect.x() + rect.width() - want.x() - want.width());
+            EXPECT_EQ(got[i], want) << "style " << style << (rtl ? " rtl" : "") << " item " << i;
+          }
+        }
+      }
+}
+
+// Height for width: the pass's measure at that width, and where a placement ends.
+TEST(FlowLayoutMeasure, HeightForWidthIsTheMeasuringPass) {
+  Flow f(kSizes);
+  FlowLayout& l = f.Layout();
+  l.setContentsMargins(4, 6, 8, 10);
+  l.setControlGap(5);
+  l.setRowGap(3);
+  l.setMaxPerRow(5);
+  ASSERT_TRUE(l.hasHeightForWidth());
+  for (int width : {90, 150, 233, 400, 1000}) {
+    std::vector<FlowItem> items(kSizes.size());
+    for (size_t i = 0; i < kSizes.size(); ++i)
+      items[i] = {
+          .width = kSizes[i].width(), .height = kSizes[i].height(), .kind = ItemKind::kPlaced};
+    FlowParams p;
+    p.area = {0, 0, width - 12, 0};
+    p.controlGap = 5, p.rowGap = 3, p.maxPerRow = 5, p.measureOnly = true;
+    const int expected = static_cast<int>(LayOutFlow(p, items).crossExtent) + 16;
+    EXPECT_EQ(l.heightForWidth(width), expected) << "width " << width;
+    // Placed at that size, the lowest item ends on the bottom margin.
+    l.setGeometry(QRect(0, 0, width, expected));
+    int bottom = 0;
+    for (const QRect& r : f.Geometries()) bottom = std::max(bottom, r.y() + r.height());
+    EXPECT_EQ(bottom + 10, expected) << "width " << width;
+  }
+}
+
+// An item whose height follows its width, counting how often it is asked.
+class HeightForWidthItem : public QSpacerItem {
+ public:
+  HeightForWidthItem() : QSpacerItem(100, 10, QSizePolicy::Preferred, QSizePolicy::Preferred) {}
+  mutable int asked = 0;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int w) const override {
+    ++asked;
+    return 2000 / std::max(1, w);
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST(FlowLayoutMeasure, ItemsWiderThanTheAreaShrinkToItAndAreMeasuredOncePerWidth) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  auto* item = new HeightForWidthItem;
+  l->addItem(item);
+  // 100 wide at its hint, 50 in an area of 50, so 40 tall.
+  EXPECT_EQ(l->heightForWidth(200), 20);
+  EXPECT_EQ(l->heightForWidth(50), 40);
+  const int asked = item->asked;
+  EXPECT_EQ(l->heightForWidth(200), 20);
+  EXPECT_EQ(l->heightForWidth(50), 40);
+  EXPECT_EQ(item->asked, asked) << "a width measured before is cached";
+  l->setGeometry(QRect(0, 0, 50, 40));
+  EXPECT_EQ(item->geometry(), QRect(0, 0, 50, 40));
+}
+
+TEST(FlowLayoutMeasure, SizeHintsMarginsAndTheStyleSpacing) {
+  Flow f({{40, 20}, {75, 25}, {30, 40}});
+  FlowLayout& l = f.Layout();
+  l.setContentsMargins(1, 2, 3, 4);
+  l.setSpacing(5);
+  // One row: the widest row plus the pixel a row that reaches the edge exactly lacks.
+  EXPECT_EQ(l.sizeHint(), QSize(40 + 5 + 75 + 5 + 30 + 1 + 4, 40 + 6));
+  EXPECT_EQ(l.minimumSize(), QSize(75 + 4, 40 + 6));
+  l.setFlowStyle(FlowLayout::TopBottomLeftRight);
+  EXPECT_FALSE(l.hasHeightForWidth());
+  EXPECT_EQ(l.sizeHint(), QSize(75 + 4, 20 + 5 + 25 + 5 + 40 + 1 + 6));
+  EXPECT_EQ(l.expandingDirections(), Qt::Orientations());
+
+  // Unset gaps take the style's layout spacing, along and across the rows.
+  l.setSpacing(-1);
+  l.setFlowStyle(FlowLayout::LeftRightTopBottom);
+  QStyle* style = f.Window().style();
+  const int h = style->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &f.Window());
+  const int v = style->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &f.Window());
+  EXPECT_EQ(l.controlGap(), -1);
+  EXPECT_EQ(l.effectiveControlGap(), h >= 0 ? h : l.effectiveControlGap());
+  EXPECT_EQ(l.effectiveRowGap(), v >= 0 ? v : l.effectiveRowGap());
+  EXPECT_GE(l.effectiveControlGap(), 0);
+  l.setFlowStyle(FlowLayout::TopBottomLeftRight);
+  EXPECT_EQ(l.effectiveControlGap(), v >= 0 ? v : l.effectiveControlGap());
+}
+
+// Right to left mirrors every place inside the contents rectangle.
+TEST(FlowLayoutPlaces, RightToLeftMirrors) {
+  for (FlowLayout::Style style : {FlowLayout::LeftRightTopBottom, FlowLayout::RightLeftBottomTop,
+                                  FlowLayout::TopBottomLeftRight}) {
+    Flow f(kSizes);
+    FlowLayout& l = f.Layout();
+    l.setFlowStyle(style);
+    l.setContentsMargins(4, 6, 8, 10);
+    l.setSpacing(3);
+    const QRect rect(0, 0, 250, 200);
+    l.setGeometry(rect);
+    const std::vector<QRect> ltr = f.Geometries();
+    f.Window().setLayoutDirection(Qt::RightToLeft);
+    l.setGeometry(rect);
+    const std::vector<QRect> rtl = f.Geometries();
+    const QRect inner = rect.adjusted(4, 6, -8, -10);
+    for (size_t i = 0; i < ltr.size(); ++i) {
+      const QRect mirrored(2 * inner.x() + inner.width() - ltr[i].x() - ltr[i].width(), ltr[i].y(),
+                           ltr[i].width(), ltr[i].height());
+      EXPECT_EQ(rtl[i], mirrored) << "style " << style << " item " << i;
+    }
+  }
+}
+
+TEST(FlowLayoutPlaces, HiddenWidgetsTakeNoPlace) {
+  Flow all(kSizes);
+  std::vector<QSize> without = kSizes;
+  without.erase(without.begin() + 4);
+  Flow reference(without);
+  for (Flow* f : {&all, &reference}) f->Layout().setSpacing(2);
+  const QRect before = all.Widgets()[4]->geometry();
+  all.Widgets()[4]->hide();
+  Settle();
+  const QRect rect(0, 0, 200, 300);
+  all.Layout().setGeometry(rect);
+  reference.Layout().setGeometry(rect);
+  std::vector<QRect> got = all.Geometries();
+  EXPECT_EQ(got[4], before) << "a hidden widget is left where it was";
+  got.erase(got.begin() + 4);
+  EXPECT_EQ(got, reference.Geometries());
+}
+
+TEST(FlowLayoutPlaces, ItemsKeepToTheirMinimumAndMaximumSizes) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setSizeConstraint(QLayout::SetNoConstraint);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  auto* capped = new QPushButton("A button with a rather long caption");
+  capped->setMaximumSize(60, 15);
+  auto* raised = new QPushButton("B");
+  raised->setMinimumSize(90, 44);
+  auto* wide = new QWidget;
+  wide->setMinimumSize(120, 10);
+  wide->setMaximumSize(400, 10);
+  wide->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  auto* wideHint = new QLabel(QString(60, QChar('x')));
+  wideHint->setMinimumWidth(150);
+  for (QWidget* w : std::initializer_list<QWidget*>{capped, raised, wide, wideHint})
+    l->addWidget(w);
+  window.show();
+  Settle();
+  l->setGeometry(QRect(0, 0, 200, 400));
+  EXPECT_EQ(capped->size(), QSize(60, 15));
+  EXPECT_EQ(raised->size().expandedTo(QSize(90, 44)), raised->size());
+  EXPECT_GE(raised->width(), 90);
+  EXPECT_EQ(wide->size(), QSize(120, 10));
+  // A label wider than the area gets the area's width, never less than its minimum.
+  EXPECT_EQ(wideHint->width(), 200);
+  l->setGeometry(QRect(0, 0, 100, 400));
+  EXPECT_EQ(wideHint->width(), 150);
+  EXPECT_EQ(l->minimumSize().width(), 150);
+}
+
+TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setSizeConstraint(QLayout::SetNoConstraint);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(4);
+  auto* first = new QWidget;
+  first->setFixedSize(50, 20);
+  l->addWidget(first);
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
+  auto* a = new QWidget;
+  auto* b = new QWidget;
+  a->setFixedSize(30, 30);
+  b->setFixedSize(40, 30);
+  row->addWidget(a);
+  row->addWidget(b);
+  l->addLayout(row);
+  l->addItem(new QSpacerItem(25, 5, QSizePolicy::Fixed, QSizePolicy::Fixed));
+  auto* last = new QWidget;
+  last->setFixedSize(50, 20);
+  l->addWidget(last);
+  EXPECT_EQ(l->count(), 4);
+  EXPECT_EQ(l->itemAt(1)->layout(), row);
+  EXPECT_TRUE(l->setWrapAfter(row, FlowLayout::WrapForce));
+  window.show();
+  Settle();
+  l->setGeometry(QRect(0, 0, 300, 100));
+  EXPECT_EQ(first->geometry(), QRect(0, 0, 50, 20));
+  EXPECT_EQ(row->geometry(), QRect(54, 0, 72, 30));
+  EXPECT_EQ(a->geometry(), QRect(54, 0, 30, 30));
+  EXPECT_EQ(b->geometry(), QRect(86, 0, 40, 30));
+  EXPECT_EQ(l->itemAt(2)->geometry(), QRect(0, 34, 25, 5));
+  EXPECT_EQ(last->geometry(), QRect(29, 34, 50, 20));
+
+  // Taken out, an item leaves its place to the next.
+  QLayoutItem* spacer = l->takeAt(2);
+  ASSERT_NE(spacer, nullptr);
+  EXPECT_NE(spacer->spacerItem(), nullptr);
+  delete spacer;
+  EXPECT_EQ(l->takeAt(7), nullptr);
+  EXPECT_EQ(l->itemAt(-1), nullptr);
+  l->setGeometry(QRect(0, 0, 300, 101));
+  EXPECT_EQ(last->geometry(), QRect(0, 34, 50, 20));
+}
+
+// A flow in an ordinary vertical layout gets the height its width needs.
+TEST(FlowLayoutPlaces, NestedInAQtLayout) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* flowBox = new FlowWidget;
+  flowBox->flowLayout()->setContentsMargins(0, 0, 0, 0);
+  flowBox->setControlGap(0);
+  flowBox->setRowGap(0);
+  for (int i = 0; i < 10; ++i) {
+    auto* w = new QWidget(flowBox);
+    w->setFixedSize(50, 20);
+  }
+  auto* below = new QWidget;
+  below->setFixedHeight(30);
+  column->addWidget(flowBox);
+  column->addWidget(below);
+  column->addStretch();
+  window.resize(175, 400);
+  window.show();
+  Settle();
+  // Three in a row (a fourth would reach 200 > 175): four rows of 20.
+  EXPECT_EQ(flowBox->geometry(), QRect(0, 0, 175, 80));
+  EXPECT_EQ(below->geometry().top(), 80);
+  window.resize(260, 400);
+  Settle();
+  EXPECT_EQ(flowBox->geometry(), QRect(0, 0, 260, 40));
+}
+
+TEST(FlowLayoutPlaces, ASameSizeReLayoutMovesNothing) {
+  Flow f(kSizes);
+  FlowLayout& l = f.Layout();
+  l.setSpacing(3);
+  f.Window().resize(250, 200);
+  Settle();
+  EventCounter counter;
+  for (QWidget* w : f.Widgets()) w->installEventFilter(&counter);
+  l.setGeometry(QRect(0, 0, 250, 200));
+  l.invalidate();
+  l.activate();
+  Settle();
+  // Rows that run downward do not depend on the area's height.
+  f.Window().resize(250, 260);
+  Settle();
+  EXPECT_EQ(counter.moves, 0);
+  EXPECT_EQ(counter.resizes, 0);
+
+  // A change moves only what it must: a wider area that breaks the rows later moves items.
+  f.Window().resize(330, 260);
+  Settle();
+  EXPECT_GT(counter.moves, 0);
+  EXPECT_LT(counter.moves, static_cast<int>(kSizes.size()));
+  EXPECT_EQ(counter.resizes, 0);
+  const int moves = counter.moves;
+  l.setGeometry(QRect(0, 0, 330, 260));
+  Settle();
+  EXPECT_EQ(counter.moves, moves);
+}
+
+// In a resizable scroll area the scroll range is the height the flow needs at the width shown.
+TEST(FlowLayoutPlaces, ScrollAreaRangeFollowsHeightForWidth) {
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.setFrameShape(QFrame::NoFrame);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* box = new FlowWidget;
+  box->setControlGap(4);
+  box->setRowGap(4);
+  for (int i = 0; i < 40; ++i) {
+    auto* b = new QPushButton(QStringLiteral("Button %1").arg(i), box);
+    b->setFixedSize(70 + (i % 3) * 10, 24);
+  }
+  area.setWidget(box);
+  area.show();
+  for (int width : {220, 420, 650, 1400}) {
+    area.resize(width, 200);
+    Settle();
+    const int viewportWidth = area.viewport()->width();
+    const int needed = box->flowLayout()->heightForWidth(viewportWidth);
+    const int viewportHeight = area.viewport()->height();
+    EXPECT_EQ(box->size(), QSize(viewportWidth, std::max(needed, viewportHeight)))
+        << "width " << width;
+    EXPECT_EQ(area.verticalScrollBar()->maximum(), std::max(0, needed - viewportHeight))
+        << "width " << width;
+  }
+}
+
+// Columns report the width they need at their height, so a scroll area scrolls sideways.
+TEST(FlowLayoutPlaces, ColumnsReportTheirWidthAtTheirHeight) {
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.setFrameShape(QFrame::NoFrame);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* box = new FlowWidget;
+  box->setFlowStyle(FlowLayout::TopBottomLeftRight);
+  box->flowLayout()->setContentsMargins(0, 0, 0, 0);
+  box->setControlGap(0);
+  box->setRowGap(0);
+  for (int i = 0; i < 30; ++i) (new QWidget(box))->setFixedSize(60, 20);
+  area.setWidget(box);
+  area.show();
+  area.resize(200, 150);
+  Settle();
+  // Seven to a column of 150 (eight would reach 160): five columns of 60.
+  EXPECT_EQ(area.viewport()->height(), 150 - area.horizontalScrollBar()->height());
+  const int perColumn = (area.viewport()->height() - 1) / 20;
+  const int columns = (30 + perColumn - 1) / perColumn;
+  EXPECT_EQ(box->width(), columns * 60);
+  EXPECT_EQ(area.horizontalScrollBar()->maximum(), columns * 60 - area.viewport()->width());
+}
+
+TEST(FlowLayoutSettings, RefusesWhatIsNotASetting) {
+  Flow f({{10, 10}, {10, 10}});
+  FlowLayout& l = f.Layout();
+  EXPECT_FALSE(l.setWrapAfter(2, FlowLayout::WrapForce));
+  EXPECT_FALSE(l.setWrapAfter(-1, FlowLayout::WrapForce));
+  EXPECT_FALSE(l.setWrapAfter(0, static_cast<FlowLayout::WrapRule>(9)));
+  QWidget stranger;
+  EXPECT_FALSE(l.setWrapAfter(&stranger, FlowLayout::WrapForce));
+  EXPECT_FALSE(l.setWrapAfter(static_cast<QWidget*>(nullptr), FlowLayout::WrapForce));
+  EXPECT_TRUE(l.setWrapAfter(f.Widgets()[0], FlowLayout::WrapForbid));
+  EXPECT_EQ(l.wrapAfter(f.Widgets()[0]), FlowLayout::WrapForbid);
+  EXPECT_EQ(l.wrapAfter(5), FlowLayout::WrapAuto);
+  l.setMaxPerRow(3);
+  l.setMaxPerRow(-2);
+  EXPECT_EQ(l.maxPerRow(), 3);
+  l.setFlowStyle(static_cast<FlowLayout::Style>(8));
+  EXPECT_EQ(l.flowStyle(), FlowLayout::LeftRightTopBottom);
+  l.setControlGap(-7);
+  EXPECT_EQ(l.controlGap(), -1);
+  l.addItem(nullptr);
+  l.insertWidget(0, nullptr);
+  EXPECT_EQ(l.count(), 2);
+}
+
+}  // namespace
+}  // namespace flow
