@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "flowpanel/flow_panel.h"
+#include "tests/core/scrolling_flow.h"
 #include "tests/model/random.h"
 #include "toolkit/controls/backend.h"
 #include "toolkit/controls/button.h"
@@ -76,16 +77,10 @@ class PlacesForm : public ::testing::Test {
   void Build(int n, int32_t width = 300, int32_t height = 200) {
     form = new tk::TForm(nullptr, tk::TForm::CreateNewTag{});
     form->SetScrollBarThickness(17);
-    form->SetAutoScroll(true);
     form->SetBounds(0, 0, width, height);
-    panel = new flow::TFlowPanel(form);
-    panel->SetBevelOuter(tk::bvNone);
-    panel->SetAlign(tk::alTop);
-    panel->SetAutoSize(true);
-    panel->SetParent(form);
-    panel->SuspendRelayout();
-    for (int i = 0; i < n; ++i) buttons.push_back(AddButton(panel, 75, 25));
-    panel->ResumeRelayout();
+    auto content = test_support::FillScrollingForm(*form, n);
+    panel = content.panel;
+    buttons = content.buttons;
     form->Show();
   }
 

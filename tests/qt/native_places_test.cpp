@@ -15,6 +15,7 @@
 
 #include "flowpanel/flow_panel.h"
 #include "qt_support.h"
+#include "tests/core/scrolling_flow.h"
 #include "tests/model/random.h"
 #include "toolkit/controls/application.h"
 #include "toolkit/controls/button.h"
@@ -38,24 +39,10 @@ class QtNativePlaces : public ::testing::Test {
     app = std::make_unique<tk::TApplication>(nullptr);
     app->CreateForm(form);
     form->SetCaption("Places");
-    form->SetAutoScroll(true);
     form->SetBounds(40, 40, 320, 200);
-    panel = new flow::TFlowPanel(form);
-    panel->SetBevelOuter(tk::bvNone);
-    panel->SetAlign(tk::alTop);
-    panel->SetAutoSize(true);
-    panel->SetParent(form);
-    panel->SuspendRelayout();
-    for (int i = 0; i < kButtons; ++i) {
-      auto* b = new tk::TButton(form);
-      b->SetName("Button" + std::to_string(i));
-      b->SetCaption(std::to_string(i));
-      b->SetTabStop(true);
-      b->SetBounds(0, 0, 75, 25);
-      b->SetParent(panel);
-      buttons.push_back(b);
-    }
-    panel->ResumeRelayout();
+    auto content = test_support::FillScrollingForm(*form, kButtons);
+    panel = content.panel;
+    buttons = content.buttons;
     form->Show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
     Settle();

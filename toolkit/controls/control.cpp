@@ -125,6 +125,14 @@ void TControl::SetAlign(TAlign v) {
   RequestParentRelayout();
 }
 
+void TControl::SetAnchors(TAnchors v) {
+  if (anchors_ == v) return;
+  const bool was = FollowsFarEdge(anchors_);
+  anchors_ = v;
+  const bool now = FollowsFarEdge(anchors_);
+  if (parent_ != nullptr && was != now) parent_->anchoredChildren_ += now ? 1 : -1;
+}
+
 void TControl::SetCaption(const std::string& v) {
   if (caption_ == v) return;
   caption_ = v;

@@ -21,6 +21,10 @@ using enum TAlign;
 enum TAnchorKind : uint8_t { akLeft = 1 << 0, akTop = 1 << 1, akRight = 1 << 2, akBottom = 1 << 3 };
 using TAnchors = uint8_t;
 inline constexpr TAnchors kDefaultAnchors = akLeft | akTop;
+// A control so anchored moves or grows when its parent's size changes.
+constexpr bool FollowsFarEdge(TAnchors a) {
+  return (a & (akRight | akBottom)) != 0;
+}
 
 class TControl;
 
@@ -77,7 +81,7 @@ class TControl : public TComponent {
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
   TAnchors Anchors() const { return anchors_; }
-  void SetAnchors(TAnchors v) { anchors_ = v; }
+  void SetAnchors(TAnchors v);
 
   TControlBorderSpacing& BorderSpacing() { return borderSpacing_; }
   const TControlBorderSpacing& BorderSpacing() const { return borderSpacing_; }

@@ -49,6 +49,7 @@ void TWinControl::ChangeScale(int32_t num, int32_t den) {
 void TWinControl::InsertControl(TControl* child) {
   controls_.push_back(child);
   child->parent_ = this;
+  if (FollowsFarEdge(child->Anchors())) ++anchoredChildren_;
   auto* windowed = dynamic_cast<TWinControl*>(child);
   if (windowed != nullptr) tabList_.push_back(windowed);
   if (Peer() != nullptr) {
@@ -74,6 +75,7 @@ void TWinControl::RemoveControl(TControl* child) {
     if (Peer() != nullptr && !IsDestroying()) Peer()->TabOrderChanged();
   }
   child->parent_ = nullptr;
+  if (FollowsFarEdge(child->Anchors())) --anchoredChildren_;
   if (child->Visible() || IsDesigning()) RequestRelayout();
 }
 
@@ -201,7 +203,9 @@ void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
   // Free-standing children keep their distance to the anchored edges.
   if (!IsLoading()) {
     RelayoutGuard suspended(*this);
-    for (TControl* c : controls_) {
+    // Only children anchored to a far edge follow; a large flow of others is not walked.
+    for (size_t i = 0; anchoredChildren_ > 0 && i < controls_.size(); ++i) {
+      TControl* c = controls_[i];
       if (c->Align() != alNone) continue;
       const TAnchors a = c->Anchors();
       int64_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();

@@ -109,6 +109,7 @@ class TWinControl : public TControl {
   bool inAutoSize_ = false;
   bool tabStop_ = false;
   TNativePlaces* nativePlaces_ = nullptr;
+  int anchoredChildren_ = 0;  // children anchored to the right or bottom edge
 };
 
 }  // namespace tk
