@@ -2,18 +2,20 @@
 #include "app/Unit1.h"
 #include "flowpanel/flow_registration.h"
 #include "toolkit/controls/application.h"
-#include "toolkit/controls/platform.h"
+#include "toolkit/program/window_program.h"
 
 int main(int argc, char* argv[]) {
-  // The runtime and the units: the window system, the application object, the classes the
-  // stored definition names.
-  const auto platform = tk::InstallPlatformBackend(argc, argv);
-  tk::TApplication application(nullptr);
-  flow::RegisterFlowPanelClasses();
-
-  tk::RequireDerivedFormResource = true;
-  tk::Application->SetScaled(true);
-  tk::Application->Initialize();
-  tk::Application->CreateForm(Form1);
-  return tk::Application->Run();
+  return tk::RunWindowProgram(
+      argc, argv,
+      {.name = "flowapp",
+       .usage = "",
+       .description = "Opens the window Form1: eight buttons in a flow panel that re-flow as the\n"
+                      "window is resized. Ends when the window is closed.\n",
+       .virtualDisplay = "scripts/run.sh",
+       .takeArguments = nullptr,
+       .createForms = [] {
+         flow::RegisterFlowPanelClasses();
+         tk::Application->CreateForm(Form1);
+         return 0;
+       }});
 }

@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "bench/headless_model.h"
 #include "bench/ratio_table.h"
 #include "bench/references.h"
+#include "bench/support/options.h"
 #include "bench/support/recorder.h"
 
 namespace bench {
@@ -237,17 +237,9 @@ MemoryFigures MeasureMemory(size_t n) {
 }  // namespace bench
 
 int main(int argc, char** argv) {
-  size_t maxN = bench::kCounts.back();
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--max-n=", 8) == 0)
-      maxN = std::stoull(argv[i] + 8);
-    else
-      args.push_back(argv[i]);
-  }
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  bool ok = false;
+  const size_t maxN = bench::InitializeWithMaxN(argc, argv, bench::kCounts.back(), ok);
+  if (!ok) return 1;
   bench::Register(maxN);
   bench::Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);

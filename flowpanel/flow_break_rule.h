@@ -68,9 +68,20 @@ constexpr int64_t RowLimit(int32_t maxPerRow) {
 // Whether the greedy pass breaks before the item, given that it may: after waForce, when the
 // group does not fit before the far main edge (reaching it exactly counts as not fitting), or
 // when the row cannot take the group's controls under the limit (RowLimit).
+// Limited: false when the pass has no row limit, which leaves the limit's test out.
+template <bool Limited = true>
 constexpr bool MustBreak(const RowState& row, TWrapAfter before, const Group& g, Wide gap,
                          Wide mainSize, int64_t limit) {
-  return before == waForce || row.used + gap + g.extent >= mainSize || row.count + g.count > limit;
+  return before == waForce || row.used + gap + g.extent >= mainSize ||
+         (Limited && row.count + g.count > limit);
+}
+
+// The rule at a boundary between two waAuto entries, the placed item after it tested alone
+// (own: its main extent), in a pass with AutoWrap on and no row limit: MayBreak and MustBreak
+// with what they know there.
+constexpr bool BreaksBeforeAuto(const RowState& row, Wide own, Wide gap, Wide mainSize) {
+  return MayBreak(row, waAuto, true) &&
+         MustBreak<false>(row, waAuto, Group{own, 1}, gap, mainSize, 0);
 }
 
 }  // namespace flow::rule

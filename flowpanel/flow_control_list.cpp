@@ -98,6 +98,11 @@ TFlowPanelControlList::~TFlowPanelControlList() {
   for (int i = 0; i < Count(); ++i) Items(i)->list_ = nullptr;
 }
 
+void TFlowPanelControlList::Update(tk::TCollectionItem* item) {
+  tk::TOwnedCollection::Update(item);
+  if (panel_ != nullptr) panel_->BracketsEnded();
+}
+
 void TFlowPanelControlList::Remember(const tk::TControl* control) {
   if (control == nullptr)
     ++emptyEntries_;

@@ -90,6 +90,11 @@ class TFlowPanelControlList : public tk::TOwnedCollection {
   void UnregisterControl(const tk::TControl* control);
 
   TCustomFlowPanel* OwnerPanel() const { return panel_; }
+  // Inside an update bracket: the panel hears of it when the outermost bracket ends.
+  void ReportAtEndOfUpdate() { Changed(); }
+
+ protected:
+  void Update(tk::TCollectionItem* item) override;
 
  private:
   friend class TFlowPanelControl;

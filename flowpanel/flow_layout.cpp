@@ -1,13 +1,23 @@
 #include "flowpanel/flow_layout.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "flowpanel/flow_balance.h"
 #include "flowpanel/flow_break_rule.h"
+
+// The pass in phases (LayOutFlow at the end of this file):
+//   1. plan   - balanced rows only: the planner (flow_balance.cpp) chooses every row start;
+//   2. measure - row distribution only: a measuring run of the same routine gives the rows'
+//               cross extent, and so the free cross space the rows share (Spread);
+//   3. place  - RunStyle, one instance per style and mode, walks the items once: each placed
+//               item is tested at its boundary (flow_break_rule.h), a row closes before the
+//               first that breaks, and the item joins the row at the pen; the loop for
+//               stretches of waAuto entries is the same test with what it knows there;
+//   4. finish - FinishRow, as each row closes: grow, justify and row alignment place the
+//               row's items again along and across it, and the row is recorded.
+// Positions are 64-bit throughout; a placing run writes them unclamped and checks once that
+// they fit in 32 bits, running again with clamps when one does not (RunModes).
 
 namespace flow {
 
@@ -20,7 +30,7 @@ constexpr int kStepY[8] = {1, 1, -1, -1, 1, -1, 1, -1};
 
 template <int Style>
 struct Axes {
-  static constexpr bool kRows = Style < 4;          // main axis is x
+  static constexpr bool kRows = IsRowStyle(static_cast<TFlowStyle>(Style));  // main axis is x
   static constexpr bool kForward = Style % 2 == 0;  // controls advance toward larger main
   static constexpr int kCrossStep = kRows ? kStepY[Style] : kStepX[Style];
   // Rows that advance toward smaller cross coordinates span back from their starting edge.
@@ -94,16 +104,6 @@ class Sharer {
  private:
   Wide den_, value_, rest_, stepValue_, stepRest_;
 };
-
-// An item's rule and kind in one load, for the test that most items pass.
-static_assert(offsetof(FlowItem, kind) == offsetof(FlowItem, wrapAfter) + 1);
-uint16_t KindAndRule(const FlowItem& it) {
-  uint16_t v;
-  std::memcpy(&v, &it.wrapAfter, sizeof v);
-  return v;
-}
-constexpr uint16_t kPlacedAuto = std::bit_cast<uint16_t>(
-    std::array<uint8_t, 2>{static_cast<uint8_t>(waAuto), static_cast<uint8_t>(ItemKind::kPlaced)});
 
 struct Plan {
   const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
@@ -261,13 +261,36 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   return grows;
 }
 
+// A run that continues the last pass from one of its rows and may end at a later one.
+struct Resume {
+  size_t from = 0;                      // the placed item the first row run starts with
+  Wide crossDone = 0;                   // that row's cross offset
+  size_t rowIndex = 0;                  // and index
+  size_t stopFrom = 0;                  // rows starting at or after this entry may end the run
+  std::span<const FlowRow> oldRows;     // the last pass's rows that may match, in order
+  std::span<const int64_t> oldOffsets;  // and their cross offsets
+  ptrdiff_t shift = 0;                  // an entry past the edit has its last-pass index plus shift
+  // Out: the index in oldRows of the row the run ended at, or oldRows.size() for none; the
+  // entry it starts at.
+  size_t matched = 0, stoppedAt = 0;
+};
+
+// Where a run records its rows, and the run it continues.
+struct RunOut {
+  std::vector<FlowRow>* rows = nullptr;  // null: records nothing
+  std::vector<int64_t>* offsets = nullptr;
+  std::vector<int64_t>* thicknesses = nullptr;
+  std::vector<size_t>* growers = nullptr;
+  Resume* resume = nullptr;
+};
+
 // One routine breaks, measures and places, so that a measure can never disagree with the
 // placement it predicts. Planned takes the breaks from the plan; Place writes positions (off
 // in the measuring mode). Saturating clamps every position to 32 bits; without it positions
 // are written cut to 32 bits and *outOfRange tells whether some position needed the clamp.
 template <int Style, bool Planned, bool Place, bool Saturating>
 FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-                    std::vector<FlowRow>* rows, std::vector<size_t>& growers, bool* outOfRange) {
+                    RunOut& out, bool* outOfRange) {
   using A = Axes<Style>;
   const tk::TRect& r = p.area;
   MainAxis m;
@@ -280,15 +303,19 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   const Wide rowGap = std::max(0, p.rowGap);
   const int64_t limit = rule::RowLimit(p.maxPerRow);
   const size_t count = items.size();
+  std::vector<FlowRow>* const rows = out.rows;
+  std::vector<size_t>& growers = *out.growers;
+  Resume* const resume = out.resume;
+  size_t end = count;  // where the loops stop: a resumed run may end early
 
   // The current row; its state lives in locals so that the loop keeps it in registers.
   Wide next = 0;       // where the next control would start: the row's extent plus a gap
   int64_t inRow = 0;   // placed controls
   Wide thickness = 0;  // largest cross extent
   size_t first = 0, last = 0;
-  uint32_t grows = 0;  // or of the row's factors
-  Wide crossDone = 0;  // thicknesses and row gaps of the finished rows
-  size_t rowIndex = 0;
+  uint32_t grows = 0;                               // or of the row's factors
+  Wide crossDone = resume ? resume->crossDone : 0;  // thicknesses and row gaps of finished rows
+  size_t rowIndex = resume ? resume->rowIndex : 0;
   Sharer rowShare(spread.rule, spread.free, spread.rows);
   auto rowCross = [&] {
     Wide offset = crossDone;
@@ -307,6 +334,10 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 
   // A row closes just before item i joins the next one as its first.
   auto finishRow = [&] {
+    if (rows != nullptr) {
+      out.offsets->push_back(crossDone);
+      out.thicknesses->push_back(thickness);
+    }
     const RowSpan span{first, last, inRow, next - m.gap, thickness, cross, grows != 0};
     if (FinishRow<Style>(p, m, span, items, rows, growers) && Place) {
       movedBegin = std::min(movedBegin, first);
@@ -323,6 +354,22 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     next = 0;
     inRow = 0;
     thickness = 0;
+    if (resume != nullptr && i >= resume->stopFrom) {
+      // A row that starts where one of the last pass started, at the same cross offset, with
+      // nothing changed from there on, is followed by the same rows as then.
+      Resume& z = *resume;
+      while (z.matched < z.oldRows.size() &&
+             static_cast<ptrdiff_t>(z.oldRows[z.matched].first) + z.shift <
+                 static_cast<ptrdiff_t>(i))
+        ++z.matched;
+      if (z.matched < z.oldRows.size() &&
+          static_cast<ptrdiff_t>(z.oldRows[z.matched].first) + z.shift ==
+              static_cast<ptrdiff_t>(i) &&
+          z.oldOffsets[z.matched] == crossDone) {
+        z.stoppedAt = i;
+        end = i;
+      }
+    }
   };
   auto join = [&](size_t i, FlowItem& it, Wide own, Wide thick) {
     last = i;
@@ -363,23 +410,25 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // are both waAuto breaks exactly when the row counts as not empty and the control does not
   // fit; the simple loop takes every such stretch, the general loop the rest.
   const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0;
+  size_t i = resume ? resume->from : 0;
+  first = last = i;
   while (first < count && items[first].kind != ItemKind::kPlaced) ++first;
-  size_t i = 0;
-  while (i < count) {
+  while (i < end) {
     if (simple) {
-      for (; i < count; ++i) {
+      for (; i < end; ++i) {
         FlowItem& it = items[i];
-        if (KindAndRule(it) != kPlacedAuto) {
-          if (it.wrapAfter != waAuto) break;
-          continue;
-        }
+        if (it.wrapAfter != waAuto) break;
+        if (it.kind != ItemKind::kPlaced) continue;
         const Wide own = A::MainExtent(it);
         const Wide thick = A::CrossExtent(it);
-        if (thickness > 0 && next + own >= m.mainSize) closeRow(i);
+        if (rule::BreaksBeforeAuto({next - m.gap, inRow, thickness > 0}, own, m.gap, m.mainSize)) {
+          closeRow(i);
+          if (i == end) break;
+        }
         join(i, it, own, thick);
       }
     }
-    for (; i < count; ++i) {
+    for (; i < end; ++i) {
       // The simple loop stops only at an entry with a rule, so i - 1 exists here.
       if (simple && items[i].wrapAfter == waAuto && items[i - 1].wrapAfter == waAuto) break;
       FlowItem& it = items[i];
@@ -400,7 +449,10 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
               rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
                               m.gap, m.mainSize, limit);
         }
-        if (breakHere) closeRow(i);
+        if (breakHere) {
+          closeRow(i);
+          if (i == end) break;
+        }
       }
       join(i, it, own, thick);
     }
@@ -421,7 +473,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     result.movedBegin = movedBegin;
     result.movedEnd = movedEnd;
   }
-  if (inRow == 0) return result;  // nothing placed
+  if (inRow == 0) return result;  // nothing placed, or a resumed run that ended early
   result.crossExtent = crossDone + thickness;
   result.rowCount = rowIndex + 1;
   return result;
@@ -429,25 +481,27 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 
 template <int Style>
 FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-                    std::vector<FlowRow>* rows, std::vector<size_t>& growers) {
+                    RunOut& out) {
   const bool planned = plan.next != nullptr;
   if (p.measureOnly)
-    return planned
-               ? RunStyle<Style, true, false, true>(p, items, plan, spread, rows, growers, nullptr)
-               : RunStyle<Style, false, false, true>(p, items, plan, spread, rows, growers,
-                                                     nullptr);
+    return planned ? RunStyle<Style, true, false, true>(p, items, plan, spread, out, nullptr)
+                   : RunStyle<Style, false, false, true>(p, items, plan, spread, out, nullptr);
   // Positions nearly always fit in 32 bits; checking that once for the whole pass is cheaper
   // than clamping each, and a pass where one does not is run again with clamps.
   bool outOfRange = false;
   const FlowResult fast =
-      planned
-          ? RunStyle<Style, true, true, false>(p, items, plan, spread, rows, growers, &outOfRange)
-          : RunStyle<Style, false, true, false>(p, items, plan, spread, rows, growers, &outOfRange);
+      planned ? RunStyle<Style, true, true, false>(p, items, plan, spread, out, &outOfRange)
+              : RunStyle<Style, false, true, false>(p, items, plan, spread, out, &outOfRange);
   if (!outOfRange) return fast;
-  if (rows != nullptr) rows->clear();
+  if (out.rows != nullptr) {
+    out.rows->clear();
+    out.offsets->clear();
+    out.thicknesses->clear();
+  }
+  if (out.resume != nullptr) out.resume->matched = 0;
   FlowResult result =
-      planned ? RunStyle<Style, true, true, true>(p, items, plan, spread, rows, growers, nullptr)
-              : RunStyle<Style, false, true, true>(p, items, plan, spread, rows, growers, nullptr);
+      planned ? RunStyle<Style, true, true, true>(p, items, plan, spread, out, nullptr)
+              : RunStyle<Style, false, true, true>(p, items, plan, spread, out, nullptr);
   // The first run overwrote the positions the items held.
   result.movedBegin = 0;
   result.movedEnd = items.size();
@@ -455,24 +509,24 @@ FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 }
 
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-               std::vector<FlowRow>* rows, std::vector<size_t>& growers) {
+               RunOut& out) {
   switch (p.style) {
     case fsLeftRightTopBottom:
-      return RunModes<0>(p, items, plan, spread, rows, growers);
+      return RunModes<0>(p, items, plan, spread, out);
     case fsRightLeftTopBottom:
-      return RunModes<1>(p, items, plan, spread, rows, growers);
+      return RunModes<1>(p, items, plan, spread, out);
     case fsLeftRightBottomTop:
-      return RunModes<2>(p, items, plan, spread, rows, growers);
+      return RunModes<2>(p, items, plan, spread, out);
     case fsRightLeftBottomTop:
-      return RunModes<3>(p, items, plan, spread, rows, growers);
+      return RunModes<3>(p, items, plan, spread, out);
     case fsTopBottomLeftRight:
-      return RunModes<4>(p, items, plan, spread, rows, growers);
+      return RunModes<4>(p, items, plan, spread, out);
     case fsBottomTopLeftRight:
-      return RunModes<5>(p, items, plan, spread, rows, growers);
+      return RunModes<5>(p, items, plan, spread, out);
     case fsTopBottomRightLeft:
-      return RunModes<6>(p, items, plan, spread, rows, growers);
+      return RunModes<6>(p, items, plan, spread, out);
     case fsBottomTopRightLeft:
-      return RunModes<7>(p, items, plan, spread, rows, growers);
+      return RunModes<7>(p, items, plan, spread, out);
   }
   return {};
 }
@@ -494,10 +548,17 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
       plan = {b.rowStarts.data(), b.rowStarts.data() + b.rowStarts.size()};
   }
 
-  std::vector<FlowRow>* rows = nullptr;
+  RunOut out;
+  out.growers = &b.growers;
   if (!params.measureOnly && buffers != nullptr) {
-    rows = &b.rows;
-    rows->clear();
+    out.rows = &b.rows;
+    out.offsets = &b.rowOffsets;
+    out.thicknesses = &b.rowThicknesses;
+    b.rows.clear();
+    b.rowOffsets.clear();
+    b.rowThicknesses.clear();
+    b.rowsParams = params;
+    b.rowsValid = true;
   }
 
   Spread spread;
@@ -505,13 +566,97 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
     // The rows' own extent comes first, from the same routine in its measuring mode.
     FlowParams measure = params;
     measure.measureOnly = true;
-    const FlowResult m = Run(measure, items, plan, {}, nullptr, b.growers);
+    RunOut none;
+    none.growers = &b.growers;
+    const FlowResult m = Run(measure, items, plan, {}, none);
     const Wide crossSize = rowsHorizontal ? params.area.Height() : params.area.Width();
     if (m.rowCount > 0 && crossSize > m.crossExtent)
       spread = {static_cast<TFlowJustify>(params.distribution), crossSize - m.crossExtent,
                 static_cast<Wide>(m.rowCount)};
   }
-  return Run(params, items, plan, spread, rows, b.growers);
+  return Run(params, items, plan, spread, out);
+}
+
+FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+                      const FlowEdit& edit) {
+  FlowPassBuffers& b = buffers;
+  const std::vector<FlowRow>& old = b.rows;
+  // Distributed and balanced rows depend on every row; a measure records nothing.
+  const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
+                     params.balanced || params.distribution != rdStart || old.empty() ||
+                     edit.first > items.size() || edit.count > items.size() - edit.first ||
+                     static_cast<ptrdiff_t>(edit.count) < edit.inserted;
+  if (whole) return LayOutFlow(params, items, &b);
+  // The first entry whose place may change: the head of the chain the edit starts in (a
+  // head is tested with its whole chain), and the break before its row was decided with the
+  // row before, which so runs again too.
+  size_t head = edit.first;
+  while (head > 0 && rule::Chains(items[head - 1].wrapAfter)) --head;
+  const auto holding = std::partition_point(old.begin(), old.end(),
+                                            [head](const FlowRow& r) { return r.first <= head; });
+  const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
+  if (rowOfHead < 2) return LayOutFlow(params, items, &b);
+  const size_t startRow = rowOfHead - 2;
+
+  Resume resume;
+  resume.from = old[startRow].first;
+  resume.crossDone = b.rowOffsets[startRow];
+  resume.rowIndex = startRow;
+  resume.stopFrom = edit.first + edit.count;
+  resume.shift = edit.inserted;
+  // Last-pass rows that may match start past the edit.
+  const size_t oldStop =
+      static_cast<size_t>(static_cast<ptrdiff_t>(resume.stopFrom) - edit.inserted);
+  const auto firstCandidate =
+      std::partition_point(old.begin() + static_cast<ptrdiff_t>(startRow), old.end(),
+                           [oldStop](const FlowRow& r) { return r.first < oldStop; });
+  const size_t candidate = static_cast<size_t>(firstCandidate - old.begin());
+  resume.oldRows = std::span<const FlowRow>(old).subspan(candidate);
+  resume.oldOffsets = std::span<const int64_t>(b.rowOffsets).subspan(candidate);
+
+  RunOut out;
+  out.growers = &b.growers;
+  out.rows = &b.freshRows;
+  out.offsets = &b.freshOffsets;
+  out.thicknesses = &b.freshThicknesses;
+  out.resume = &resume;
+  b.freshRows.clear();
+  b.freshOffsets.clear();
+  b.freshThicknesses.clear();
+  resume.matched = 0;
+  resume.stoppedAt = items.size();
+  FlowResult r = Run(params, items, {}, {}, out);
+
+  // The rows: those before the run, the run's, and the last pass's from where it ended.
+  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < items.size()
+                          ? candidate + resume.matched
+                          : old.size();
+  auto splice = [&](auto& all, const auto& fresh) {
+    const ptrdiff_t diff =
+        static_cast<ptrdiff_t>(fresh.size()) - static_cast<ptrdiff_t>(kept - startRow);
+    const auto tail = all.begin() + static_cast<ptrdiff_t>(kept);
+    if (diff > 0)
+      all.insert(tail, static_cast<size_t>(diff), {});
+    else if (diff < 0)
+      all.erase(tail + diff, tail);
+    std::copy(fresh.begin(), fresh.end(), all.begin() + static_cast<ptrdiff_t>(startRow));
+  };
+  const size_t reusedFrom = startRow + b.freshRows.size();
+  splice(b.rows, b.freshRows);
+  splice(b.rowOffsets, b.freshOffsets);
+  splice(b.rowThicknesses, b.freshThicknesses);
+  if (edit.inserted != 0)
+    for (size_t k = reusedFrom; k < b.rows.size(); ++k) {
+      b.rows[k].first =
+          static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].first) + edit.inserted);
+      b.rows[k].last = static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].last) + edit.inserted);
+    }
+  b.rowsValid = true;
+
+  const size_t rowCount = b.rows.size();
+  r.rowCount = rowCount;
+  r.crossExtent = rowCount == 0 ? 0 : b.rowOffsets.back() + b.rowThicknesses.back();
+  return r;
 }
 
 }  // namespace flow

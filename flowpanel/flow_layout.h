@@ -10,10 +10,12 @@
 // of the rows. Every one of these left at its default gives the classic placements.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "flowpanel/flow_settings.h"
 #include "flowpanel/flow_types.h"
 #include "toolkit/core/geometry.h"
 
@@ -83,6 +85,22 @@ struct FlowParams {
 
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;
+
+  // The parameters of a placing pass over area with the given settings.
+  static FlowParams For(const FlowSettings& s, const tk::TRect& area) {
+    FlowParams p;
+    p.area = area;
+    p.style = s.style;
+    p.layout = s.layout;
+    p.autoWrap = s.autoWrap;
+    p.controlGap = s.controlGap;
+    p.rowGap = s.rowGap;
+    p.justify = s.justify;
+    p.distribution = s.distribution;
+    p.maxPerRow = s.maxPerRow;
+    p.balanced = s.balanced;
+    return p;
+  }
 };
 
 // One row (column) of a pass, in flow order.
@@ -117,9 +135,16 @@ struct BalanceScratch {
 // Output and working storage of a pass; one kept per panel avoids allocations per pass.
 struct FlowPassBuffers {
   std::vector<FlowRow> rows;  // filled by a placing pass
+  // Of the same rows: each one's cross offset (the thicknesses and row gaps before it) and
+  // thickness, and the parameters of the pass that recorded them, for ReflowFlow.
+  std::vector<int64_t> rowOffsets, rowThicknesses;
+  FlowParams rowsParams;
+  bool rowsValid = false;
   std::vector<size_t> rowStarts;
   BalanceScratch balance;
-  std::vector<size_t> growers;  // a row's growing items, when some reach their bound
+  std::vector<size_t> growers;     // a row's growing items, when some reach their bound
+  std::vector<FlowRow> freshRows;  // the rows a ReflowFlow run places again
+  std::vector<int64_t> freshOffsets, freshThicknesses;
 };
 
 // Places every kPlaced item (writes left and top) unless measureOnly, and records the rows in
@@ -127,5 +152,24 @@ struct FlowPassBuffers {
 // (flow_balance.h).
 FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                       FlowPassBuffers* buffers = nullptr);
+
+// What changed in the items since the placing pass that recorded buffers' rows: the entries
+// [first, first + count) are new or changed, and inserted entries were added there (below 0:
+// removed), so that an entry at or after first + count had index - inserted then. Every other
+// entry holds what that pass left in it (its position, its grown size).
+struct FlowEdit {
+  size_t first = 0;
+  size_t count = 0;
+  ptrdiff_t inserted = 0;
+};
+
+// The same placements, rows and result as LayOutFlow(params, items, &buffers), found by
+// placing again only from the row before the one the edit starts in, up to the first row
+// after the edit that starts at the same entry and cross offset as in the last pass; the rows
+// after it are kept. Runs the whole pass when it cannot continue the last one: other
+// parameters, distributed or balanced rows, a measuring pass, rows not recorded, or an edit
+// that does not fit the items. The moved range covers the items it placed again.
+FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+                      const FlowEdit& edit);
 
 }  // namespace flow

@@ -8,9 +8,7 @@
 namespace flow {
 
 TCustomFlowPanel::TCustomFlowPanel(tk::TComponent* owner)
-    : tk::TCustomPanel(owner), controlList_(std::make_unique<TFlowPanelControlList>(this)) {
-  SetAutoWrap(true);
-}
+    : tk::TCustomPanel(owner), controlList_(std::make_unique<TFlowPanelControlList>(this)) {}
 
 TCustomFlowPanel::~TCustomFlowPanel() {
   // The panel's own tear-down runs first; the list goes after it, so the removal of every
@@ -25,80 +23,109 @@ void TCustomFlowPanel::SetControlList(const TFlowPanelControlList& source) {
   RequestRelayout();
 }
 
-void TCustomFlowPanel::SetAutoWrap(bool value) {
-  if (value == autoWrap_) return;
-  autoWrap_ = value;
-  RequestRelayout();
-}
+namespace {
 
-void TCustomFlowPanel::SetFlowStyle(TFlowStyle value) {
-  if (value == flowStyle_) return;
-  flowStyle_ = value;
-  RequestRelayout();
-}
-
-void TCustomFlowPanel::SetFlowLayout(TTextLayout value) {
-  if (value == flowLayout_) return;
-  flowLayout_ = value;
-  RequestRelayout();
-}
-
-void TCustomFlowPanel::SetOption(int32_t& field, int32_t value, const char* name) {
+void RequireNotNegative(int32_t value, const char* name) {
   if (value < 0)
     throw tk::EPropertyError(std::string(name) + " must be 0 or more, not " +
                              std::to_string(value));
-  if (value == field) return;
-  field = value;
+}
+
+template <class E>
+void RequireKnown(E value, int count, const char* name) {
+  const int v = static_cast<int>(value);
+  if (v < 0 || v >= count)
+    throw tk::EPropertyError(std::string(name) + " has no value " + std::to_string(v));
+}
+
+}  // namespace
+
+void TCustomFlowPanel::SetSettings(const FlowSettings& value) {
+  RequireKnown(value.style, kFlowStyleCount, "FlowStyle");
+  RequireKnown(value.layout, kTextLayoutCount, "FlowLayout");
+  RequireKnown(value.justify, kFlowJustifyCount, "FlowJustify");
+  RequireKnown(value.distribution, kRowDistributionCount, "RowDistribution");
+  RequireNotNegative(value.controlGap, "ControlGap");
+  RequireNotNegative(value.rowGap, "RowGap");
+  RequireNotNegative(value.maxPerRow, "MaxControlsPerRow");
+  if (value == settings_) return;
+  settings_ = value;
   RequestRelayout();
+}
+
+void TCustomFlowPanel::SetAutoWrap(bool value) {
+  SetSetting(&FlowSettings::autoWrap, value);
+}
+
+void TCustomFlowPanel::SetFlowStyle(TFlowStyle value) {
+  SetSetting(&FlowSettings::style, value);
+}
+
+void TCustomFlowPanel::SetFlowLayout(TTextLayout value) {
+  SetSetting(&FlowSettings::layout, value);
 }
 
 void TCustomFlowPanel::SetControlGap(int32_t value) {
-  SetOption(controlGap_, value, "ControlGap");
+  SetSetting(&FlowSettings::controlGap, value);
 }
 
 void TCustomFlowPanel::SetRowGap(int32_t value) {
-  SetOption(rowGap_, value, "RowGap");
-}
-
-void TCustomFlowPanel::SetMaxControlsPerRow(int32_t value) {
-  SetOption(maxControlsPerRow_, value, "MaxControlsPerRow");
+  SetSetting(&FlowSettings::rowGap, value);
 }
 
 void TCustomFlowPanel::SetFlowJustify(TFlowJustify value) {
-  if (value == flowJustify_) return;
-  flowJustify_ = value;
-  RequestRelayout();
+  SetSetting(&FlowSettings::justify, value);
 }
 
 void TCustomFlowPanel::SetRowDistribution(TRowDistribution value) {
-  if (value == rowDistribution_) return;
-  rowDistribution_ = value;
-  RequestRelayout();
+  SetSetting(&FlowSettings::distribution, value);
+}
+
+void TCustomFlowPanel::SetMaxControlsPerRow(int32_t value) {
+  SetSetting(&FlowSettings::maxPerRow, value);
 }
 
 void TCustomFlowPanel::SetBalancedRows(bool value) {
-  if (value == balancedRows_) return;
-  balancedRows_ = value;
-  RequestRelayout();
+  SetSetting(&FlowSettings::balanced, value);
 }
 
 void TCustomFlowPanel::EntryChanged() {
   itemsValid_ = false;
   if (IsLoading() || IsDestroying()) return;
-  if (IsUpdating()) {
-    entryChangedInUpdate_ = true;
-    return;
-  }
-  RequestRelayout();
+  RelayoutAfterBrackets();
+}
+
+void TCustomFlowPanel::RelayoutAfterBrackets() {
+  if (IsUpdating() || controlList_->UpdateCount() > 0)
+    DeferRelayout();
+  else
+    RequestRelayout();
+}
+
+void TCustomFlowPanel::RelayoutAfterListUpdate() {
+  if (controlList_->UpdateCount() > 0)
+    DeferRelayout();
+  else
+    RequestRelayout();
+}
+
+void TCustomFlowPanel::DeferRelayout() {
+  if (!relayoutAfterBrackets_) controlList_->ReportAtEndOfUpdate();
+  relayoutAfterBrackets_ = true;
 }
 
 void TCustomFlowPanel::Updated() {
   tk::TCustomPanel::Updated();
-  // Changes made inside the bracket are laid out once, when it ends.
-  if (!IsUpdating() && entryChangedInUpdate_) {
-    entryChangedInUpdate_ = false;
-    EntryChanged();
-  }
+  BracketsEnded();
+}
+
+void TCustomFlowPanel::BracketsEnded() {
+  // Changes made inside the panel's or the list's brackets are laid out once, when the last
+  // of them ends.
+  if (IsUpdating() || controlList_->UpdateCount() > 0 || !relayoutAfterBrackets_) return;
+  relayoutAfterBrackets_ = false;
+  if (IsLoading() || IsDestroying()) return;
+  RequestRelayout();
 }
 
 void TCustomFlowPanel::WatchControl(tk::TControl* control) {
@@ -135,7 +162,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
       child->SetAnchors(0);
       child->SetAlign(tk::alNone);
       controlList_->RegisterControl(child);
-      RequestRelayout();
+      RelayoutAfterListUpdate();
     } catch (...) {
       ResumeRelayout();
       throw;
@@ -148,22 +175,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
-  if (listed) RequestRelayout();
-}
-
-FlowParams TCustomFlowPanel::Params(const tk::TRect& innerArea) const {
-  FlowParams p;
-  p.area = innerArea;
-  p.style = flowStyle_;
-  p.layout = flowLayout_;
-  p.autoWrap = autoWrap_;
-  p.controlGap = controlGap_;
-  p.rowGap = rowGap_;
-  p.justify = flowJustify_;
-  p.distribution = rowDistribution_;
-  p.maxPerRow = maxControlsPerRow_;
-  p.balanced = balancedRows_;
-  return p;
+  if (listed) RelayoutAfterListUpdate();
 }
 
 // A pass keeps what it read between passes, so a change of anything read here must reach
@@ -249,7 +261,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   try {
     area = InnerArea(area);
     const bool reread = RefreshItems();
-    const FlowParams params = Params(area);
+    const FlowParams params = FlowParams::For(settings_, area);
     // With the same parameters and items the pass would put every control where it stands.
     const bool same = !reread && lastPassHolds_ && params == lastParams_;
     lastPassHolds_ = false;
@@ -308,30 +320,32 @@ void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, const FlowItem& it, 
 }
 
 void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
-  SetControlGap(tk::MulDivRound(controlGap_, num, den));
-  SetRowGap(tk::MulDivRound(rowGap_, num, den));
+  FlowSettings s = settings_;
+  s.controlGap = tk::MulDivRound(s.controlGap, num, den);
+  s.rowGap = tk::MulDivRound(s.rowGap, num, den);
+  SetSettings(s);
   tk::TCustomPanel::ChangeScale(num, den);
 }
 
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
-  const bool rows = static_cast<int>(flowStyle_) < 4;
+  const bool rows = IsRowStyle(settings_.style);
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
   GatherItems(measureItems_);
-  FlowParams p = Params(InnerArea(outer));
+  FlowParams p = FlowParams::For(settings_, InnerArea(outer));
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, measureItems_, &measureBuffers_);
   return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
 }
 
 bool TCustomFlowPanel::HeightForWidth(int32_t width, int32_t& height) const {
-  if (static_cast<int>(flowStyle_) >= 4) return false;
+  if (!IsRowStyle(settings_.style)) return false;
   height = PreferredCrossSize(width);
   return true;
 }
 
 bool TCustomFlowPanel::WidthForHeight(int32_t height, int32_t& width) const {
-  if (static_cast<int>(flowStyle_) < 4) return false;
+  if (IsRowStyle(settings_.style)) return false;
   width = PreferredCrossSize(height);
   return true;
 }
@@ -374,10 +388,10 @@ void TCustomFlowPanel::CalculatePreferredSize(int32_t& width, int32_t& height,
 void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
   tk::TCustomPanel::CalculatePreferredSize(width, height, withThemeSpace);
   if (controlList_->Count() == 0) return;
-  if (rowDistribution_ != rdStart) {
+  if (settings_.distribution != rdStart) {
     // Distributed rows stand wherever the panel's own size puts them; the size they need
     // comes from measuring them at the current main size.
-    if (static_cast<int>(flowStyle_) < 4)
+    if (IsRowStyle(settings_.style))
       height = PreferredCrossSize(Width());
     else
       width = PreferredCrossSize(Height());
@@ -385,7 +399,7 @@ void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, boo
   }
   // A placed control's position already includes the frame's near side; add the far side.
   const int64_t frame = FrameWidth();
-  const bool rows = static_cast<int>(flowStyle_) < 4;
+  const bool rows = IsRowStyle(settings_.style);
   const bool designing = IsDesigning();
   int64_t w = width, h = height;
   for (int i = 0; i < controlList_->Count(); ++i) {

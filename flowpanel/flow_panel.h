@@ -9,6 +9,7 @@
 
 #include "flowpanel/flow_control_list.h"
 #include "flowpanel/flow_layout.h"
+#include "flowpanel/flow_settings.h"
 #include "flowpanel/flow_types.h"
 #include "toolkit/controls/panel.h"
 
@@ -26,26 +27,30 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // entries do not name yet, in child order, so that every child keeps exactly one entry.
   void SetControlList(const TFlowPanelControlList& source);
 
-  bool AutoWrap() const { return autoWrap_; }
-  void SetAutoWrap(bool value);
-  TFlowStyle FlowStyle() const { return flowStyle_; }
-  void SetFlowStyle(TFlowStyle value);
-  TTextLayout FlowLayout() const { return flowLayout_; }
-  void SetFlowLayout(TTextLayout value);
+  // Every flow setting at once: one pass for any number of changes, none when equal.
+  // EPropertyError, naming the property, for a negative number or an unknown enumeration
+  // value; the panel then keeps its settings.
+  const FlowSettings& Settings() const { return settings_; }
+  void SetSettings(const FlowSettings& value);
 
-  // Space between neighbouring controls of a row and between rows (0 or more; flow_layout.h).
-  int32_t ControlGap() const { return controlGap_; }
+  // The stored properties, one setting each (through SetSettings).
+  bool AutoWrap() const { return settings_.autoWrap; }
+  void SetAutoWrap(bool value);
+  TFlowStyle FlowStyle() const { return settings_.style; }
+  void SetFlowStyle(TFlowStyle value);
+  TTextLayout FlowLayout() const { return settings_.layout; }
+  void SetFlowLayout(TTextLayout value);
+  int32_t ControlGap() const { return settings_.controlGap; }
   void SetControlGap(int32_t value);
-  int32_t RowGap() const { return rowGap_; }
+  int32_t RowGap() const { return settings_.rowGap; }
   void SetRowGap(int32_t value);
-  TFlowJustify FlowJustify() const { return flowJustify_; }
+  TFlowJustify FlowJustify() const { return settings_.justify; }
   void SetFlowJustify(TFlowJustify value);
-  TRowDistribution RowDistribution() const { return rowDistribution_; }
+  TRowDistribution RowDistribution() const { return settings_.distribution; }
   void SetRowDistribution(TRowDistribution value);
-  // Placed controls a row takes at most (0 or more; 0: no limit).
-  int32_t MaxControlsPerRow() const { return maxControlsPerRow_; }
+  int32_t MaxControlsPerRow() const { return settings_.maxPerRow; }
   void SetMaxControlsPerRow(int32_t value);
-  bool BalancedRows() const { return balancedRows_; }
+  bool BalancedRows() const { return settings_.balanced; }
   void SetBalancedRows(bool value);
 
   // The outer cross size (height for styles 0-3, width for 4-7) the panel needs when its outer
@@ -89,6 +94,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
 
   // Called by entries whose rule or position changed.
   void EntryChanged();
+  // Called by the list when its update bracket ends.
+  void BracketsEnded();
   // Makes sure the panel hears of control's destruction when it is not a child.
   void WatchControl(tk::TControl* control);
 
@@ -101,16 +108,15 @@ class TCustomFlowPanel : public tk::TCustomPanel {
 
  private:
   std::unique_ptr<TFlowPanelControlList> controlList_;
-  bool autoWrap_ = true;
-  TFlowStyle flowStyle_ = fsLeftRightTopBottom;
-  TTextLayout flowLayout_ = tlTop;
-  int32_t controlGap_ = 0;
-  int32_t rowGap_ = 0;
-  TFlowJustify flowJustify_ = fjStart;
-  TRowDistribution rowDistribution_ = rdStart;
-  int32_t maxControlsPerRow_ = 0;
-  bool balancedRows_ = false;
-  bool entryChangedInUpdate_ = false;
+  FlowSettings settings_;
+  // The stored properties' one path: the settings with one field changed.
+  template <class T>
+  void SetSetting(T FlowSettings::*field, T value) {
+    FlowSettings s = settings_;
+    s.*field = value;
+    SetSettings(s);
+  }
+  bool relayoutAfterBrackets_ = false;
   uint64_t layoutPasses_ = 0;
 
   // What a pass reads of one entry: the control's own size, not one a pass gave it.
@@ -121,10 +127,13 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // the controls again only when something a pass reads may have changed since the last;
   // returns whether it did.
   bool RefreshItems();
-  FlowParams Params(const tk::TRect& innerArea) const;
+  // Asks for a pass now, or when the panel's and the list's update brackets have ended (an
+  // entry's change), or when the list's has (a child coming or going).
+  void RelayoutAfterBrackets();
+  void RelayoutAfterListUpdate();
+  void DeferRelayout();
   // Remembers the size a pass gave a control, or forgets it when that is the control's own.
   void NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width, int32_t height);
-  void SetOption(int32_t& field, int32_t value, const char* name);
 
   // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
   // the pass saw answer the row queries.

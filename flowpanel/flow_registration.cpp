@@ -1,5 +1,9 @@
 #include "flowpanel/flow_registration.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "flowpanel/flow_panel.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/persistence/class_registry.h"
@@ -8,19 +12,32 @@ namespace flow {
 
 namespace {
 
-const tk::IdentifierList kFlowStyle{
-    "TFlowStyle",
-    {"fsLeftRightTopBottom", "fsRightLeftTopBottom", "fsLeftRightBottomTop", "fsRightLeftBottomTop",
-     "fsTopBottomLeftRight", "fsBottomTopLeftRight", "fsTopBottomRightLeft",
-     "fsBottomTopRightLeft"}};
-const tk::IdentifierList kTextLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
-const tk::IdentifierList kFlowJustify{
-    "TFlowJustify",
-    {"fjStart", "fjCenter", "fjEnd", "fjSpaceBetween", "fjSpaceAround", "fjSpaceEvenly"}};
-const tk::IdentifierList kRowDistribution{
-    "TRowDistribution",
-    {"rdStart", "rdCenter", "rdEnd", "rdSpaceBetween", "rdSpaceAround", "rdSpaceEvenly"}};
-const tk::IdentifierList kWrapAfter{"TWrapAfter", {"waAuto", "waForce", "waAvoid", "waForbid"}};
+// The stored names of each enumeration, in its order; one name per value.
+constexpr std::array kFlowStyleNames{
+    "fsLeftRightTopBottom", "fsRightLeftTopBottom", "fsLeftRightBottomTop", "fsRightLeftBottomTop",
+    "fsTopBottomLeftRight", "fsBottomTopLeftRight", "fsTopBottomRightLeft", "fsBottomTopRightLeft"};
+constexpr std::array kTextLayoutNames{"tlTop", "tlCenter", "tlBottom"};
+constexpr std::array kFlowJustifyNames{"fjStart",        "fjCenter",      "fjEnd",
+                                       "fjSpaceBetween", "fjSpaceAround", "fjSpaceEvenly"};
+constexpr std::array kRowDistributionNames{"rdStart",        "rdCenter",      "rdEnd",
+                                           "rdSpaceBetween", "rdSpaceAround", "rdSpaceEvenly"};
+constexpr std::array kWrapAfterNames{"waAuto", "waForce", "waAvoid", "waForbid"};
+static_assert(kFlowStyleNames.size() == kFlowStyleCount);
+static_assert(kTextLayoutNames.size() == kTextLayoutCount);
+static_assert(kFlowJustifyNames.size() == kFlowJustifyCount);
+static_assert(kRowDistributionNames.size() == kRowDistributionCount);
+static_assert(kWrapAfterNames.size() == kWrapAfterCount);
+
+template <size_t N>
+tk::IdentifierList Identifiers(const char* typeName, const std::array<const char*, N>& names) {
+  return {typeName, std::vector<std::string>(names.begin(), names.end())};
+}
+
+const tk::IdentifierList kFlowStyle = Identifiers("TFlowStyle", kFlowStyleNames);
+const tk::IdentifierList kTextLayout = Identifiers("TTextLayout", kTextLayoutNames);
+const tk::IdentifierList kFlowJustify = Identifiers("TFlowJustify", kFlowJustifyNames);
+const tk::IdentifierList kRowDistribution = Identifiers("TRowDistribution", kRowDistributionNames);
+const tk::IdentifierList kWrapAfter = Identifiers("TWrapAfter", kWrapAfterNames);
 
 // An entry's Index is written after its rule, as the entries' stored form has it.
 constexpr int kIndexRank = tk::PropertyInfo::kDefaultRank + 1;
@@ -57,7 +74,8 @@ void RegisterFlowPanelClasses() {
   r.Register<E>(
       "TFlowPanelControl", "TCollectionItem", false,
       {
-          ReferenceProperty<E>(
+          // An entry places its control in the list's panel.
+          Placing(ReferenceProperty<E>(
               "Control", [](const E& e) -> TComponent* { return e.Control(); },
               [](E& e, TComponent* c) {
                 auto* control = dynamic_cast<TControl*>(c);
@@ -65,7 +83,7 @@ void RegisterFlowPanelClasses() {
                   throw EConvertError(c->Name() + " is a " + c->ClassName() + ", not a control");
                 e.SetControl(control);
               },
-              true),
+              true)),
           EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
           // Stored only when the entry grows.

@@ -19,6 +19,7 @@ enum class TFlowStyle : uint8_t {
 using enum TFlowStyle;
 
 inline constexpr int kFlowStyleCount = 8;
+static_assert(static_cast<int>(fsBottomTopRightLeft) + 1 == kFlowStyleCount);
 
 // Styles 0-3 flow along rows (the main axis is x), styles 4-7 along columns.
 constexpr bool IsRowStyle(TFlowStyle style) {
@@ -39,12 +40,14 @@ enum class TWrapAfter : uint8_t {
 using enum TWrapAfter;
 
 inline constexpr int kWrapAfterCount = 4;
+static_assert(static_cast<int>(waForbid) + 1 == kWrapAfterCount);
 
 // Placement of controls across their row.
 enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
 using enum TTextLayout;
 
 inline constexpr int kTextLayoutCount = 3;
+static_assert(static_cast<int>(tlBottom) + 1 == kTextLayoutCount);
 
 // How a finished row's free main-axis space is shared, in the row's own direction: start is
 // where the row's first control stands (the right edge in a right-to-left style).
@@ -59,6 +62,7 @@ enum class TFlowJustify : uint8_t {
 using enum TFlowJustify;
 
 inline constexpr int kFlowJustifyCount = 6;
+static_assert(static_cast<int>(fjSpaceEvenly) + 1 == kFlowJustifyCount);
 
 // How the rows share the inner area's free cross-axis space when they fit in it, in the
 // direction the rows advance (rdStart keeps upward rows at the bottom). Same rules as above,
@@ -74,5 +78,6 @@ enum class TRowDistribution : uint8_t {
 using enum TRowDistribution;
 
 inline constexpr int kRowDistributionCount = 6;
+static_assert(static_cast<int>(rdSpaceEvenly) + 1 == kRowDistributionCount);
 
 }  // namespace flow

@@ -9,6 +9,7 @@
 #include "flowpanel/flow_registration.h"
 #include "toolkit/controls/form.h"
 #include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/class_registry.h"
 #include "toolkit/persistence/component_reader.h"
 #include "toolkit/persistence/component_writer.h"
 #include "toolkit/persistence/stream/definition.h"
@@ -23,6 +24,8 @@ namespace {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   flow::RegisterFlowPanelClasses();
+  // The seeds' root class; a plain form stands in for it, as in formtool.
+  tk::ClassRegistry::Instance().Declare("TForm1", "TForm");
   return 0;
 }
 

@@ -24,8 +24,8 @@ static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
 namespace {
 
-// Larger than any sensible layout, small enough that a row of many items stays in 32 bits.
-constexpr int32_t kUnbounded = 1 << 28;
+// The main size of the pass that finds the widest row: as far as coordinates go.
+constexpr int32_t kUnbounded = INT32_MAX;
 
 // What the pass needs of an item, read from Qt once per invalidation.
 struct Hint {
@@ -37,12 +37,28 @@ struct Hint {
 struct Entry {
   QLayoutItem* item = nullptr;
   TWrapAfter wrap = waAuto;
+  uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
   bool placed = false;
 };
 
+// Sizes reported to Qt stay within its largest widget size, so that Qt adding margins to
+// them stays in range.
+int HintSize(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, 0, QWIDGETSIZE_MAX));
+}
+
 int32_t ClampToInt(int64_t v) {
   return tk::Saturate32(v);
+}
+
+// An item's rectangle, moved back inside the range a QRect can express (its last column and
+// row are x + width - 1 and y + height - 1) for places the pass saturated.
+QRect ItemRect(int64_t x, int64_t y, int width, int height) {
+  const auto fit = [](int64_t v, int size) {
+    return static_cast<int>(std::clamp<int64_t>(v, int64_t{INT32_MIN} + 1, INT32_MAX - size));
+  };
+  return {fit(x, width), fit(y, height), width, height};
 }
 
 }  // namespace
@@ -80,9 +96,9 @@ struct FlowLayout::Private {
   // appliedMirrorSum when appliedMirror.
   bool appliedFromItems = false;
   bool appliedMirror = false;
-  int appliedMirrorSum = 0;
+  int64_t appliedMirrorSum = 0;
 
-  bool Rows() const { return static_cast<int>(settings.style) < 4; }
+  bool Rows() const { return IsRowStyle(settings.style); }
 
   void EnsureHints() {
     if (hintsValid) return;
@@ -116,6 +132,8 @@ struct FlowLayout::Private {
         continue;
       }
       it.kind = ItemKind::kPlaced;
+      it.grow = entries[i].grow;
+      it.maxMain = rows ? h.max.width() : h.max.height();
       QSize s = h.size;
       if (rows) {
         if (s.width() > mainSize)
@@ -195,7 +213,7 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   }
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, {}, false});
+  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
   invalidate();
 }
 
@@ -260,6 +278,38 @@ FlowLayout::WrapRule FlowLayout::wrapAfter(int index) const {
 
 FlowLayout::WrapRule FlowLayout::wrapAfter(QWidget* widget) const {
   return wrapAfter(widget != nullptr ? indexOf(widget) : -1);
+}
+
+// ---- stretch factors
+
+bool FlowLayout::setStretch(int index, int stretch) {
+  if (index < 0 || index >= count()) {
+    qWarning("flow::FlowLayout::setStretch: index %d is outside 0..%d", index, count() - 1);
+    return false;
+  }
+  if (stretch < 0 || stretch > UINT16_MAX) {
+    qWarning("flow::FlowLayout::setStretch: stretch %d is outside 0..65535", stretch);
+    return false;
+  }
+  d_->entries[static_cast<size_t>(index)].grow = static_cast<uint16_t>(stretch);
+  invalidate();
+  return true;
+}
+
+bool FlowLayout::setStretchFactor(QWidget* widget, int stretch) {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i >= 0 && setStretch(i, stretch);
+}
+
+bool FlowLayout::setStretchFactor(QLayout* layout, int stretch) {
+  for (int i = 0; i < count(); ++i)
+    if (layout != nullptr && itemAt(i)->layout() == layout) return setStretch(i, stretch);
+  return false;
+}
+
+int FlowLayout::stretch(int index) const {
+  if (index < 0 || index >= count()) return 0;
+  return d_->entries[static_cast<size_t>(index)].grow;
 }
 
 // ---- settings
@@ -416,8 +466,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
       ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, d.scratch, &d.scratchBuffers);
-  const int cross =
-      ClampToInt(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  const int cross = HintSize(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
   d.measured[d.measuredNext] = {mainSize, cross};
   d.measuredNext = (d.measuredNext + 1) % d.measured.size();
   d.measuredCount = std::min(d.measuredCount + 1, d.measured.size());
@@ -440,7 +489,8 @@ QSize FlowLayout::minimumSize() const {
   for (const Hint& h : d_->hints)
     if (!h.empty) s = s.expandedTo(h.min);
   const QMargins m = contentsMargins();
-  s += QSize(m.left() + m.right(), m.top() + m.bottom());
+  s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
+            HintSize(int64_t{s.height()} + m.top() + m.bottom()));
   // Columns need their width at the present height; Qt has no width for height to ask.
   if (!d_->Rows() && geometry().height() > 0) {
     d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
@@ -453,10 +503,11 @@ QSize FlowLayout::minimumSize() const {
 QSize FlowLayout::sizeHint() const {
   if (d_->sizeHint) return *d_->sizeHint;
   d_->EnsureHints();
-  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment
-  // and justify change no break, so the plain settings measure it.
+  // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
+  // justify and growing change no break, so the plain settings measure it.
   const bool rows = d_->Rows();
   d_->FillItems(kUnbounded, d_->scratch);
+  for (FlowItem& it : d_->scratch) it.grow = 0;
   FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
                            effectiveControlGap(), effectiveRowGap());
   p.justify = fjStart;
@@ -468,8 +519,8 @@ QSize FlowLayout::sizeHint() const {
     widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
-  const int main = ClampToInt((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
-                              (rows ? m.left() + m.right() : m.top() + m.bottom()));
+  const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
+                            (rows ? m.left() + m.right() : m.top() + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
   if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
@@ -480,7 +531,7 @@ QSize FlowLayout::sizeHint() const {
 Qt::Orientations FlowLayout::expandingDirections() const {
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
-    if (!e.item->isEmpty()) o |= e.item->expandingDirections();
+    if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
   return o;
 }
 
@@ -521,7 +572,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
-  const int mirrorSum = 2 * area.x() + area.width();
+  const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared.
   size_t from = 0, to = d.entries.size();
@@ -537,8 +588,9 @@ void FlowLayout::setGeometry(const QRect& rect) {
       e.placed = false;
       continue;
     }
-    const int x = mirror ? mirrorSum - it.left - it.width : it.left;
-    const QRect r(x, it.top, it.width, it.height);
+    const int width = it.PlacedWidth(d.settings.style);
+    const QRect r = ItemRect(mirror ? mirrorSum - it.left - width : it.left, it.top, width,
+                             it.PlacedHeight(d.settings.style));
     if (e.placed && e.applied == r) continue;
     e.item->setGeometry(r);
     e.applied = r;

@@ -97,6 +97,15 @@ class FlowLayout : public QLayout {
   WrapRule wrapAfter(int index) const;
   WrapRule wrapAfter(QWidget* widget) const;
 
+  // An item's stretch factor (as CSS flex-grow; 0, the default, keeps its size): a row's free
+  // space is shared among its items in proportion to their factors, each growing at most to
+  // its maximum size, before justify shares what is left. 0..65535; the forms fail (the index
+  // form with a warning) for a value outside that or an item not in this layout.
+  bool setStretch(int index, int stretch);
+  bool setStretchFactor(QWidget* widget, int stretch);
+  bool setStretchFactor(QLayout* layout, int stretch);
+  int stretch(int index) const;
+
   // The settings; each left at its default gives the classic flow.
   Style flowStyle() const;
   void setFlowStyle(Style style);

@@ -1,8 +1,11 @@
 #include "qtflow/flowwidget.h"
 
 #include <QChildEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QEvent>
+#include <QMetaEnum>
 #include <QMetaObject>
+#include <QVariant>
 
 #include <utility>
 
@@ -25,7 +28,46 @@ void FlowWidget::AdoptChildren() const {
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
     if (layout_->indexOf(child.data()) >= 0) continue;
     layout_->addWidget(child.data());
+    child->installEventFilter(const_cast<FlowWidget*>(this));
+    ApplyChildProperties(child.data());
   }
+}
+
+namespace {
+constexpr char kWrapProperty[] = "flowWrapAfter";
+constexpr char kStretchProperty[] = "flowStretch";
+}  // namespace
+
+void FlowWidget::ApplyChildProperties(QWidget* child) const {
+  const QVariant wrap = child->property(kWrapProperty);
+  if (wrap.isValid()) {
+    const QMetaEnum rules = QMetaEnum::fromType<FlowLayout::WrapRule>();
+    bool ok = false;
+    int rule = wrap.toInt(&ok);
+    if (!ok) rule = rules.keyToValue(wrap.toString().toUtf8().constData(), &ok);
+    if (!ok || rules.valueToKey(rule) == nullptr)
+      qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a wrap rule", kWrapProperty,
+               qPrintable(child->objectName()), qPrintable(wrap.toString()));
+    else
+      layout_->setWrapAfter(child, static_cast<FlowLayout::WrapRule>(rule));
+  }
+  const QVariant stretch = child->property(kStretchProperty);
+  if (stretch.isValid()) {
+    bool ok = false;
+    const int factor = stretch.toInt(&ok);
+    if (!ok || !layout_->setStretchFactor(child, factor))
+      qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a stretch factor 0..65535",
+               kStretchProperty, qPrintable(child->objectName()), qPrintable(stretch.toString()));
+  }
+}
+
+bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::DynamicPropertyChange && watched->parent() == this) {
+    const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+    if (name == kWrapProperty || name == kStretchProperty)
+      ApplyChildProperties(static_cast<QWidget*>(watched));
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 bool FlowWidget::event(QEvent* event) {
@@ -109,6 +151,10 @@ bool FlowWidget::setWrapAfter(QWidget* child, FlowLayout::WrapRule rule) {
 }
 FlowLayout::WrapRule FlowWidget::wrapAfter(QWidget* child) const {
   return flowLayout()->wrapAfter(child);
+}
+
+bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
+  return flowLayout()->setStretchFactor(child, stretch);
 }
 
 }  // namespace flow

@@ -1,7 +1,9 @@
 // A container widget whose children flow: every child widget created with it as parent joins
 // its FlowLayout in creation order, so forms from Qt Designer (.ui files, uic, QUiLoader) work
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
-// (qproperty-flowStyle: TopBottomLeftRight).
+// (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
+// properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
+// its value) and "flowStretch" (0..65535).
 #pragma once
 
 #include <QList>
@@ -54,14 +56,20 @@ class FlowWidget : public QWidget {
   // The rule after a child; false for a widget that is not one of the flowing children.
   bool setWrapAfter(QWidget* child, FlowLayout::WrapRule rule);
   FlowLayout::WrapRule wrapAfter(QWidget* child) const;
+  // A child's stretch factor (FlowLayout::setStretch); false for a widget that is not one of
+  // the flowing children or a factor outside 0..65535.
+  bool setStretchFactor(QWidget* child, int stretch);
 
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Children announced by ChildAdded join once they are whole (polished, asked for, or when
   // control returns to the event loop): during ChildAdded a child is still being constructed.
   void AdoptChildren() const;
+  // Applies a child's flowWrapAfter and flowStretch properties, warning about bad values.
+  void ApplyChildProperties(QWidget* child) const;
 
   FlowLayout* layout_;
   mutable QList<QPointer<QWidget>> pending_;

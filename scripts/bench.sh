@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them, each printing its table of ratios from its
-# own run: the headless flow pass (flow_bench), re-layout through the Qt backend on Qt's
-# offscreen platform (flow_qt_bench), and the program's start-up to its first shown frame on
-# a private virtual X server against a bare Qt window and a plain Qt window with the same
-# eight buttons (first_frame, median of STARTUP_RUNS runs each, default 15), the share of
-# start-up spent in our code (startup_phases: reading the definition, creating the components),
-# and the Qt flow layout's setGeometry against Qt's example flow layout, a grid layout and a bare setGeometry
-# loop (qtflow_bench).
+# own run: the headless flow pass (flow_bench), reading definitions of 1e3 to 1e6 buttons as
+# formtool's check and layout do (read_bench, linear within 1.5x per decade), re-layout
+# through the Qt backend on Qt's offscreen platform (flow_qt_bench, with the resize of a
+# scrolling form that moves only what can be seen), and the program's start-up to its first
+# shown frame on a private virtual X server against a bare Qt window and a plain Qt window with
+# the same eight buttons (first_frame, median of STARTUP_RUNS runs each, default 15), with the
+# share of start-up spent in our code (startup_phases: reading the definition, creating the
+# components); and the Qt flow layout's setGeometry against Qt's example flow layout, a grid
+# layout and a bare setGeometry loop (qtflow_bench).
 # Installs what is missing first. Arguments go to flow_bench, e.g. --max-n=10000 or
 # --benchmark_filter=uniform.
 set -euo pipefail
@@ -17,11 +19,15 @@ dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOW_BUILD_BENCH=ON \
   -DFLOW_BUILD_TESTS=OFF >/dev/null
 # At most six jobs: the machine is shared.
-cmake --build "$dir" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target flow_bench flow_qt_bench \
-  first_frame bare_qt_window qt_buttons_window flowapp startup_phases qtflow_bench
+cmake --build "$dir" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target flow_bench read_bench \
+  flow_qt_bench first_frame bare_qt_window qt_buttons_window flowapp startup_phases qtflow_bench
 
 echo "== Headless flow pass"
 "$dir/bench/flow_bench" "$@"
+
+echo
+echo "== Reading definitions"
+"$dir/bench/reading/read_bench"
 
 source scripts/x11-session.sh
 x11_session 1024x768x24

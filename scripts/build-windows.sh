@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Cross-builds the 32-bit Windows executable and the Windows test programs:
 #   scripts/build-windows.sh [build-dir]      (default build-win32; the .exe lands in <build-dir>/app)
+#   FLOW_JOBS=N caps the parallel build jobs (all cores by default).
 # Steps: host tools the build runs (formtool), GoogleTest from Debian's sources with the mingw
 # posix compilers, then the project with the mingw toolchain. Installs missing packages first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-$root/build-win32}" && cd "${1:-$root/build-win32}" && pwd)
-jobs=$(nproc)
+jobs=${FLOW_JOBS:-$(nproc)}
 toolchain=$root/cmake/toolchains/mingw-i686.cmake
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)

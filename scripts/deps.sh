@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing.
 # Usage: scripts/deps.sh build|gui|bench|windows ...   (as root directly, otherwise through sudo)
+# Waits (up to DEPS_LOCK_WAIT seconds, default 600) while another process holds apt's lock.
 set -euo pipefail
 
 packages=()
@@ -9,7 +10,7 @@ for set in "$@"; do
     build) packages+=(cmake ninja-build g++ clang-14 libclang-rt-14-dev libgtest-dev libgmock-dev
                       libbenchmark-dev qt6-base-dev libx11-dev qt6-tools-dev libqt6opengl6-dev) ;;
     gui) packages+=(xvfb xdotool x11-utils x11-apps imagemagick libx11-dev) ;;
-    bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb) ;;
+    bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils) ;;
     windows) packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine icoutils file) ;;
     *) echo "deps.sh: unknown package set '$set'" >&2; exit 2 ;;
   esac
@@ -22,12 +23,48 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+
+# Another installer (an unattended upgrade, a second set-up run) may hold the package manager's
+# locks. apt waits for dpkg's lock itself when given a timeout; the package lists' lock and
+# dpkg's own commands are tried again every few seconds. All within DEPS_LOCK_WAIT seconds
+# (default ten minutes), then the command fails as apt does.
+lock_wait=${DEPS_LOCK_WAIT:-600}
+lock_retry=${DEPS_LOCK_RETRY:-5}
+deadline=$((SECONDS + lock_wait))
+lock_held='Could not get lock|Unable to lock|Unable to acquire the dpkg frontend lock|lock was locked by another process'
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+
+# waiting COMMAND...: runs it, again while it fails only because a lock is held.
+waiting() {
+  local status
+  while true; do
+    status=0
+    "$@" 2>"$errors" || status=$?
+    cat "$errors" >&2
+    [ "$status" -eq 0 ] && return 0
+    if ! grep -Eq "$lock_held" "$errors"; then return "$status"; fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "deps.sh: the package manager's lock is still held after ${lock_wait} s; giving up" >&2
+      return "$status"
+    fi
+    echo "deps.sh: another process holds the package manager's lock; trying again in ${lock_retry} s" >&2
+    sleep "$lock_retry"
+  done
+}
+
+apt_get() {
+  local left=$((deadline - SECONDS))
+  [ "$left" -gt 0 ] || left=0
+  waiting "${sudo[@]}" apt-get -o DPkg::Lock::Timeout="$left" "$@"
+}
+
 echo "Installing missing packages: ${missing[*]}"
 for p in "${missing[@]}"; do
   if [[ "$p" == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo[@]}" dpkg --add-architecture i386
+    waiting "${sudo[@]}" dpkg --add-architecture i386
   fi
 done
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

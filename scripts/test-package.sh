@@ -64,7 +64,7 @@ cmake -S "$root/examples/consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_P
 cmake --build "$work/consumer" -j "$jobs" >/dev/null
 "$work/consumer/plain_flow" >"$work/plain.txt"
 grep -qx '4 0 25' "$work/plain.txt" || fail "plain_flow placed the fifth box elsewhere: $(cat "$work/plain.txt")"
-[ -n "${SKIPQT:-}" ] || QT_QPA_PLATFORM=offscreen "$work/consumer/flow_form" --check --shots "$build/screenshots/consumer"
+QT_QPA_PLATFORM=offscreen "$work/consumer/flow_form" --check --shots "$build/screenshots/consumer"
 
 # The same example with the sources as a subproject: the libraries only.
 cmake -S "$root/examples/consumer" -B "$work/sub" -G Ninja -DFLOWPANEL_SOURCE_DIR="$root" >/dev/null

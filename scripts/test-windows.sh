@@ -3,7 +3,7 @@
 # Wine runs the unit and window tests (ctest, Wine as the emulator, hidden windows), checks the
 # executable's format, resources and imports, and saves screenshots of the real program on a
 # virtual X server to <build-dir>/screenshots/.
-#   scripts/test-windows.sh [build-dir]      (default build-win32)
+#   scripts/test-windows.sh [build-dir]      (default build-win32; FLOW_JOBS=N caps parallel jobs)
 # Runs when CI is set or Wine is installed; otherwise says so and skips.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +23,7 @@ built=$(date +%s)
 trap flow_wine_stop EXIT
 flow_wine_hold_desktop "$build/tests/win32/window_driver.exe"
 # A test stuck under Wine fails after two minutes instead of holding the run.
-(cd "$build" && ctest --output-on-failure --timeout 120 -j "$(nproc)")
+(cd "$build" && ctest --output-on-failure --timeout 120 -j "${FLOW_JOBS:-$(nproc)}")
 tested=$(date +%s)
 
 program=$(find "$build/app" -maxdepth 1 -name '*.exe' | head -n 1)

@@ -10,23 +10,35 @@
 #   x11_screenshot ID FILE      saves the window once its picture has settled
 
 x11_start() {
-  local screen=${1:-1280x800x24} numfile i
-  numfile=$(mktemp)
-  # -displayfd: the server picks a free display and writes its number once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>/dev/null &
-  X11_SERVER_PID=$!
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$numfile" ] && break
-    kill -0 "$X11_SERVER_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$numfile" ]; then
+  local screen=${1:-1280x800x24} numfile display attempt i
+  # A loaded machine can lose a server between its start and the first client; then the next
+  # attempt starts another.
+  for ((attempt = 0; attempt < 3; attempt++)); do
+    numfile=$(mktemp)
+    # -displayfd: the server picks a free display and writes its number once it listens.
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>/dev/null &
+    X11_SERVER_PID=$!
+    for ((i = 0; i < 100; i++)); do
+      [ -s "$numfile" ] && break
+      kill -0 "$X11_SERVER_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    display=":$(tr -d '\n' <"$numfile")"
     rm -f "$numfile"
-    echo "x11_start: Xvfb did not start" >&2
-    return 1
-  fi
-  export DISPLAY=":$(tr -d '\n' <"$numfile")"
-  rm -f "$numfile"
+    if [ "$display" != ":" ]; then
+      for ((i = 0; i < 50; i++)); do
+        if xdpyinfo -display "$display" >/dev/null 2>&1; then
+          export DISPLAY=$display
+          return 0
+        fi
+        kill -0 "$X11_SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+      done
+    fi
+    x11_stop
+  done
+  echo "x11_start: Xvfb did not start" >&2
+  return 1
 }
 
 x11_stop() {

@@ -155,7 +155,8 @@ double Timed(Body&& body) {
 
 // Every widget moving: the area one pixel to the right and back in turn. Each iteration is one
 // of our calls and two runs of a bare loop setting every widget's rectangle (there and back),
-// as Qt's cost of a move drifts; Qt handles what they queued every few iterations, untimed.
+// taking turns as Qt's cost of a move drifts; Qt handles what they queued every few
+// iterations, untimed.
 struct MoveFigures {
   double oursNs = 0, bareNs = 0;
   uint64_t ours = 0, bare = 0;
@@ -178,16 +179,22 @@ void MoveAll(benchmark::State& state, size_t n) {
   };
   MoveFigures& f = g_moves[n];
   bool atRight = false;
+  auto bareThereAndBack = [&] {
+    for (bool to : {!atRight, atRight}) {
+      f.bareNs += Timed([&] { bareTo(to); });
+      ++f.bare;
+    }
+  };
   for (auto _ : state) {
+    // Ours goes first in every other iteration, so that neither side always follows the other.
+    const bool oursFirst = f.ours % 2 == 0;
+    if (!oursFirst) bareThereAndBack();
     atRight = !atRight;
     const double ours = Timed([&] { l.setGeometry(rectAt(atRight ? 1 : 0)); });
     state.SetIterationTime(ours * 1e-9);
     f.oursNs += ours;
     ++f.ours;
-    for (bool to : {!atRight, atRight}) {
-      f.bareNs += Timed([&] { bareTo(to); });
-      ++f.bare;
-    }
+    if (oursFirst) bareThereAndBack();
     if (f.ours % 8 == 0) Settle();
   }
   Settle();
@@ -217,7 +224,9 @@ void Register() {
       NoMove(s, k, Kind::kGrid);
     })->UseRealTime();
     add("same/ours", SameRect)->UseRealTime();
-    add("move/ours", MoveAll)->UseManualTime();
+    add("move/ours", MoveAll)
+        ->Iterations(std::max<benchmark::IterationCount>(60, Iterations(n)))
+        ->UseManualTime();
   }
 }
 

@@ -78,7 +78,7 @@ void Build(Form& form, ClickCounter& counter) {
     QObject::connect(button, &QPushButton::clicked, &counter, &ClickCounter::count);
     add(button);
   }
-  form.layout->setWrapAfter(form.items[5], flow::FlowLayout::WrapForce);  // buttons start a row
+  form.layout->setWrapAfter(form.items[5], flow::FlowLayout::WrapForce);  // Age starts a row
 
   form.scroll->setWidget(form.content);
   form.window.setCentralWidget(form.scroll);
@@ -138,7 +138,8 @@ int Check(Form& form, const QString& shots) {
   form.window.show();
   int failures = 0, previousRows = 0;
   for (int width : {720, 360}) {
-    form.window.resize(width, 300);
+    // Low enough that the narrow form scrolls.
+    form.window.resize(width, 110);
     QApplication::processEvents();
     const int rows = Rows(form);
     QStringList faults = Faults(form);
@@ -147,8 +148,9 @@ int Check(Form& form, const QString& shots) {
     previousRows = rows;
     for (const QString& f : faults) std::fprintf(stderr, "width %d: %s\n", width, qPrintable(f));
     failures += static_cast<int>(faults.size());
-    std::printf("width %d: %d rows, form %d x %d\n", width, rows, form.content->width(),
-                form.content->height());
+    std::printf("width %d: %d rows, form %d x %d, scroll range %d\n", width, rows,
+                form.content->width(), form.content->height(),
+                form.scroll->verticalScrollBar()->maximum());
     if (!shots.isEmpty()) {
       QDir().mkpath(shots);
       form.window.grab().save(QString("%1/flow_form-%2.png").arg(shots).arg(width));

@@ -1,25 +1,31 @@
 #include "examples/gallery/gallery_form.h"
 
 #include <algorithm>
+#include <iterator>
 
 TGalleryForm* GalleryForm = nullptr;
 
 namespace {
 
-const char* const kStyles[] = {"left-right, top-bottom", "right-left, top-bottom",
-                               "left-right, bottom-top", "right-left, bottom-top",
-                               "top-bottom, left-right", "bottom-top, left-right",
-                               "top-bottom, right-left", "bottom-top, right-left"};
-const char* const kLayouts[] = {"top", "center", "bottom"};
-const char* const kShares[] = {"start",         "center",       "end",
-                               "space between", "space around", "space evenly"};
-const char* const kWraps[] = {"auto", "force", "avoid", "forbid"};
+constexpr const char* kStyles[] = {"left-right, top-bottom", "right-left, top-bottom",
+                                   "left-right, bottom-top", "right-left, bottom-top",
+                                   "top-bottom, left-right", "bottom-top, left-right",
+                                   "top-bottom, right-left", "bottom-top, right-left"};
+constexpr const char* kLayouts[] = {"top", "center", "bottom"};
+constexpr const char* kShares[] = {"start",         "center",       "end",
+                                   "space between", "space around", "space evenly"};
+constexpr const char* kWraps[] = {"auto", "force", "avoid", "forbid"};
+static_assert(std::size(kStyles) == flow::kFlowStyleCount);
+static_assert(std::size(kLayouts) == flow::kTextLayoutCount);
+static_assert(std::size(kShares) == flow::kFlowJustifyCount);
+static_assert(std::size(kShares) == flow::kRowDistributionCount);
+static_assert(std::size(kWraps) == flow::kWrapAfterCount);
 const char* const kFrames[] = {"none", "raised bevel", "border and two bevels"};
 
-// The next value of a small enumeration, wrapping round.
-template <class E>
-E Next(E value, int count) {
-  return static_cast<E>((static_cast<int>(value) + 1) % count);
+// The next value of an enumeration of count values, wrapping round.
+template <int Count, class E>
+E Next(E value) {
+  return static_cast<E>((static_cast<int>(value) + 1) % Count);
 }
 
 constexpr int32_t kGapStep = 2;
@@ -55,9 +61,7 @@ TGalleryForm::TGalleryForm(tk::TComponent* owner) : tk::TForm(owner, CreateNewTa
 
 void TGalleryForm::Connect() {
   flow::TFlowPanel& f = *Flow;
-  stored_ = {f.FlowStyle(),         f.FlowLayout(),   f.FlowJustify(),
-             f.RowDistribution(),   f.ControlGap(),   f.RowGap(),
-             f.MaxControlsPerRow(), f.BalancedRows(), f.AutoWrap()};
+  stored_ = f.Settings();
   for (int i = 0; i < f.ControlList().Count(); ++i) {
     tk::TControl* c = f.ControlList().Items(i)->Control();
     if (c == nullptr) continue;
@@ -68,19 +72,19 @@ void TGalleryForm::Connect() {
   }
 
   StyleButton->OnClick = [this](tk::TControl&) {
-    Flow->SetFlowStyle(Next(Flow->FlowStyle(), 8));
+    Flow->SetFlowStyle(Next<flow::kFlowStyleCount>(Flow->FlowStyle()));
     ShowSettings();
   };
   LayoutButton->OnClick = [this](tk::TControl&) {
-    Flow->SetFlowLayout(Next(Flow->FlowLayout(), 3));
+    Flow->SetFlowLayout(Next<flow::kTextLayoutCount>(Flow->FlowLayout()));
     ShowSettings();
   };
   JustifyButton->OnClick = [this](tk::TControl&) {
-    Flow->SetFlowJustify(Next(Flow->FlowJustify(), 6));
+    Flow->SetFlowJustify(Next<flow::kFlowJustifyCount>(Flow->FlowJustify()));
     ShowSettings();
   };
   DistributionButton->OnClick = [this](tk::TControl&) {
-    Flow->SetRowDistribution(Next(Flow->RowDistribution(), 6));
+    Flow->SetRowDistribution(Next<flow::kRowDistributionCount>(Flow->RowDistribution()));
     ShowSettings();
   };
   // The minus and plus buttons step a number; the one between them sets it to 0.
@@ -100,7 +104,9 @@ void TGalleryForm::Connect() {
     Flow->SetAutoWrap(!Flow->AutoWrap());
     ShowSettings();
   };
-  FrameButton->OnClick = [this](tk::TControl&) { SetFrame((frame_ + 1) % 3); };
+  FrameButton->OnClick = [this](tk::TControl&) {
+    SetFrame((frame_ + 1) % static_cast<int>(std::size(kFrames)));
+  };
   SelectButton->OnClick = [this](tk::TControl&) {
     if (!items_.empty()) Select((selected_ + 1) % static_cast<int>(items_.size()));
   };
@@ -109,7 +115,7 @@ void TGalleryForm::Connect() {
     const int entry = Flow->ControlList().IndexOfControl(items_[static_cast<size_t>(selected_)]);
     if (entry < 0) return;
     flow::TFlowPanelControl& e = *Flow->ControlList().Items(entry);
-    e.SetWrapAfter(Next(e.WrapAfter(), 4));
+    e.SetWrapAfter(Next<flow::kWrapAfterCount>(e.WrapAfter()));
     ShowSettings();
   };
   VisibleButton->OnClick = [this](tk::TControl&) {
@@ -172,20 +178,14 @@ void TGalleryForm::SetFrame(int kind) {
 
 void TGalleryForm::Reset() {
   flow::TFlowPanel& f = *Flow;
-  f.ControlList().BeginUpdate();
-  for (int i = 0; i < f.ControlList().Count(); ++i)
-    f.ControlList().Items(i)->SetWrapAfter(flow::waAuto);
-  f.ControlList().EndUpdate();
+  {
+    // One pass for all the rules.
+    tk::CollectionUpdateGuard update(f.ControlList());
+    for (int i = 0; i < f.ControlList().Count(); ++i)
+      f.ControlList().Items(i)->SetWrapAfter(flow::waAuto);
+  }
   for (tk::TControl* c : items_) c->SetVisible(true);
-  f.SetFlowStyle(stored_.style);
-  f.SetFlowLayout(stored_.layout);
-  f.SetFlowJustify(stored_.justify);
-  f.SetRowDistribution(stored_.distribution);
-  f.SetControlGap(stored_.controlGap);
-  f.SetRowGap(stored_.rowGap);
-  f.SetMaxControlsPerRow(stored_.maxPerRow);
-  f.SetBalancedRows(stored_.balanced);
-  f.SetAutoWrap(stored_.autoWrap);
+  f.SetSettings(stored_);
   SetFrame(1);
   Select(0);
 }

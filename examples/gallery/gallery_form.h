@@ -45,15 +45,6 @@ class TGalleryForm : public tk::TForm {
   tk::TButton* ResetButton = nullptr;
 
  private:
-  struct Stored {
-    flow::TFlowStyle style;
-    flow::TTextLayout layout;
-    flow::TFlowJustify justify;
-    flow::TRowDistribution distribution;
-    int32_t controlGap, rowGap, maxPerRow;
-    bool balanced, autoWrap;
-  };
-
   // The settings that the minus, middle and plus buttons step, set to 0 and step.
   enum class Number : uint8_t { kControlGap, kRowGap, kMaxPerRow };
   int32_t GetNumber(Number n) const;
@@ -69,9 +60,9 @@ class TGalleryForm : public tk::TForm {
 
   std::vector<tk::TControl*> items_;  // the flow's controls, in flow order as stored
   std::vector<std::string> captions_;
-  Stored stored_{};
-  int selected_ = 0;  // list index in the flow
-  int frame_ = 1;     // 0 none, 1 raised bevel, 2 border with two bevels
+  flow::FlowSettings stored_;  // the flow's settings as stored
+  int selected_ = 0;           // list index in the flow
+  int frame_ = 1;              // 0 none, 1 raised bevel, 2 border with two bevels
 };
 
 extern TGalleryForm* GalleryForm;

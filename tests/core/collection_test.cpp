@@ -64,6 +64,26 @@ TEST(Collection, SettingIndexMovesTheItem) {
   EXPECT_EQ(c.Values(), (std::vector<int>{3, 2, 0, 1}));
 }
 
+// Every item knows its position after any change.
+TEST(Collection, IndexesStayExactThroughInsertDeleteAndMove) {
+  ItemList c;
+  Fill(c, {0, 1, 2, 3, 4});
+  auto check = [&c](const char* step) {
+    for (int i = 0; i < c.Count(); ++i) EXPECT_EQ(c.At(i)->Index(), i) << step;
+  };
+  check("added");
+  static_cast<Item*>(c.Insert(1))->value = 9;
+  check("inserted");
+  c.Move(0, 4);
+  check("moved forward");
+  c.Move(5, 1);
+  check("moved back");
+  c.Delete(2);
+  check("deleted");
+  Item loose;
+  EXPECT_EQ(loose.Index(), -1);
+}
+
 TEST(Collection, UpdateBracketReportsOnceAtTheEnd) {
   ItemList c;
   c.BeginUpdate();

@@ -55,6 +55,29 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner) {
   }
 }
 
+// One rule for every name, the owner's included: no two of an owner and what it owns share a
+// name, whatever the case; renaming keeps the lookup exact.
+TEST(Component, NamesDifferFromTheOwnersAndRenamesAreFound) {
+  tk::TComponent root(nullptr);
+  root.SetName("Form1");
+  auto* a = new tk::TComponent(&root);
+  EXPECT_THROW(a->SetName("form1"), tk::EComponentError);
+  a->SetName("Button1");
+  EXPECT_THROW(root.SetName("BUTTON1"), tk::EComponentError);
+  a->SetName("button1");  // only the case changes: still the same component
+  EXPECT_EQ(root.FindComponent("BUTTON1"), a);
+  a->SetName("Other");
+  EXPECT_EQ(root.FindComponent("button1"), nullptr);
+  EXPECT_EQ(root.FindComponent("OTHER"), a);
+  a->SetName("");
+  EXPECT_EQ(root.FindComponent("Other"), nullptr);
+  auto* b = new tk::TComponent(&root);
+  b->SetName("Other");
+  EXPECT_EQ(root.FindComponent("other"), b);
+  root.SetName("Button1");
+  EXPECT_EQ(root.Name(), "Button1");
+}
+
 TEST(Component, StateFlags) {
   tk::TComponent root(nullptr);
   auto* child = new tk::TComponent(&root);

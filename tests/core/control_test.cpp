@@ -138,6 +138,19 @@ TEST(Control, TabOrderFollowsInsertionAndCanBeMoved) {
   b[2]->SetTabOrder(0);
   EXPECT_EQ(form->TabList(), (std::vector<tk::TWinControl*>{b[2], b[0], b[1]}));
   EXPECT_TRUE(b[0]->TabStop());
+  // Every control knows its place after moves and removals.
+  auto places = [form](const char* step) {
+    for (size_t i = 0; i < form->TabList().size(); ++i)
+      EXPECT_EQ(form->TabList()[i]->TabOrder(), static_cast<int>(i)) << step;
+  };
+  places("moved");
+  b[0]->SetTabOrder(2);
+  places("moved back");
+  delete b[2];
+  places("first freed");
+  b[1]->SetParent(nullptr);
+  EXPECT_EQ(b[1]->TabOrder(), -1);
+  places("one left");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ using flow::TWrapAfter;
 using testing_support::AllStyles;
 using testing_support::Box;
 using testing_support::FlowPos;
-using testing_support::Settings;
 using testing_support::StyledFlow;
 using F = std::vector<FlowPos>;
 constexpr FlowPos kHidden{-1, -1};
@@ -25,7 +24,7 @@ struct BalanceCase {
   const char* name;
   int32_t mainSize;
   std::vector<int32_t> lengths;  // 25 thick
-  Settings settings;
+  flow::FlowSettings settings;
   std::vector<std::pair<int, TWrapAfter>> rules = {};
   std::vector<int> hidden = {};
   F expected = {};
@@ -37,9 +36,9 @@ class Balanced : public testing::TestWithParam<std::tuple<BalanceCase, flow::TFl
 TEST_P(Balanced, EvensOutTheRows) {
   const auto& [c, style] = GetParam();
   StyledFlow flow(style, c.mainSize, 400);
-  Settings s = c.settings;
+  flow::FlowSettings s = c.settings;
   s.balanced = true;
-  testing_support::Apply(flow.Panel(), s);
+  testing_support::UseSettings(flow.Panel(), s);
   for (int32_t length : c.lengths) flow.Add(Box{length, 25});
   for (int i : c.hidden) flow.Fixture().buttons[static_cast<size_t>(i)]->SetVisible(false);
   for (auto [i, rule] : c.rules) flow.Fixture().Entry(i).SetWrapAfter(rule);
@@ -170,7 +169,7 @@ struct Case {
 };
 
 bool Rows(const Case& c) {
-  return static_cast<int>(c.params.style) < 4;
+  return flow::IsRowStyle(c.params.style);
 }
 int64_t Length(const Case& c, const FlowItem& it) {
   return Rows(c) ? it.OuterWidth() : it.OuterHeight();

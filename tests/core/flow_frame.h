@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,32 +28,17 @@ struct FlowPos {
   }
 };
 
-struct Settings {
-  int32_t controlGap = 0, rowGap = 0;
-  flow::TFlowJustify justify = flow::fjStart;
-  flow::TRowDistribution distribution = flow::rdStart;
-  int32_t maxPerRow = 0;
-  bool balanced = false;
-  bool autoWrap = true;
-  flow::TTextLayout layout = flow::tlTop;
-};
-
-inline void Apply(flow::TCustomFlowPanel& panel, const Settings& s) {
-  panel.SetControlGap(s.controlGap);
-  panel.SetRowGap(s.rowGap);
-  panel.SetFlowJustify(s.justify);
-  panel.SetRowDistribution(s.distribution);
-  panel.SetMaxControlsPerRow(s.maxPerRow);
-  panel.SetBalancedRows(s.balanced);
-  panel.SetAutoWrap(s.autoWrap);
-  panel.SetFlowLayout(s.layout);
+// The panel's settings with the style it already has: cases give every setting but the style.
+inline void UseSettings(flow::TCustomFlowPanel& panel, flow::FlowSettings s) {
+  s.style = panel.FlowStyle();
+  panel.SetSettings(s);
 }
 
 inline bool RowsHorizontal(flow::TFlowStyle style) {
-  return static_cast<int>(style) < 4;
+  return flow::IsRowStyle(style);
 }
 inline bool MainForward(flow::TFlowStyle style) {
-  return static_cast<int>(style) % 2 == 0;
+  return flow::IsMainForward(style);
 }
 inline bool CrossForward(flow::TFlowStyle style) {
   const int s = static_cast<int>(style);
@@ -63,14 +49,16 @@ inline std::string StyleName(flow::TFlowStyle style) {
   static const char* const names[] = {
       "LeftRightTopBottom", "RightLeftTopBottom", "LeftRightBottomTop", "RightLeftBottomTop",
       "TopBottomLeftRight", "BottomTopLeftRight", "TopBottomRightLeft", "BottomTopRightLeft"};
+  static_assert(std::size(names) == flow::kFlowStyleCount);
   return names[static_cast<int>(style)];
 }
 
 inline const std::vector<flow::TFlowStyle>& AllStyles() {
-  static const std::vector<flow::TFlowStyle> styles = {
-      flow::fsLeftRightTopBottom, flow::fsRightLeftTopBottom, flow::fsLeftRightBottomTop,
-      flow::fsRightLeftBottomTop, flow::fsTopBottomLeftRight, flow::fsBottomTopLeftRight,
-      flow::fsTopBottomRightLeft, flow::fsBottomTopRightLeft};
+  static const std::vector<flow::TFlowStyle> styles = [] {
+    std::vector<flow::TFlowStyle> v;
+    for (int i = 0; i < flow::kFlowStyleCount; ++i) v.push_back(static_cast<flow::TFlowStyle>(i));
+    return v;
+  }();
   return styles;
 }
 

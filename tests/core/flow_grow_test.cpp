@@ -8,8 +8,8 @@
 #include "flow_frame.h"
 #include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_registration.h"
-#include "toolkit/persistence/component_writer.h"
 #include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/component_writer.h"
 #include "toolkit/persistence/stream/text_printer.h"
 
 namespace {

@@ -163,7 +163,7 @@ class RowAlignment : public testing::TestWithParam<AlignCase> {};
 
 TEST_P(RowAlignment, ShiftsControlsAcrossTheRow) {
   const AlignCase& c = GetParam();
-  const bool columns = static_cast<int>(c.style) >= 4;
+  const bool columns = !flow::IsRowStyle(c.style);
   FlowFixture f(302, 150);
   f.panel->SetFlowStyle(c.style);
   f.panel->SetFlowLayout(c.layout);

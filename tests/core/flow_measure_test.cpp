@@ -11,7 +11,6 @@ namespace {
 using testing_support::AllStyles;
 using testing_support::FlowFixture;
 using testing_support::RowsHorizontal;
-using testing_support::Settings;
 
 // Cross extent of the placed controls' outer boxes, frame included on both sides.
 int32_t PlacedCrossExtent(const FlowFixture& f, bool rows) {
@@ -32,7 +31,7 @@ int32_t PlacedCrossExtent(const FlowFixture& f, bool rows) {
 
 struct MeasureCase {
   const char* name;
-  Settings settings;
+  flow::FlowSettings settings;
   bool frame;
   friend void PrintTo(const MeasureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -63,7 +62,7 @@ TEST_P(HeightForWidth, PredictsTheExtentOfARealPass) {
     f.panel->SetBevelOuter(tk::bvRaised);
     f.panel->SetBevelInner(tk::bvLowered);
   }
-  testing_support::Apply(*f.panel, c.settings);
+  testing_support::UseSettings(*f.panel, c.settings);
   Populate(f);
   for (int32_t size : {1, 90, 150, 211, 260, 333, 480, 1200}) {
     const uint64_t passes = f.panel->LayoutPassCount();

@@ -10,7 +10,6 @@ using flow::TWrapAfter;
 using testing_support::AllStyles;
 using testing_support::Box;
 using testing_support::FlowPos;
-using testing_support::Settings;
 using testing_support::StyledFlow;
 using F = std::vector<FlowPos>;
 constexpr FlowPos kHidden{-1, -1};
@@ -19,7 +18,7 @@ struct OptionCase {
   const char* name;
   int32_t mainSize, crossSize;
   int count;  // 75 x 25 boxes unless boxes says otherwise
-  Settings settings;
+  flow::FlowSettings settings;
   std::vector<std::pair<int, TWrapAfter>> rules = {};
   std::vector<int> hidden = {};
   int32_t around = 0;
@@ -33,7 +32,7 @@ class Options : public testing::TestWithParam<std::tuple<OptionCase, flow::TFlow
 TEST_P(Options, PlaceEveryControl) {
   const auto& [c, style] = GetParam();
   StyledFlow flow(style, c.mainSize, c.crossSize);
-  testing_support::Apply(flow.Panel(), c.settings);
+  testing_support::UseSettings(flow.Panel(), c.settings);
   for (int i = 0; i < c.count; ++i) {
     tk::TButton* b = flow.Add(c.boxes.empty() ? Box{} : c.boxes[static_cast<size_t>(i)]);
     b->BorderSpacing().SetAround(c.around);

@@ -12,47 +12,28 @@ namespace {
 
 using testing_support::FlowFixture;
 
-// Every placed control stands where a pass over freshly read entries puts it.
+// Every listed control stands where a pass that reads every entry and control afresh puts it:
+// a rule changed and changed back inside the list's bracket makes the panel read everything
+// again in one pass, and that pass must move nothing.
 void ExpectFreshPlacements(FlowFixture& f) {
-  const flow::TFlowPanelControlList& list = f.panel->ControlList();
-  std::vector<flow::FlowItem> items(static_cast<size_t>(list.Count()));
-  for (int i = 0; i < list.Count(); ++i) {
-    flow::FlowItem& it = items[static_cast<size_t>(i)];
-    const flow::TFlowPanelControl* entry = list.Items(i);
-    it.wrapAfter = entry->WrapAfter();
-    const tk::TControl* c = entry->Control();
-    if (c == nullptr) continue;
-    it.kind =
-        c->Visible() || f.panel->IsDesigning() ? flow::ItemKind::kPlaced : flow::ItemKind::kHidden;
-    it.width = c->Width();
-    it.height = c->Height();
-    const tk::TControlBorderSpacing& s = c->BorderSpacing();
-    it.spaceLeft = s.Left();
-    it.spaceTop = s.Top();
-    it.spaceRight = s.Right();
-    it.spaceBottom = s.Bottom();
-    it.around = s.Around();
+  flow::TFlowPanelControlList& list = f.panel->ControlList();
+  auto where = [&list] {
+    std::vector<tk::TRect> out;
+    for (int i = 0; i < list.Count(); ++i)
+      if (const tk::TControl* c = list.Items(i)->Control()) out.push_back(c->BoundsRect());
+    return out;
+  };
+  const std::vector<tk::TRect> before = where();
+  const uint64_t passes = f.panel->LayoutPassCount();
+  flow::TFlowPanelControl& entry = *list.Items(0);
+  const flow::TWrapAfter rule = entry.WrapAfter();
+  {
+    tk::CollectionUpdateGuard update(list);
+    entry.SetWrapAfter(rule == flow::waAuto ? flow::waForce : flow::waAuto);
+    entry.SetWrapAfter(rule);
   }
-  const flow::TCustomFlowPanel& panel = *f.panel;
-  flow::FlowParams p;
-  p.area = panel.ClientRect();
-  p.style = panel.FlowStyle();
-  p.layout = panel.FlowLayout();
-  p.autoWrap = panel.AutoWrap();
-  p.controlGap = panel.ControlGap();
-  p.rowGap = panel.RowGap();
-  p.justify = panel.FlowJustify();
-  p.distribution = panel.RowDistribution();
-  p.maxPerRow = panel.MaxControlsPerRow();
-  p.balanced = panel.BalancedRows();
-  flow::LayOutFlow(p, items);
-  for (int i = 0; i < list.Count(); ++i) {
-    const flow::FlowItem& it = items[static_cast<size_t>(i)];
-    if (it.kind != flow::ItemKind::kPlaced) continue;
-    const tk::TControl* c = list.Items(i)->Control();
-    EXPECT_EQ(c->Left(), it.left) << "entry " << i;
-    EXPECT_EQ(c->Top(), it.top) << "entry " << i;
-  }
+  EXPECT_EQ(f.panel->LayoutPassCount(), passes + 1);
+  EXPECT_EQ(where(), before);
 }
 
 // A button that moves another control whenever it is moved itself.

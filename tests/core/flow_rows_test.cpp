@@ -112,12 +112,103 @@ TEST(RowQueries, EmptyAndOutOfRange) {
 
 TEST(FlowSettings, DefaultToTheClassicFlow) {
   flow::TFlowPanel panel(nullptr);
+  EXPECT_EQ(panel.Settings(), flow::FlowSettings{});
   EXPECT_EQ(panel.ControlGap(), 0);
   EXPECT_EQ(panel.RowGap(), 0);
   EXPECT_EQ(panel.FlowJustify(), flow::fjStart);
   EXPECT_EQ(panel.RowDistribution(), flow::rdStart);
   EXPECT_EQ(panel.MaxControlsPerRow(), 0);
   EXPECT_FALSE(panel.BalancedRows());
+  EXPECT_TRUE(panel.AutoWrap());
+}
+
+TEST(FlowSettings, AllAtOnceInOnePassAndReadBackByEachProperty) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  flow::TFlowPanel& p = *f.panel;
+  const flow::FlowSettings s{.style = flow::fsTopBottomRightLeft,
+                             .controlGap = 3,
+                             .rowGap = 4,
+                             .justify = flow::fjEnd,
+                             .distribution = flow::rdCenter,
+                             .maxPerRow = 2,
+                             .balanced = true,
+                             .autoWrap = false,
+                             .layout = flow::tlBottom};
+  uint64_t passes = p.LayoutPassCount();
+  p.SetSettings(s);
+  EXPECT_EQ(p.LayoutPassCount(), passes + 1);
+  EXPECT_EQ(p.Settings(), s);
+  EXPECT_EQ(p.FlowStyle(), s.style);
+  EXPECT_EQ(p.ControlGap(), 3);
+  EXPECT_EQ(p.RowGap(), 4);
+  EXPECT_EQ(p.FlowJustify(), flow::fjEnd);
+  EXPECT_EQ(p.RowDistribution(), flow::rdCenter);
+  EXPECT_EQ(p.MaxControlsPerRow(), 2);
+  EXPECT_TRUE(p.BalancedRows());
+  EXPECT_FALSE(p.AutoWrap());
+  EXPECT_EQ(p.FlowLayout(), flow::tlBottom);
+  passes = p.LayoutPassCount();
+  p.SetSettings(s);
+  EXPECT_EQ(p.LayoutPassCount(), passes) << "equal settings ask for no pass";
+}
+
+TEST(FlowSettings, UnknownValuesAreRefusedByNameAndChangeNothing) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  flow::TFlowPanel& p = *f.panel;
+  const std::pair<const char*, flow::FlowSettings> bad[] = {
+      {"FlowStyle has no value 8", {.style = static_cast<flow::TFlowStyle>(8)}},
+      {"FlowJustify has no value 6", {.justify = static_cast<flow::TFlowJustify>(6)}},
+      {"RowDistribution has no value 9", {.distribution = static_cast<flow::TRowDistribution>(9)}},
+      {"FlowLayout has no value 3", {.layout = static_cast<flow::TTextLayout>(3)}},
+      {"RowGap must be 0 or more, not -2", {.controlGap = 5, .rowGap = -2}},
+  };
+  const uint64_t passes = p.LayoutPassCount();
+  for (const auto& [message, settings] : bad) {
+    try {
+      p.SetSettings(settings);
+      ADD_FAILURE() << message;
+    } catch (const tk::EPropertyError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(p.Settings(), flow::FlowSettings{});
+  }
+  EXPECT_EQ(p.LayoutPassCount(), passes);
+}
+
+// Changes inside the list's update bracket, nested or not, are laid out once, at its end.
+TEST(ListUpdate, DefersThePassToTheOutermostEnd) {
+  FlowFixture f(302, 150);
+  f.AddMany(8);
+  flow::TFlowPanel& p = *f.panel;
+  flow::TFlowPanelControlList& list = p.ControlList();
+  const uint64_t passes = p.LayoutPassCount();
+  {
+    tk::CollectionUpdateGuard outer(list);
+    for (int i = 0; i < 8; ++i) f.Entry(i).SetWrapAfter(flow::waForce);
+    {
+      tk::CollectionUpdateGuard inner(list);
+      f.Entry(0).SetGrow(1);
+    }
+    EXPECT_EQ(p.LayoutPassCount(), passes);
+    EXPECT_EQ(f.buttons[1]->Top(), 0) << "nothing moved yet";
+  }
+  EXPECT_EQ(p.LayoutPassCount(), passes + 1);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(f.buttons[static_cast<size_t>(i)]->Top(), 25 * i);
+  // A bracket with no change asks for no pass; one inside the panel's own bracket waits for
+  // both.
+  { tk::CollectionUpdateGuard quiet(list); }
+  EXPECT_EQ(p.LayoutPassCount(), passes + 1);
+  p.Updating();
+  {
+    tk::CollectionUpdateGuard update(list);
+    f.Entry(0).SetWrapAfter(flow::waAuto);
+  }
+  EXPECT_EQ(p.LayoutPassCount(), passes + 1);
+  p.Updated();
+  EXPECT_EQ(p.LayoutPassCount(), passes + 2);
+  EXPECT_EQ(f.buttons[1]->Top(), 0);
 }
 
 TEST(FlowSettings, NegativeCountsAreRefusedByName) {

@@ -4,6 +4,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/stream/binary_writer.h"
 
 namespace {
 
@@ -201,12 +202,133 @@ INSTANTIATE_TEST_SUITE_P(
             "line 5, column 5: property ControlList of TFlowPanel takes a collection, not integer"},
         BadCase{"duplicate name", "  object Keep: TProbe\n  end\n",
                 "line 4, column 3: A component named Keep already exists"}),
-    [](const testing::TestParamInfo<BadCase>& param) {
-      std::string name;
-      for (char c : std::string(param.param.label))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    formstest::LabelName<BadCase>);
+
+struct HostileCase {
+  const char* label;
+  const char* text;          // a whole definition
+  const char* message;       // read as text
+  const char* binaryPhrase;  // in the message when read as a binary stream
+};
+
+class HostileDefinitions : public ComponentReader, public testing::WithParamInterface<HostileCase> {
+ protected:
+  // Reads the definition, which must fail, and checks that nothing stays alive.
+  std::string Refusal(std::span<const uint8_t> bytes) {
+    std::string message;
+    try {
+      tk::ReadComponentFrom(bytes, *form_);
+      ADD_FAILURE() << "read " << GetParam().label;
+    } catch (const tk::EReadError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(form_->ComponentCount(), 0);
+    EXPECT_EQ(TProbe::alive, 0);
+    EXPECT_FALSE(form_->IsLoading());
+    return message;
+  }
+};
+
+// Definitions made to break the reader: refused in text and binary form, naming the fault and
+// where it was read, with nothing left alive (and, under the sanitizers, no stale access).
+TEST_P(HostileDefinitions, AreRefusedInTextAndBinary) {
+  const std::string text = GetParam().text;
+  EXPECT_EQ(Refusal(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size())),
+            GetParam().message);
+  const std::vector<uint8_t> binary = tk::stream::writeBinary(tk::stream::parseText(text));
+  const std::string fromBinary = Refusal(binary);
+  EXPECT_EQ(fromBinary.rfind("byte ", 0), 0u) << fromBinary;
+  EXPECT_NE(fromBinary.find(GetParam().binaryPhrase), std::string::npos) << fromBinary;
+  EXPECT_FALSE(tk::CheckComponent(tk::stream::parseText(text), *form_).empty());
+}
+
+// A flow panel with B and C, whose ControlList is the given text.
+#define PANEL_WITH(list)             \
+  "object Form1: TForm\n"            \
+  "  object P: TFlowPanel\n" list    \
+  "    object B: TButton\n    end\n" \
+  "    object C: TButton\n    end\n" \
+  "  end\n"                          \
+  "end\n"
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, HostileDefinitions,
+    testing::Values(
+        HostileCase{"list twice with positions",
+                    PANEL_WITH("    ControlList = <\n"
+                               "      item\n        Index = 1\n      end\n"
+                               "      item\n        Index = 0\n      end>\n"
+                               "    ControlList = <\n"
+                               "      item\n      end>\n"),
+                    "line 10, column 5: property ControlList of TFlowPanel is given twice (first "
+                    "at line 3, column 5)",
+                    "property ControlList of TFlowPanel is given twice (first at byte "},
+        HostileCase{"list twice with references",
+                    PANEL_WITH("    ControlList = <\n"
+                               "      item\n        Control = B\n      end\n"
+                               "      item\n        Control = C\n        Index = 0\n      end>\n"
+                               "    ControlList = <\n"
+                               "      item\n        Control = C\n      end>\n"),
+                    "line 11, column 5: property ControlList of TFlowPanel is given twice (first "
+                    "at line 3, column 5)",
+                    "is given twice (first at byte "},
+        HostileCase{"reference twice in one item",
+                    PANEL_WITH("    ControlList = <\n"
+                               "      item\n        Control = B\n        Control = C\n"
+                               "      end>\n"),
+                    "line 6, column 9: property Control of TFlowPanelControl is given twice "
+                    "(first at line 5, column 9)",
+                    "property Control of TFlowPanelControl is given twice"},
+        HostileCase{"plain value twice",
+                    "object Form1: TForm\n  object B: TButton\n    Left = 1\n    TabOrder = 0\n"
+                    "    Left = 2\n  end\nend\n",
+                    "line 5, column 5: property Left of TButton is given twice (first at line 3, "
+                    "column 5)",
+                    "property Left of TButton is given twice"},
+        HostileCase{"one control in two panels' lists",
+                    "object Form1: TForm\n"
+                    "  object P1: TFlowPanel\n"
+                    "    ControlList = <\n      item\n        Control = B\n      end>\n"
+                    "    object B: TButton\n    end\n"
+                    "  end\n"
+                    "  object P2: TFlowPanel\n"
+                    "    ControlList = <\n      item\n        Control = b\n      end>\n"
+                    "  end\n"
+                    "end\n",
+                    "line 13, column 9: property Control: B is listed by both P1 (line 5, column "
+                    "9) and P2; a control can be in one list only",
+                    "B is listed by both P1 (byte "},
+        HostileCase{"a child named as the root",
+                    "object Form1: TForm\n  object FORM1: TButton\n  end\nend\n",
+                    "line 2, column 3: A component named FORM1 already exists",
+                    "A component named FORM1 already exists"},
+        // The root's name matches without case as any other: the entry finds the form, which
+        // cannot go into its own panel.
+        HostileCase{"a reference to the root in another case",
+                    PANEL_WITH("    ControlList = <\n      item\n        Control = form1\n"
+                               "      end>\n"),
+                    "line 5, column 9: property Control: A control cannot be its own parent",
+                    "A control cannot be its own parent"},
+        HostileCase{"an unknown root class", "object Form1: TNoSuchClass\nend\n",
+                    "line 1, column 1: unknown class 'TNoSuchClass' of the root object",
+                    "unknown class 'TNoSuchClass' of the root object"},
+        HostileCase{"a root that is no form", "object Button1: TButton\nend\n",
+                    "line 1, column 1: the root object's class TButton does not derive from "
+                    "TForm, the class it is read into",
+                    "the root object's class TButton does not derive from TForm"}),
+    formstest::LabelName<HostileCase>);
+
+// The same control listed twice by one panel is no rival claim: it ends at its last entry.
+TEST_F(ComponentReader, OnePanelMayListAControlTwice) {
+  Read(
+      PANEL_WITH("    ControlList = <\n"
+                 "      item\n        Control = B\n      end\n"
+                 "      item\n        Control = b\n      end>\n"));
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("P"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->ControlList().Count(), 2);
+  EXPECT_EQ(form_->FindComponent("B")->Name(), "B");
+}
 
 TEST_F(ComponentReader, CheckReportsEveryProblemAndFreesThePartialForm) {
   const auto problems = tk::CheckComponent(tk::stream::parseText("object Form1: TForm\n"

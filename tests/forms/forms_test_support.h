@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "flowpanel/flow_registration.h"
 #include "toolkit/controls/form.h"
+#include "toolkit/persistence/class_registry.h"
 #include "toolkit/persistence/component_reader.h"
 #include "toolkit/persistence/stream/definition.h"
 
@@ -34,10 +36,21 @@ inline std::string AppFormWith(const std::string& from, const std::string& to) {
   return text;
 }
 
+// Test names from a case table's "label" field.
+template <class Case>
+std::string LabelName(const testing::TestParamInfo<Case>& param) {
+  std::string name;
+  for (char c : std::string(param.param.label))
+    name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 class FormFixture : public testing::Test {
  protected:
   void SetUp() override {
     flow::RegisterFlowPanelClasses();
+    // The app's definition names its form class TForm1; the plain form stands in for it.
+    tk::ClassRegistry::Instance().Declare("TForm1", "TForm");
     form_ = std::make_unique<tk::TForm>(nullptr, tk::TCustomForm::CreateNewTag{});
   }
   std::vector<tk::TComponent*> Read(const std::string& text) {

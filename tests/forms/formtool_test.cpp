@@ -85,7 +85,8 @@ TEST_F(Formtool, LayoutPlacesTheButtonsForEachClientSize) {
            Rows({{0, 0}, {0, 25}, {0, 50}, {0, 75}, {0, 100}, {0, 125}, {0, 150}, {0, 175}})},
   };
   for (const Case& c : cases) {
-    const RunResult r = Run(std::string("layout '") + APP_FORM + "' --client " + c.size);
+    const RunResult r =
+        Run(std::string("layout '") + APP_FORM + "' --form-class TForm1 --client " + c.size);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, c.expected) << c.size;
   }
@@ -95,8 +96,9 @@ TEST_F(Formtool, LayoutWhileDesigningPlacesHiddenControls) {
   const std::string in = Write(
       "hidden.form", formstest::AppFormWith("    TabOrder = 0\n    end",
                                             "    TabOrder = 0\n      Visible = False\n    end"));
-  const RunResult normal = Run("layout '" + in + "' --client 302x150");
-  const RunResult designing = Run("layout '" + in + "' --client 302x150 --designing");
+  const RunResult normal = Run("layout '" + in + "' --client 302x150 --form-class TForm1");
+  const RunResult designing =
+      Run("layout '" + in + "' --client 302x150 --designing --form-class TForm1");
   ASSERT_EQ(normal.status, 0) << normal.err;
   ASSERT_EQ(designing.status, 0) << designing.err;
   EXPECT_NE(normal.out.find("Button2 0 0 75 25\n"), std::string::npos) << normal.out;
@@ -124,13 +126,13 @@ TEST_F(Formtool, CompileAndPrintRoundTripTheAppDefinition) {
 }
 
 TEST_F(Formtool, CheckSaysOkOrListsEveryProblem) {
-  const RunResult ok = Run(std::string("check '") + APP_FORM + "'");
+  const RunResult ok = Run(std::string("check '") + APP_FORM + "' --form-class TForm1");
   EXPECT_EQ(ok.status, 0);
   EXPECT_EQ(ok.out, std::string(APP_FORM) + ": ok, 9 components\n");
 
   const std::string in = Write(
       "two.form", formstest::AppFormWith("  Caption = 'Form1'", "  Colour = 1\n  Caption = 3"));
-  const RunResult bad = Run("check '" + in + "'");
+  const RunResult bad = Run("check '" + in + "' --form-class TForm1");
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err,
             "formtool: " + in + ": line 11, column 3: unknown property 'Colour' of TForm\n" +
@@ -153,7 +155,7 @@ TEST_P(FormtoolBadInput, FailsWithOneMessageAndWritesNothing) {
   const std::string in = Write("in.form", GetParam().content);
   const std::string out = Write("out.bin", "previous");
   std::vector<std::string> commands = {"compile '" + in + "' '" + out + "' --check",
-                                       "layout '" + in + "' --client 302x150"};
+                                       "layout '" + in + "' --client 302x150 --form-class TForm1"};
   if (!GetParam().ofTheClasses) commands.push_back("compile '" + in + "' '" + out + "'");
   for (const std::string& command : commands) {
     const RunResult r = Run(command);
@@ -199,12 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"NUL in text",
                  formstest::AppFormWith("  Top = 232", std::string("  Top =\0 232", 12)),
                  "line 3, column 8: unexpected control byte 0x00 (NUL)"}),
-    [](const testing::TestParamInfo<BadInput>& param) {
-      std::string name;
-      for (char c : std::string(param.param.label))
-        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    formstest::LabelName<BadInput>);
 
 TEST_F(Formtool, EveryCommandHasHelpAndUsageErrorsExitOne) {
   for (const char* command : {"compile", "print", "check", "layout"}) {
@@ -394,8 +391,8 @@ TEST_F(Formtool, CompileWritesOnlyWhereItIsSafe) {
   }
 }
 
-// Compiling a binary definition onto itself rewrites the same bytes; print reports a full
-// standard output instead of ending as if it had written.
+// Compiling a binary definition onto itself rewrites the same bytes; every command that
+// prints reports a full standard output instead of ending as if it had written.
 TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   const std::string out = Write("form.bin", Binary(formstest::AppFormText()));
   const RunResult same = Run("compile '" + out + "' '" + out + "'");
@@ -403,12 +400,18 @@ TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   EXPECT_EQ(formstest::ReadFile(out), Binary(formstest::AppFormText()));
   EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
 
-  const std::string command =
-      std::string("'") + FORMTOOL + "' print '" + APP_FORM + "' >/dev/full 2>'" + Path("err") + "'";
-  const int raw = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2);
-  EXPECT_EQ(formstest::ReadFile(Path("err")),
-            "formtool: standard output: cannot write: No space left on device\n");
+  for (const std::string command :
+       {"print '" + std::string(APP_FORM) + "'",
+        "check '" + std::string(APP_FORM) + "' --form-class TForm1",
+        "layout '" + std::string(APP_FORM) + "' --client 302x150 --form-class TForm1"}) {
+    const std::string shell =
+        std::string("'") + FORMTOOL + "' " + command + " >/dev/full 2>'" + Path("err") + "'";
+    const int raw = std::system(shell.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << command;
+    EXPECT_EQ(formstest::ReadFile(Path("err")),
+              "formtool: standard output: cannot write: No space left on device\n")
+        << command;
+  }
 }
 
 }  // namespace

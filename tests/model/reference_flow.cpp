@@ -36,7 +36,7 @@ struct Pass {
   std::vector<int64_t> left, top;  // unclamped placements
   std::vector<bool> placed;
 
-  bool Horizontal() const { return static_cast<int>(s.style) < 4; }
+  bool Horizontal() const { return flow::IsRowStyle(s.style); }
   int Style() const { return static_cast<int>(s.style); }
   bool TakesPart(size_t i) const { return e[i].present && (e[i].visible || s.designing); }
   int64_t Main(const Control& c) const { return Horizontal() ? OuterWidth(c) : OuterHeight(c); }
@@ -187,7 +187,7 @@ Size PreferredSize(const Rect64& client, int64_t frame, bool designing, flow::TF
     const Rect64 probe = Inset({0, 0, 100, 100}, frame);
     for (const Child& c : children) {
       if (!c.listed || (!c.visible && !designing)) continue;
-      if (static_cast<int>(style) < 4)
+      if (flow::IsRowStyle(style))
         h = std::max(h, c.top + c.height + c.around + c.spaceBottom + (100 - probe.bottom));
       else
         w = std::max(w, c.left + c.width + c.around + c.spaceRight + (100 - probe.right));

@@ -27,12 +27,14 @@
 namespace flow {
 namespace {
 
+constexpr QSize kRoom(40, 40);
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
-QRect FromItem(const FlowItem& it) {
-  return {it.left, it.top, it.width, it.height};
+QRect FromItem(const FlowItem& it, TFlowStyle style = fsLeftRightTopBottom) {
+  return {it.left, it.top, it.PlacedWidth(style), it.PlacedHeight(style)};
 }
 
 // Counts the move and resize events of the widgets it watches.
@@ -46,7 +48,8 @@ class EventCounter : public QObject {
   }
 };
 
-// A shown window holding a FlowLayout of fixed-size plain widgets.
+// A shown window holding a FlowLayout of plain widgets at the sizes given, each able to grow
+// by up to 40 both ways.
 class Flow {
  public:
   explicit Flow(const std::vector<QSize>& sizes) {
@@ -55,7 +58,8 @@ class Flow {
     layout_->setSizeConstraint(QLayout::SetNoConstraint);
     for (const QSize& s : sizes) {
       auto* w = new QWidget;
-      w->setFixedSize(s);
+      w->setMinimumSize(s);
+      w->setMaximumSize(s + kRoom);
       layout_->addWidget(w);
       widgets_.push_back(w);
     }
@@ -86,6 +90,7 @@ struct SettingsCase {
   std::string name;
   FlowParams params;  // area and style come from the test
   std::vector<std::pair<size_t, TWrapAfter>> wraps;
+  std::vector<std::pair<size_t, uint16_t>> grows;
 };
 
 void Configure(FlowLayout& l, const FlowParams& p, const SettingsCase& c) {
@@ -100,12 +105,13 @@ void Configure(FlowLayout& l, const FlowParams& p, const SettingsCase& c) {
   l.setAutoWrap(p.autoWrap);
   for (const auto& [i, rule] : c.wraps)
     l.setWrapAfter(static_cast<int>(i), static_cast<FlowLayout::WrapRule>(rule));
+  for (const auto& [i, grow] : c.grows) l.setStretch(static_cast<int>(i), grow);
 }
 
 std::vector<SettingsCase> Cases() {
   std::vector<SettingsCase> out;
   auto add = [&](std::string name, auto change) {
-    SettingsCase c{std::move(name), {}, {}};
+    SettingsCase c{std::move(name), {}, {}, {}};
     change(c);
     out.push_back(std::move(c));
   };
@@ -128,11 +134,17 @@ std::vector<SettingsCase> Cases() {
     c.wraps = {{1, waForce}, {3, waForbid}, {4, waForbid}, {6, waAvoid}, {9, waForce}};
   });
   add("noWrap", [](SettingsCase& c) { c.params.autoWrap = false; });
+  add("grow", [](SettingsCase& c) { c.grows = {{0, 1}, {3, 2}, {4, 1}, {8, 5}, {11, 1}}; });
+  add("growJustified", [](SettingsCase& c) {
+    c.params.justify = fjSpaceBetween, c.params.controlGap = 4;
+    c.grows = {{1, 1}, {6, 3}};
+  });
   add("everything", [](SettingsCase& c) {
     c.params.controlGap = 5, c.params.rowGap = 3, c.params.layout = tlCenter;
     c.params.justify = fjSpaceAround, c.params.distribution = rdSpaceBetween;
     c.params.maxPerRow = 4, c.params.balanced = true;
     c.wraps = {{2, waForbid}, {7, waForce}};
+    c.grows = {{5, 2}, {9, 1}};
   });
   return out;
 }
@@ -158,10 +170,16 @@ TEST_P(Placements, MatchThePassOnTheSameSizes) {
     items[i].kind = ItemKind::kPlaced;
   }
   for (const auto& [i, rule] : c.wraps) items[i].wrapAfter = rule;
+  for (const auto& [i, grow] : c.grows) {
+    items[i].grow = grow;
+    items[i].maxMain =
+        style < 4 ? kSizes[i].width() + kRoom.width() : kSizes[i].height() + kRoom.height();
+  }
   p.area = {rect.x() + 4, rect.y() + 6, rect.x() + rect.width() - 8, rect.y() + rect.height() - 10};
   LayOutFlow(p, items);
   const std::vector<QRect> got = f.Geometries();
-  for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(got[i], FromItem(items[i])) << "item " << i;
+  for (size_t i = 0; i < items.size(); ++i)
+    EXPECT_EQ(got[i], FromItem(items[i], p.style)) << "item " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndSettings, Placements,
@@ -447,6 +465,32 @@ TEST(FlowLayoutPlaces, NestedInAQtLayout) {
   EXPECT_EQ(flowBox->geometry(), QRect(0, 0, 260, 40));
 }
 
+// Stretch factors share a row's free space, bounded by the items' maximum sizes.
+TEST(FlowLayoutPlaces, StretchSharesTheFreeSpace) {
+  Flow f({{40, 20}, {40, 20}, {40, 20}});
+  FlowLayout& l = f.Layout();
+  l.setContentsMargins(0, 0, 0, 0);
+  l.setSpacing(0);
+  f.Widgets()[1]->setMaximumWidth(400);
+  EXPECT_TRUE(l.setStretch(0, 1));
+  EXPECT_TRUE(l.setStretchFactor(f.Widgets()[1], 3));
+  EXPECT_EQ(l.stretch(1), 3);
+  // 80 free: 20 and 60.
+  l.setGeometry(QRect(0, 0, 200, 100));
+  EXPECT_EQ(f.Geometries(),
+            (std::vector<QRect>{{0, 0, 60, 20}, {60, 0, 100, 20}, {160, 0, 40, 20}}));
+  // 280 free: the first stops at its maximum of 80, the second takes the rest.
+  l.setGeometry(QRect(0, 0, 400, 100));
+  EXPECT_EQ(f.Widgets()[0]->width(), 80);
+  EXPECT_EQ(f.Widgets()[0]->width() + f.Widgets()[1]->width() + 40, 400);
+  // The size hint is the row before growing.
+  EXPECT_EQ(l.sizeHint().width(), 121);
+  EXPECT_FALSE(l.setStretch(0, -1));
+  EXPECT_FALSE(l.setStretch(0, 70000));
+  EXPECT_FALSE(l.setStretch(3, 1));
+  EXPECT_EQ(l.stretch(0), 1);
+}
+
 TEST(FlowLayoutPlaces, ASameSizeReLayoutMovesNothing) {
   Flow f(kSizes);
   FlowLayout& l = f.Layout();
@@ -529,6 +573,33 @@ TEST(FlowLayoutPlaces, ColumnsReportTheirWidthAtTheirHeight) {
   const int columns = (30 + perColumn - 1) / perColumn;
   EXPECT_EQ(box->width(), columns * 60);
   EXPECT_EQ(area.horizontalScrollBar()->maximum(), columns * 60 - area.viewport()->width());
+}
+
+// Sizes at Qt's limit and areas smaller than the margins: hints saturate, nothing overflows.
+TEST(FlowLayoutMeasure, ExtremeSizesAndAreasStayInRange) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setSizeConstraint(QLayout::SetNoConstraint);
+  l->setContentsMargins(10, 10, 10, 10);
+  l->setSpacing(QWIDGETSIZE_MAX);
+  for (int i = 0; i < 300; ++i) {
+    l->addItem(
+        new QSpacerItem(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    l->setStretch(i, 65535);
+  }
+  EXPECT_EQ(l->sizeHint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_EQ(l->heightForWidth(100), QWIDGETSIZE_MAX);
+  EXPECT_EQ(l->heightForWidth(-50), QWIDGETSIZE_MAX);
+  for (const QRect& r : {QRect(0, 0, 5, 5), QRect(0, 0, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)}) {
+    l->setGeometry(r);
+    window.setLayoutDirection(Qt::RightToLeft);
+    l->setGeometry(r);
+    window.setLayoutDirection(Qt::LeftToRight);
+  }
+  l->setFlowStyle(FlowLayout::BottomTopRightLeft);
+  EXPECT_EQ(l->sizeHint(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  l->setGeometry(QRect(0, 0, 5, 5));
+  EXPECT_EQ(l->itemAt(0)->geometry().size(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST(FlowLayoutSettings, RefusesWhatIsNotASetting) {

@@ -69,6 +69,31 @@ TEST(FlowWidget, AdoptsChildrenInCreationOrder) {
   delete dialog;
 }
 
+TEST(FlowWidget, ChildPropertiesSetTheirRules) {
+  FlowWidget box;
+  box.setControlGap(0);
+  box.setRowGap(0);
+  box.flowLayout()->setContentsMargins(0, 0, 0, 0);
+  auto* a = new QWidget(&box);
+  a->setProperty("flowWrapAfter", QStringLiteral("WrapForce"));
+  auto* b = new QWidget(&box);
+  b->setProperty("flowStretch", 2);
+  auto* c = new QWidget(&box);
+  c->setProperty("flowWrapAfter", QStringLiteral("Sideways"));
+  c->setProperty("flowStretch", -4);
+  for (QWidget* w : {a, b, c}) w->setMinimumSize(40, 20);
+  FlowLayout* l = box.flowLayout();
+  EXPECT_EQ(l->wrapAfter(a), FlowLayout::WrapForce);
+  EXPECT_EQ(l->stretch(1), 2);
+  EXPECT_EQ(l->wrapAfter(c), FlowLayout::WrapAuto) << "a bad name is refused";
+  EXPECT_EQ(l->stretch(2), 0) << "a bad factor is refused";
+  // Changed later, they apply again.
+  a->setProperty("flowWrapAfter", static_cast<int>(FlowLayout::WrapForbid));
+  EXPECT_EQ(l->wrapAfter(a), FlowLayout::WrapForbid);
+  b->setProperty("flowStretch", 0);
+  EXPECT_EQ(l->stretch(1), 0);
+}
+
 TEST(FlowWidget, SettingsAreProperties) {
   FlowWidget box;
   EXPECT_TRUE(box.setProperty("flowStyle", QStringLiteral("TopBottomRightLeft")));
@@ -145,14 +170,13 @@ void CheckLoadedForm(QUiLoader& loader) {
   EXPECT_EQ(box->layout()->count(), 3);
   const QMargins m = box->layout()->contentsMargins();
   const int right = box->width() - m.right();
-  // Right to left from the top right: One, Two; Three wraps (100 + 5 + 80 + 5 + 90 > inner).
-  ASSERT_LT(box->width() - m.left() - m.right(), 280);
+  // Right to left from the top right: One alone (its flowWrapAfter forces a break), then Two
+  // and Three, which stretches to its maximum of 120.
   EXPECT_EQ(box->width(), 240);
   EXPECT_EQ(form->findChild<QWidget*>("one")->geometry(), QRect(right - 100, m.top(), 100, 30));
-  EXPECT_EQ(form->findChild<QWidget*>("two")->geometry(),
-            QRect(right - 100 - 5 - 80, m.top(), 80, 30));
+  EXPECT_EQ(form->findChild<QWidget*>("two")->geometry(), QRect(right - 80, m.top() + 33, 80, 30));
   EXPECT_EQ(form->findChild<QWidget*>("three")->geometry(),
-            QRect(right - 90, m.top() + 30 + 3, 90, 24));
+            QRect(right - 80 - 5 - 120, m.top() + 33, 120, 24));
 }
 
 TEST(FlowWidget, LoadsFromAUiFileThroughTheDesignerPlugin) {
@@ -175,7 +199,8 @@ TEST(FlowWidget, MixedFormScreenshot) {
   box->setJustify(FlowLayout::JustifySpaceBetween);
   box->setRowAlignment(FlowLayout::RowCenter);
   new QLabel(QStringLiteral("Name:"), box);
-  (new QLineEdit(box))->setPlaceholderText(QStringLiteral("Your name"));
+  auto* name = new QLineEdit(box);
+  name->setPlaceholderText(QStringLiteral("Your name"));
   new QCheckBox(QStringLiteral("Subscribe"), box);
   new QRadioButton(QStringLiteral("Daily"), box);
   new QRadioButton(QStringLiteral("Weekly"), box);
@@ -190,6 +215,7 @@ TEST(FlowWidget, MixedFormScreenshot) {
   pairLayout->addWidget(new QPushButton(QStringLiteral("Cancel")));
   for (int i = 0; i < 6; ++i) new QPushButton(QStringLiteral("Button %1").arg(i + 1), box);
   box->setWrapAfter(box->findChild<QSlider*>(), FlowLayout::WrapForce);
+  EXPECT_TRUE(box->setStretchFactor(name, 1));
   area.setWidget(box);
   area.resize(420, 200);
   area.show();

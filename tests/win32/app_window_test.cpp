@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -88,6 +89,43 @@ TEST_F(AppWindow, ComesFromTheProgramsOwnResource) {
   EXPECT_EQ(win32_test::Text(hwnd), L"Form1");
   EXPECT_NE(GetClassLongPtrW(hwnd, GCLP_HICON), 0u) << "the window class has the program's icon";
   EXPECT_NE(FindResourceW(nullptr, L"MAINICON", MAKEINTRESOURCEW(14)), nullptr);
+}
+
+// The systems the process's manifest says it supports, as the system read them.
+std::vector<std::wstring> SupportedSystems() {
+  std::vector<BYTE> info(1024);
+  SIZE_T size = 0;
+  // No context and no flag: the process's default one, from the executable's manifest.
+  if (!QueryActCtxW(0, nullptr, nullptr, CompatibilityInformationInActivationContext, info.data(),
+                    info.size(), &size) ||
+      size < sizeof(DWORD))
+    return {};
+  DWORD count = 0;
+  std::memcpy(&count, info.data(), sizeof count);
+  if (count == 0) return {};
+  // Elements of 20 bytes (id and type), or, since Windows 10, of 32 (a 64-bit version too,
+  // so the array starts 8-aligned).
+  const size_t start = size == sizeof(DWORD) + 20 * count ? sizeof(DWORD) : 8;
+  const size_t stride = (size - start) / count;
+  std::vector<std::wstring> ids;
+  for (DWORD i = 0; i < count; ++i) {
+    GUID id;
+    std::memcpy(&id, info.data() + start + i * stride, sizeof id);
+    wchar_t text[40] = {};
+    StringFromGUID2(id, text, 40);
+    ids.push_back(text);
+  }
+  return ids;
+}
+
+TEST_F(AppWindow, TheSystemReadsWindowsVistaTo11AsSupportedFromTheManifest) {
+  EXPECT_EQ(SupportedSystems(), (std::vector<std::wstring>{
+                                    L"{E2011457-1546-43C5-A5FE-008DEEE3D3F0}",  // Vista
+                                    L"{35138B9A-5D96-4FBD-8E2D-A2440225F93A}",  // 7
+                                    L"{4A2F28E3-53B9-4441-BA9C-D69D4A4A6E38}",  // 8
+                                    L"{1F676C76-80E1-4239-95BB-83D0F6D0DA78}",  // 8.1
+                                    L"{8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}",  // 10 and 11
+                                }));
 }
 
 TEST_F(AppWindow, OpensAtTheStoredPlaceAndSize) {
@@ -184,6 +222,39 @@ TEST_F(AppWindow, TabAndShiftTabFollowButton1ToButton8) {
     const tk::TButton* want = buttons[buttons.size() - i];
     EXPECT_EQ(GetFocus(), Handle(want)) << "Shift+Tab to " << want->Name();
   }
+}
+
+TEST_F(AppWindow, EnterClicksTheButtonTabReached) {
+  const std::vector<tk::TButton*> buttons = Buttons();
+  std::vector<int> clicks(buttons.size());
+  for (size_t i = 0; i < buttons.size(); ++i)
+    buttons[i]->OnClick = [&clicks, i](tk::TControl&) { ++clicks[i]; };
+  for (int i = 0; i < 4; ++i) win32_test::PressTab(TheBackend(), false);
+  ASSERT_EQ(GetFocus(), Handle(Form1->Button5));
+  win32_test::PressKey(TheBackend(), VK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST_F(AppWindow, TheWheelOverAButtonScrollsTheWindow) {
+  if (ExpectedPPI() != 96) GTEST_SKIP() << "sizes at 96 pixels per inch";
+  win32_test::SetClientSize(hwnd, 100, 150);
+  win32_test::Drain(TheBackend());
+  const tk::TControlScrollBar& bar = Form1->VertScrollBar();
+  ASSERT_TRUE(bar.visible);
+  const int moved = std::min(50, win32_test::WheelLinesPerNotch() * bar.increment);
+  const Rect before = RectInParent(Handle(Form1->FlowPanel1));
+  win32_test::TurnWheel(Handle(Form1->Button1), -WHEEL_DELTA);
+  win32_test::Drain(TheBackend());
+  EXPECT_EQ(bar.position, moved);
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS;
+  GetScrollInfo(hwnd, SB_VERT, &si);
+  EXPECT_EQ(si.nPos, moved);
+  EXPECT_EQ(RectInParent(Handle(Form1->FlowPanel1)).top, before.top - moved)
+      << "the content moves up";
+  win32_test::TurnWheel(Handle(Form1->Button8), WHEEL_DELTA);
+  EXPECT_EQ(bar.position, 0);
 }
 
 TEST_F(AppWindow, ClosingEndsTheEventLoopWithStatusZero) {

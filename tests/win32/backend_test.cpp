@@ -171,6 +171,99 @@ TEST_F(Win32Form, ClicksReachTheModelOnlyWhenEnabled) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(Win32Form, EnterClicksTheFocusedButtonAsInADialog) {
+  std::vector<int> clicks(8);
+  for (size_t i = 0; i < 8; ++i)
+    form->buttons[i]->OnClick = [&clicks, i](tk::TControl&) { ++clicks[i]; };
+  SetFocus(Button(2));
+  win32_test::PressKey(TheBackend(), VK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 1, 0, 0, 0, 0, 0}));
+  // Tab still moves on, and Enter follows the focus.
+  win32_test::PressTab(TheBackend(), false);
+  ASSERT_EQ(GetFocus(), Button(3));
+  win32_test::PressKey(TheBackend(), VK_RETURN);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 1, 1, 0, 0, 0, 0}));
+  // Space, the button's own key, still clicks it once.
+  win32_test::PressKey(TheBackend(), VK_SPACE);
+  EXPECT_EQ(clicks, (std::vector<int>{0, 0, 1, 2, 0, 0, 0, 0}));
+}
+
+TEST_F(Win32Form, TheWheelScrollsTheFormFromAnyOfItsWindows) {
+  form->SetAutoScroll(true);
+  win32_test::SetClientSize(hwnd, 100, 150);
+  const tk::TControlScrollBar& bar = form->VertScrollBar();
+  ASSERT_TRUE(bar.visible);
+  ASSERT_EQ(bar.contentExtent - bar.clientExtent, 50) << "eight rows of 25 in 150";
+  const int notch = win32_test::WheelLinesPerNotch() * bar.increment;
+  ASSERT_GT(notch, 0);
+  const HWND targets[] = {hwnd, Handle(form->panel), Button(0), Button(7)};
+  for (HWND target : targets) {
+    SCOPED_TRACE(win32_test::ClassOf(target));
+    form->ScrollTo(tk::sbVertical, 0);
+    win32_test::TurnWheel(target, -WHEEL_DELTA);
+    EXPECT_EQ(bar.position, std::min(50, notch)) << "a notch towards the user";
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_POS;
+    GetScrollInfo(hwnd, SB_VERT, &si);
+    EXPECT_EQ(si.nPos, bar.position) << "the native bar follows";
+    win32_test::TurnWheel(target, -10 * WHEEL_DELTA);
+    EXPECT_EQ(bar.position, 50) << "stops at the end";
+    win32_test::TurnWheel(target, WHEEL_DELTA);
+    EXPECT_EQ(bar.position, std::max(0, 50 - notch)) << "a notch away from the user";
+  }
+}
+
+TEST_F(Win32Form, PartsOfAWheelNotchAddUpUntilTheyMakeALine) {
+  form->SetAutoScroll(true);
+  win32_test::SetClientSize(hwnd, 100, 150);
+  const tk::TControlScrollBar& bar = form->VertScrollBar();
+  const int lines = win32_test::WheelLinesPerNotch();
+  if (lines < 1 || lines > 6) GTEST_SKIP() << "expects 1 to 6 lines a notch, not " << lines;
+  // Half a line at a time: two parts make one line of bar.increment.
+  const int half = WHEEL_DELTA / lines / 2;
+  win32_test::TurnWheel(Button(0), -half);
+  EXPECT_EQ(bar.position, 0);
+  win32_test::TurnWheel(Button(0), -half);
+  EXPECT_EQ(bar.position, bar.increment);
+  // Turning back forgets the part of a line left over from the other way.
+  win32_test::TurnWheel(Button(0), -half);
+  win32_test::TurnWheel(Button(0), half);
+  EXPECT_EQ(bar.position, bar.increment);
+  win32_test::TurnWheel(Button(0), half);
+  EXPECT_EQ(bar.position, 0);
+}
+
+TEST_F(Win32Form, TheWheelScrollsSidewaysWhenOnlyTheHorizontalBarShows) {
+  form->SetAutoScroll(true);
+  form->panel->SetAlign(tk::alNone);
+  form->panel->SetBounds(0, 0, 600, 100);
+  win32_test::SetClientSize(hwnd, 300, 150);
+  const tk::TControlScrollBar& bar = form->HorzScrollBar();
+  ASSERT_TRUE(bar.visible);
+  ASSERT_FALSE(form->VertScrollBar().visible);
+  ASSERT_EQ(bar.contentExtent - bar.clientExtent, 300) << "a panel twice as wide as the form";
+  const int notch = win32_test::WheelLinesPerNotch() * bar.increment;
+  win32_test::TurnWheel(Button(0), -WHEEL_DELTA);
+  EXPECT_EQ(bar.position, notch) << "the wheel towards the user goes right";
+  const int chars = win32_test::WheelLinesPerNotch(true) * bar.increment;
+  win32_test::TurnWheel(Button(0), WHEEL_DELTA, true);
+  EXPECT_EQ(bar.position, notch + chars) << "tilted to the right";
+  win32_test::TurnWheel(Button(0), -WHEEL_DELTA, true);
+  EXPECT_EQ(bar.position, notch) << "tilted to the left";
+}
+
+TEST_F(Win32Form, TheWheelLeavesAFormWithoutScrollBarsAlone) {
+  form->SetAutoScroll(true);
+  ASSERT_FALSE(form->VertScrollBar().visible);
+  const Rect before = RectInParent(Button(0));
+  win32_test::TurnWheel(Button(0), -WHEEL_DELTA);
+  win32_test::TurnWheel(Button(0), WHEEL_DELTA, true);
+  EXPECT_EQ(form->VertScrollBar().position, 0);
+  EXPECT_EQ(form->HorzScrollBar().position, 0);
+  EXPECT_EQ(RectInParent(Button(0)), before);
+}
+
 TEST_F(Win32Form, AnErrorInAHandlerEndsTheEventLoopAndReachesItsCaller) {
   form->buttons[0]->OnClick = [](tk::TControl&) { throw tk::EInvalidOperation("boom"); };
   PostMessageW(Button(0), BM_CLICK, 0, 0);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Checks a built Windows executable from outside:
-#   check_exe.sh <exe> <manifest> <stored-form-binary> <objdump>
+#   check_exe.sh <exe> <manifest> <stored-form-binary> <objdump> [stripped]
 # PE32 GUI for 80386; resources TFORM1 (the same bytes as the stored form), MAINICON with seven
-# 32-bit images of 256..16 pixels, the manifest as type 24 id 1; imports from system DLLs only.
+# 32-bit images of 256..16 pixels, the manifest as type 24 id 1 declaring Windows Vista to 11;
+# imports from system DLLs only; with "stripped" (a Release build) no debug sections and no
+# symbol table.
 set -uo pipefail
-exe=$1 manifest=$2 form=$3 objdump=$4
+exe=$1 manifest=$2 form=$3 objdump=$4 stripped=${5:-}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -46,6 +48,21 @@ for value in 'version="1.0.0.0"' 'name="CompanyName.ProductName.AppName"' \
   '>True</dpiAware>' '>false</longPathAware>' '<description>Your application description.</description>'; do
   grep -qF "$value" "$tmp/manifest" || fail "manifest lacks $value"
 done
+# The supported systems, so that none of them runs the program in an older one's mode.
+os_ids=(
+  "Windows Vista=e2011457-1546-43c5-a5fe-008deee3d3f0"
+  "Windows 7=35138b9a-5d96-4fbd-8e2d-a2440225f93a"
+  "Windows 8=4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38"
+  "Windows 8.1=1f676c76-80e1-4239-95bb-83d0f6d0da78"
+  "Windows 10 and 11=8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a"
+)
+compatibility=$(tr -d '\n' <"$tmp/manifest" |
+  grep -o '<compatibility xmlns="urn:schemas-microsoft-com:compatibility.v1">.*</compatibility>')
+for entry in "${os_ids[@]}"; do
+  os=${entry%%=*} id=${entry#*=}
+  grep -qF "<supportedOS Id=\"{$id}\"/>" <<<"$compatibility" &&
+    pass "manifest declares $os" || fail "manifest's compatibility section lacks $os"
+done
 
 # DLLs every Windows installation carries; anything else (the compiler's runtime) would have to
 # ship beside the program.
@@ -56,6 +73,13 @@ while read -r dll; do
   [ -z "$dll" ] && continue
   grep -qiE "$system" <<<"$dll" || fail "imports non-system DLL $dll"
 done <<<"$dlls"
+
+debug=$("$objdump" -h "$exe" | sed -nE 's/^ *[0-9]+ (\.debug[^ ]*) .*/\1/p' | tr '\n' ' ')
+if [ "$stripped" = stripped ]; then
+  [ -z "$debug" ] && pass "no debug sections" || fail "debug sections: $debug"
+  "$objdump" -f "$exe" | grep -q 'HAS_SYMS' && fail "a symbol table" || pass "no symbol table"
+fi
+echo "  size: $(stat -c %s "$exe") bytes"
 
 if [ "$failures" -eq 0 ]; then echo "check_exe: all checks passed"; else echo "check_exe: $failures failed"; fi
 [ "$failures" -eq 0 ]

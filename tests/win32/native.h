@@ -63,18 +63,41 @@ inline void Drain(tk::Backend& backend) {
   backend.RunEventLoop();
 }
 
-// Posts a Tab key press to the focused window and lets the event loop handle it.
-inline void PressTab(tk::Backend& backend, bool shift) {
+// Posts a press of key (with Shift held or not) to the focused window and lets the event loop
+// handle it.
+inline void PressKey(tk::Backend& backend, WPARAM key, bool shift = false) {
   BYTE keys[256];
   GetKeyboardState(keys);
   const BYTE oldShift = keys[VK_SHIFT];
   keys[VK_SHIFT] = shift ? 0x80 : 0;
   SetKeyboardState(keys);
-  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 1);
-  PostMessageW(GetFocus(), WM_KEYUP, VK_TAB, 0xC0000001);
+  PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+  PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
   Drain(backend);
   keys[VK_SHIFT] = oldShift;
   SetKeyboardState(keys);
+}
+
+inline void PressTab(tk::Backend& backend, bool shift) {
+  PressKey(backend, VK_TAB, shift);
+}
+
+// Turns the mouse wheel by delta (WHEEL_DELTA a notch, positive away from the user) over
+// target, or tilts it (positive to the right), as the system delivers it: to one window, which
+// leaves it to its parent when it does not scroll itself.
+inline void TurnWheel(HWND target, int delta, bool tilt = false) {
+  RECT r;
+  GetWindowRect(target, &r);
+  SendMessageW(target, tilt ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+               MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+               MAKELPARAM(r.left + 1, r.top + 1));
+}
+
+// Lines (or, tilted, characters) one notch of the wheel scrolls, as the user set it.
+inline int WheelLinesPerNotch(bool tilt = false) {
+  UINT lines = 3;
+  SystemParametersInfoW(tilt ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  return static_cast<int>(lines);
 }
 
 inline std::wstring Text(HWND hwnd) {

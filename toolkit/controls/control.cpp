@@ -95,11 +95,6 @@ void TControl::ReleasePeer() {
   peer_.reset();
 }
 
-void TControl::SetPeer(std::unique_ptr<ControlPeer> peer) {
-  ReleasePeer();
-  peer_ = std::move(peer);
-}
-
 void TControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
   // A parent lays its children out by their sizes; a pure move needs no new layout.
   if (oldWidth != width_ || oldHeight != height_) RequestParentRelayout();

@@ -124,7 +124,6 @@ class TControl : public TComponent {
   virtual void ScaleBounds(int32_t num, int32_t den);
   // Called after the bounds changed.
   virtual void BoundsChanged(int32_t oldWidth, int32_t oldHeight);
-  void SetPeer(std::unique_ptr<ControlPeer> peer);
   // Detaches from the parent; idempotent. Called by destructors before members go away.
   void TearDownControl();
 

@@ -165,8 +165,8 @@ TScrollingWinControl::Bars TScrollingWinControl::LayOutContent(TControl* control
   for (int round = 0; round < kRounds; ++round) {
     const int64_t maxX = bars.horz ? std::max<int64_t>(0, size.width - view.width) : 0;
     const int64_t maxY = bars.vert ? std::max<int64_t>(0, size.height - view.height) : 0;
-    SetPositions(std::clamp<int64_t>(horz_.position, 0, maxX),
-                 std::clamp<int64_t>(vert_.position, 0, maxY));
+    SetPositions(std::clamp<int64_t>(wantedPosition_.x, 0, maxX),
+                 std::clamp<int64_t>(wantedPosition_.y, 0, maxY));
     const int64_t left = int64_t{client.left} - horz_.position;
     const int64_t top = int64_t{client.top} - vert_.position;
     TRect area{Saturate32(left), Saturate32(top), Saturate32(left + size.width),
@@ -205,6 +205,7 @@ void TScrollingWinControl::AlignContent(TControl* control, TRect& area) {
     NotifyScrollChanged();
     return;
   }
+  wantedPosition_ = {horz_.position, vert_.position};
   const bool scrolled = horz_.position != 0 || vert_.position != 0;
   const TControl* anchor = scrolled ? anchor_ : nullptr;
   // Start from the bars shown now: in a steady state they hold, and one round does.
@@ -253,6 +254,7 @@ void TScrollingWinControl::KeepAnchor(TControl* control, const TControl* anchor,
       // Aligned children follow the new positions when the content is aligned again; their
       // sizes stay, so nothing re-flows.
       SetPositions(x, y);
+      wantedPosition_ = {horz_.position, vert_.position};
       LayOutContent(control, {horz_.visible, vert_.visible}, true);
     }
   }

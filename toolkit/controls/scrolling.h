@@ -124,6 +124,9 @@ class TScrollingWinControl : public TWinControl {
   int32_t barThickness_ = 0;
   const TControl* anchor_ = nullptr;  // the first control shown after the last pass
   TPoint anchorAt_;                   // and where it stood
+  // The positions a pass is to show. Each try of the pass clamps these to the range of the bars
+  // it tries, so a try without a bar does not lose a position that the final bars allow.
+  TPoint wantedPosition_;
   struct Reported {
     TControlScrollBar horz, vert;
   };

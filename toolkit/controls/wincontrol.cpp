@@ -51,7 +51,10 @@ void TWinControl::InsertControl(TControl* child) {
   child->parent_ = this;
   if (FollowsFarEdge(child->Anchors())) ++anchoredChildren_;
   auto* windowed = dynamic_cast<TWinControl*>(child);
-  if (windowed != nullptr) tabList_.push_back(windowed);
+  if (windowed != nullptr) {
+    windowed->tabIndex_ = static_cast<int>(tabList_.size());
+    tabList_.push_back(windowed);
+  }
   if (Peer() != nullptr) {
     child->CreatePeers();
     if (windowed != nullptr) Peer()->TabOrderChanged();
@@ -68,8 +71,12 @@ void TWinControl::RemoveControl(TControl* child) {
   child->DestroyPeers();
   // From the back: children mostly leave last first (tear-down), which keeps that linear.
   controls_.erase(std::next(std::find(controls_.rbegin(), controls_.rend(), child)).base());
-  if (auto it = std::find(tabList_.rbegin(), tabList_.rend(), child); it != tabList_.rend()) {
-    tabList_.erase(std::next(it).base());
+  auto* windowed = dynamic_cast<TWinControl*>(child);
+  if (windowed != nullptr && windowed->tabIndex_ >= 0) {
+    const auto at = static_cast<size_t>(windowed->tabIndex_);
+    tabList_.erase(tabList_.begin() + static_cast<std::ptrdiff_t>(at));
+    windowed->tabIndex_ = -1;
+    RenumberTabList(at);
     // A container that is going away needs no new focus order (and rebuilding it for every
     // leaving child would make tear-down quadratic).
     if (Peer() != nullptr && !IsDestroying()) Peer()->TabOrderChanged();
@@ -77,6 +84,10 @@ void TWinControl::RemoveControl(TControl* child) {
   child->parent_ = nullptr;
   if (FollowsFarEdge(child->Anchors())) --anchoredChildren_;
   if (child->Visible() || IsDesigning()) RequestRelayout();
+}
+
+void TWinControl::RenumberTabList(size_t first) {
+  for (size_t i = first; i < tabList_.size(); ++i) tabList_[i]->tabIndex_ = static_cast<int>(i);
 }
 
 void TWinControl::ControlChange(TControl*, bool) {}
@@ -277,10 +288,7 @@ void TWinControl::AlignControls(TControl*, TRect& area) {
 }
 
 int TWinControl::TabOrder() const {
-  TWinControl* p = Parent();
-  if (p == nullptr) return -1;
-  auto it = std::find(p->tabList_.begin(), p->tabList_.end(), this);
-  return it == p->tabList_.end() ? -1 : static_cast<int>(it - p->tabList_.begin());
+  return Parent() != nullptr ? tabIndex_ : -1;
 }
 
 void TWinControl::SetTabOrder(int order) {
@@ -291,6 +299,7 @@ void TWinControl::SetTabOrder(int order) {
   if (current < 0 || current == order) return;
   p->tabList_.erase(p->tabList_.begin() + current);
   p->tabList_.insert(p->tabList_.begin() + order, this);
+  p->RenumberTabList(static_cast<size_t>(std::min(current, order)));
   if (p->Peer() != nullptr) p->Peer()->TabOrderChanged();
 }
 

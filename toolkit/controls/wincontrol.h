@@ -100,9 +100,12 @@ class TWinControl : public TControl {
   void FollowSizeChange(int32_t oldWidth, int32_t oldHeight);
   void InsertControl(TControl* child);
   void RemoveControl(TControl* child);
+  // Gives the tab list's entries in [first, end) their positions.
+  void RenumberTabList(size_t first);
 
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
+  int tabIndex_ = -1;  // position in the parent's tab list, kept by the parent
   int alignDisabled_ = 0;
   bool relayoutPending_ = false;
   bool autoSize_ = false;

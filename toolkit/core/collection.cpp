@@ -14,14 +14,6 @@ namespace {
 
 TCollectionItem::~TCollectionItem() = default;
 
-int TCollectionItem::Index() const {
-  if (collection_ == nullptr) return -1;
-  const auto& items = collection_->items_;
-  for (size_t i = 0; i < items.size(); ++i)
-    if (items[i].get() == this) return static_cast<int>(i);
-  return -1;
-}
-
 void TCollectionItem::SetIndex(int value) {
   const int current = Index();
   if (current < 0) return;
@@ -45,7 +37,12 @@ TCollectionItem* TCollection::Items(int index) const {
 void TCollection::Adopt(std::unique_ptr<TCollectionItem> item, int index) {
   item->collection_ = this;
   items_.insert(items_.begin() + index, std::move(item));
+  Renumber(index, Count());
   ++revision_;
+}
+
+void TCollection::Renumber(int first, int last) {
+  for (int i = first; i < last; ++i) items_[static_cast<size_t>(i)]->index_ = i;
 }
 
 TCollectionItem* TCollection::Add() {
@@ -66,8 +63,10 @@ void TCollection::Delete(int index) {
   // Take the item out before freeing it, so its destructor sees a consistent collection.
   std::unique_ptr<TCollectionItem> item = std::move(items_[static_cast<size_t>(index)]);
   items_.erase(items_.begin() + index);
+  Renumber(index, Count());
   ++revision_;
   item->collection_ = nullptr;
+  item->index_ = -1;
   item.reset();
   Changed();
 }
@@ -78,7 +77,10 @@ void TCollection::Clear() {
   std::vector<std::unique_ptr<TCollectionItem>> old;
   old.swap(items_);
   ++revision_;
-  for (auto& item : old) item->collection_ = nullptr;
+  for (auto& item : old) {
+    item->collection_ = nullptr;
+    item->index_ = -1;
+  }
   old.clear();
   Changed();
 }
@@ -92,6 +94,7 @@ void TCollection::Move(int fromIndex, int toIndex) {
     std::rotate(first + fromIndex, first + fromIndex + 1, first + toIndex + 1);
   else
     std::rotate(first + toIndex, first + fromIndex, first + fromIndex + 1);
+  Renumber(std::min(fromIndex, toIndex), std::max(fromIndex, toIndex) + 1);
   ++revision_;
   Changed();
 }

@@ -23,7 +23,8 @@ class TCollectionItem : public TPersistent {
   std::string ClassName() const override { return "TCollectionItem"; }
 
   TCollection* Collection() const { return collection_; }
-  int Index() const;
+  // The item's position in its collection (-1 outside one); constant time.
+  int Index() const { return collection_ != nullptr ? index_ : -1; }
   // Moves the item to the given position (clamped into 0..count-1).
   virtual void SetIndex(int value);
   // Identifies the item in lists and designers; defaults to the class name.
@@ -32,6 +33,7 @@ class TCollectionItem : public TPersistent {
  private:
   friend class TCollection;
   TCollection* collection_ = nullptr;
+  int index_ = -1;  // kept by the collection on every insert, delete and move
 };
 
 class TCollection : public TPersistent {
@@ -75,6 +77,8 @@ class TCollection : public TPersistent {
   friend class TCollectionItem;
   void NotifyChanged(TCollectionItem* item);
   void Adopt(std::unique_ptr<TCollectionItem> item, int index);
+  // Gives the items in [first, last) their positions.
+  void Renumber(int first, int last);
 
   ItemFactory factory_;
   std::string itemClassName_;

@@ -38,22 +38,49 @@ void TComponent::Unlink(std::vector<TComponent*>& list, const TComponent* c) {
   if (it != list.rend()) list.erase(std::next(it).base());
 }
 
-static bool SameIdent(std::string_view a, std::string_view b) {
+namespace {
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+}  // namespace
+
+bool TComponent::SameName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-           return lower(x) == lower(y);
+           return LowerAscii(x) == LowerAscii(y);
          });
+}
+
+std::size_t TComponent::NameHash::operator()(std::string_view name) const {
+  // FNV-1a over the lower-cased bytes, so that names equal without regard to case meet.
+  std::size_t h = 14695981039346656037ull;
+  for (char c : name) {
+    h ^= static_cast<unsigned char>(LowerAscii(c));
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+void TComponent::CheckNameIsFree(const std::string& name) const {
+  if (name.empty()) return;
+  const auto clash = [&name]() {
+    return EComponentError("A component named " + name + " already exists");
+  };
+  if (owner_ != nullptr) {
+    const TComponent* other = owner_->FindComponent(name);
+    if ((other != nullptr && other != this) || SameName(owner_->name_, name)) throw clash();
+  }
+  // An owner may not take the name of a component it owns: references by name would be
+  // ambiguous between the two.
+  if (FindComponent(name) != nullptr) throw clash();
 }
 
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
   if (!IsValidIdent(name)) throw EComponentError("\"" + name + "\" is not a valid component name");
-  if (owner_ != nullptr && !name.empty()) {
-    TComponent* other = owner_->FindComponent(name);
-    if (other != nullptr && other != this)
-      throw EComponentError("A component named " + name + " already exists");
-  }
+  if (!SameName(name, name_)) CheckNameIsFree(name);
+  if (owner_ != nullptr && !name_.empty()) owner_->byName_.erase(this);
   name_ = name;
+  if (owner_ != nullptr && !name_.empty()) owner_->byName_.insert(this);
 }
 
 TComponent* TComponent::Components(int index) const {
@@ -64,9 +91,8 @@ TComponent* TComponent::Components(int index) const {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : components_)
-    if (SameIdent(c->name_, name)) return c;
-  return nullptr;
+  const auto it = byName_.find(name);
+  return it != byName_.end() ? *it : nullptr;
 }
 
 void TComponent::Loaded() {
@@ -114,9 +140,11 @@ void TComponent::DestroyComponents() {
 void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::InsertComponent(TComponent* component) {
-  if (!component->name_.empty() && FindComponent(component->name_) != nullptr)
-    throw EComponentError("A component named " + component->name_ + " already exists");
+  const std::string& name = component->name_;
+  if (!name.empty() && (FindComponent(name) != nullptr || SameName(name, name_)))
+    throw EComponentError("A component named " + name + " already exists");
   components_.push_back(component);
+  if (!name.empty()) byName_.insert(component);
   component->owner_ = this;
   Notification(component, TOperation::opInsert);
 }
@@ -124,6 +152,7 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, TOperation::opRemove);
   Unlink(components_, component);
+  if (!component->name_.empty()) byName_.erase(component);
   component->owner_ = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "toolkit/core/bracket.h"
@@ -31,17 +32,18 @@ class TComponent : public TPersistent {
   std::string ClassName() const override { return "TComponent"; }
 
   const std::string& Name() const { return name_; }
-  // A valid identifier (or empty), unique among the owner's components.
+  // A valid identifier (or empty), unique without regard to case among the owner's components
+  // and different from the owner's own name (and, for an owner, from the names it owns).
   virtual void SetName(const std::string& name);
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const;
+  // The owned component of that name, compared without regard to case; constant expected time.
   TComponent* FindComponent(std::string_view name) const;
   // Owned components, last created last.
   const std::vector<TComponent*>& OwnedComponents() const { return components_; }
 
-  TComponentState ComponentState() const { return state_; }
   bool IsLoading() const { return (state_ & csLoading) != 0; }
   bool IsDestroying() const { return (state_ & csDestroying) != 0; }
   bool IsUpdating() const { return (state_ & csUpdating) != 0; }
@@ -79,10 +81,30 @@ class TComponent : public TPersistent {
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
   static void Unlink(std::vector<TComponent*>& list, const TComponent* c);
+  // Throws EComponentError when name would clash with a sibling or with the owner.
+  void CheckNameIsFree(const std::string& name) const;
+
+  // Owned components by name, without regard to case; unnamed ones are not in it.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+    std::size_t operator()(const TComponent* c) const { return (*this)(c->name_); }
+  };
+  struct NameEqual {
+    using is_transparent = void;
+    static std::string_view Of(std::string_view name) { return name; }
+    static std::string_view Of(const TComponent* c) { return c->name_; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return SameName(Of(a), Of(b));
+    }
+  };
+  static bool SameName(std::string_view a, std::string_view b);
 
   std::string name_;
   TComponent* owner_ = nullptr;
   std::vector<TComponent*> components_;
+  std::unordered_set<TComponent*, NameHash, NameEqual> byName_;
   std::vector<TComponent*> freeNotifies_;  // both directions: observers and observed
   TComponentState state_ = 0;
   int updateDepth_ = 0;

@@ -33,6 +33,8 @@ TK_DECLARE_ERROR(EResNotFound, Exception);
 TK_DECLARE_ERROR(EReadError, Exception);
 // An operation that is not allowed in the object's current state.
 TK_DECLARE_ERROR(EInvalidOperation, Exception);
+// The window system cannot be reached: no display, or one that does not answer.
+TK_DECLARE_ERROR(ENoDisplay, Exception);
 
 #undef TK_DECLARE_ERROR
 

@@ -42,6 +42,17 @@ int ClassInfo::Depth() const {
   return depth;
 }
 
+bool ClassInfo::DerivesFrom(const ClassInfo& base) const {
+  for (const ClassInfo* c = this; c != nullptr; c = c->parent)
+    if (c == &base) return true;
+  return false;
+}
+
+ClassInfo& ClassRegistry::Declare(const std::string& name, const std::string& parentName) {
+  return Add(name, parentName, nullptr,
+             [name](const TPersistent& p) { return p.ClassName() == name; }, {});
+}
+
 ClassRegistry& ClassRegistry::Instance() {
   static ClassRegistry* registry = [] {
     auto* r = new ClassRegistry();

@@ -31,6 +31,8 @@ struct ClassInfo {
   // AllProperties in the order the writer writes them: by PropertyInfo::rank, then by name.
   std::vector<const PropertyInfo*> WriteOrder() const;
   int Depth() const;
+  // This class or one derived from it.
+  bool DerivesFrom(const ClassInfo& base) const;
 };
 
 class ClassRegistry {
@@ -56,6 +58,12 @@ class ClassRegistry {
         },
         std::move(properties));
   }
+
+  // Declares a class of a program that this registry can neither create nor recognise by type
+  // (a program's form class, for a tool that reads the program's definitions into a plain
+  // form): it has its base's stored properties, and an object is one when its ClassName() says
+  // so. Returns the class already known under that name, if any.
+  ClassInfo& Declare(const std::string& name, const std::string& parentName);
 
   const ClassInfo* Find(std::string_view name) const;
   // The registered class of the object: by its class name, else the most derived registered

@@ -45,6 +45,10 @@ struct PropertyInfo {
   static constexpr int kDefaultRank = 50;
   // A position among siblings (Index, TabOrder): the reader sets it once all siblings exist.
   bool positional = false;
+  // Reference: setting it places the target in the component that holds the property (a list
+  // entry's Control makes the control a child of the list's panel). The reader refuses a
+  // target placed by two different components.
+  bool placing = false;
 
   // Integer, Boolean, String, Enumeration, Set: the current value as stored, and the setter
   // taking a stored value (throws PropertyValueError when it does not suit the property).
@@ -56,7 +60,6 @@ struct PropertyInfo {
   std::function<TComponent*(const TPersistent&)> getReference;
   std::function<void(TPersistent&, TComponent*)> setReference;
 
-  bool AlwaysWritten() const { return !storedDefault.has_value(); }
   // True when the object's value equals the stored default (so the writer omits it).
   bool IsDefault(const TPersistent& object) const;
 };
@@ -65,6 +68,11 @@ const char* PropertyTypeName(PropertyType type);  // "an integer", "a set", ...
 
 inline PropertyInfo Positional(PropertyInfo p) {
   p.positional = true;
+  return p;
+}
+
+inline PropertyInfo Placing(PropertyInfo p) {
+  p.placing = true;
   return p;
 }
 

@@ -10,8 +10,10 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/form.h"
 #include "toolkit/controls/kept_error.h"
+#include "toolkit/core/exceptions.h"
 #include "toolkit/persistence/resources.h"
 #include "toolkit/qt/button_peer.h"
+#include "toolkit/qt/display_probe.h"
 #include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/panel_peer.h"
 #include "toolkit/qt/qt_backend.h"
@@ -66,7 +68,10 @@ class QtBackend final : public Backend {
     if (name_.empty()) name_ = "program";
     argv_[0] = name_.data();
     argv_[1] = nullptr;
-    if (QApplication::instance() == nullptr) app_ = std::make_unique<QApplication>(argc_, argv_);
+    if (QApplication::instance() == nullptr) {
+      if (const auto why = UnreachableDisplay()) throw ENoDisplay("no display: " + *why);
+      app_ = std::make_unique<QApplication>(argc_, argv_);
+    }
     // The model decides when the program ends: closing its main form.
     QApplication::setQuitOnLastWindowClosed(false);
     const QIcon icon = ProgramIcon();

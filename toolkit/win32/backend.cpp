@@ -9,6 +9,7 @@
 #include "toolkit/win32/form_peer.h"
 #include "toolkit/win32/panel_peer.h"
 #include "toolkit/win32/win32_backend.h"
+#include "toolkit/win32/window_class.h"
 
 namespace tk::win32 {
 
@@ -20,8 +21,7 @@ class Win32Backend final : public Backend {
     // With the manifest's dependency on common controls 6 this selects the themed buttons.
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
-    FormPeer::RegisterClass(instance_);
-    PanelPeer::RegisterClass(instance_);
+    RegisterWindowClasses(instance_);
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))

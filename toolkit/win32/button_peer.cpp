@@ -13,7 +13,7 @@ ButtonPeer::ButtonPeer(TButton& button, HINSTANCE instance, HFONT font) : Peer(b
   if (hwnd == nullptr) return;
   SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   Attach(hwnd);
-  // Subclassed only to hear of the window's end when its parent goes first.
+  // Subclassed for Enter, the wheel, focus, and the window's end when its parent goes first.
   original_ = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
 }
@@ -31,10 +31,33 @@ LRESULT CALLBACK ButtonPeer::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   auto* self = static_cast<ButtonPeer*>(FromHandle(hwnd));
   if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
   const WNDPROC original = self->original_;
-  if (msg == WM_SETFOCUS) self->FocusReceived();
-  if (msg == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
-    self->Detach();
+  switch (msg) {
+    case WM_GETDLGCODE:
+      // Enter clicks the focused button, as in a dialog: the dialog navigation of the event
+      // loop hands the key to the button instead of looking for a default button.
+      if (wParam == VK_RETURN)
+        return CallWindowProcW(original, hwnd, msg, wParam, lParam) | DLGC_WANTMESSAGE;
+      break;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) {
+        // The notification a click sends, so that it takes the same way to the model.
+        SendMessageW(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hwnd));
+        return 0;
+      }
+      break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      return PassWheelToParent(hwnd, msg, wParam, lParam);
+    case WM_SETFOCUS:
+      self->FocusReceived();
+      break;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+      self->Detach();
+      break;
+    default:
+      break;
   }
   return CallWindowProcW(original, hwnd, msg, wParam, lParam);
 }

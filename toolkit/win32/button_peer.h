@@ -1,4 +1,5 @@
-// A push button as the native "BUTTON" control. Clicks reach the model's Click.
+// A push button as the native "BUTTON" control. Clicks reach the model's Click; Enter clicks
+// the focused button as in a dialog.
 #pragma once
 
 #include "toolkit/controls/button.h"

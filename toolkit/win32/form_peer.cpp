@@ -45,26 +45,6 @@ DWORD FormExStyle(const TCustomForm& form) {
 
 }  // namespace
 
-void FormPeer::RegisterClass(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = kClassName;
-  // The program's icon group; the system's default application icon when it has none.
-  wc.hIcon =
-      static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
-                                    GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
-  if (wc.hIcon == nullptr)
-    wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-  RegisterClassExW(&wc);
-}
-
 FormPeer::FormPeer(TCustomForm& form, HINSTANCE instance) : Peer(form), form_(form) {
   const DWORD style = FormStyle(form);
   const DWORD ex = FormExStyle(form);
@@ -201,18 +181,41 @@ void FormPeer::Scroll(int bar, WORD request) {
   Guarded([&] { form_.ScrollTo(bar == SB_HORZ ? sbHorizontal : sbVertical, pos); });
 }
 
+bool FormPeer::Wheel(bool tilt, int delta) {
+  // The wheel scrolls the vertical bar, or the horizontal one when only that shows; a tilt
+  // scrolls the horizontal bar.
+  const bool vertical = !tilt && form_.VertScrollBar().visible;
+  const TControlScrollBar& bar = vertical ? form_.VertScrollBar() : form_.HorzScrollBar();
+  if (!bar.visible || delta == 0) return false;
+  // Turning the wheel away from the user goes back through the content, tilting it to the
+  // right goes on.
+  const long long toward = tilt ? delta : -delta;
+  // A notch (WHEEL_DELTA) scrolls the lines the user chose, each the bar's increment, or a
+  // page; smooth wheels send parts of a notch, which add up until they make a step.
+  UINT lines = 3;
+  SystemParametersInfoW(tilt ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const bool pages = lines == WHEEL_PAGESCROLL;
+  int& rest = wheelRest_[vertical ? 1 : 0];
+  if ((rest < 0) != (toward < 0)) rest = 0;
+  const long long parts = rest + toward * (pages ? 1 : static_cast<long long>(lines));
+  // Any step count past the 32-bit range moves to an end, so the product stays in 64 bits.
+  const long long steps = std::clamp<long long>(parts / WHEEL_DELTA, INT32_MIN, INT32_MAX);
+  rest = static_cast<int>(parts % WHEEL_DELTA);
+  const long long target = bar.position + steps * (pages ? bar.clientExtent : bar.increment);
+  // The model clamps the position to its range.
+  Guarded([&] {
+    form_.ScrollTo(vertical ? sbVertical : sbHorizontal,
+                   static_cast<int32_t>(std::clamp<long long>(target, INT32_MIN, INT32_MAX)));
+  });
+  return true;
+}
+
 void FormPeer::FocusFirstOrLast() {
   if (lastFocus_ != nullptr && IsWindow(lastFocus_) && IsChild(hwnd_, lastFocus_)) {
     SetFocus(lastFocus_);
     return;
   }
   if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE)) SetFocus(first);
-}
-
-LRESULT CALLBACK FormPeer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  auto* self = static_cast<FormPeer*>(FromHandle(hwnd));
-  if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
-  return self->Handle(msg, wParam, lParam);
 }
 
 LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -252,9 +255,6 @@ LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (Application != nullptr && Application->MainForm() == &form_)
         Guarded([] { Application->Terminate(); });
       break;
-    case WM_NCDESTROY:
-      Detach();
-      return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
@@ -266,15 +266,17 @@ LRESULT FormPeer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       FocusFirstOrLast();
       return 0;
-    case WM_COMMAND:
-      if (ForwardCommand(wParam, lParam)) return 0;
-      break;
     case WM_HSCROLL:
     case WM_VSCROLL:
       if (lParam == 0) {
         Scroll(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
         return 0;
       }
+      break;
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      // Children leave the wheel to their parent, so it arrives here from any of them.
+      if (Wheel(msg == WM_MOUSEHWHEEL, GET_WHEEL_DELTA_WPARAM(wParam))) return 0;
       break;
     default:
       break;

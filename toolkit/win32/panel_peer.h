@@ -10,12 +10,13 @@ namespace tk::win32 {
 class PanelPeer : public Peer {
  public:
   static constexpr wchar_t kClassName[] = L"TkPanel";
-  static void RegisterClass(HINSTANCE instance);
 
   PanelPeer(TWinControl& control, HINSTANCE instance);
 
+ protected:
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void Paint(HDC dc) const;
 };
 

@@ -24,6 +24,31 @@ Peer* Peer::FromHandle(HWND hwnd) {
   return hwnd == nullptr ? nullptr : static_cast<Peer*>(GetPropW(hwnd, kPeerProperty));
 }
 
+LRESULT CALLBACK Peer::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Peer* self = FromHandle(hwnd);
+  if (self == nullptr) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_COMMAND:
+      if (ForwardCommand(wParam, lParam)) return 0;
+      break;
+    case WM_NCDESTROY:
+      self->Detach();
+      return DefWindowProcW(hwnd, msg, wParam, lParam);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
+      if (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD)
+        return PassWheelToParent(hwnd, msg, wParam, lParam);
+      break;
+    default:
+      break;
+  }
+  return self->Handle(msg, wParam, lParam);
+}
+
+LRESULT Peer::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(hwnd_, msg, wParam, lParam);
+}
+
 void Peer::Attach(HWND hwnd) {
   hwnd_ = hwnd;
   if (hwnd_ == nullptr) return;
@@ -49,6 +74,11 @@ bool Peer::ForwardCommand(WPARAM wParam, LPARAM lParam) {
   if (child == nullptr) return false;
   Guarded([&] { child->Command(HIWORD(wParam)); });
   return true;
+}
+
+LRESULT Peer::PassWheelToParent(HWND child, UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND parent = GetParent(child);
+  return parent != nullptr ? SendMessageW(parent, msg, wParam, lParam) : 0;
 }
 
 void Peer::BoundsChanged() {

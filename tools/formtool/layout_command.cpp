@@ -11,13 +11,15 @@ namespace formtool {
 
 namespace {
 constexpr const char* kHelp =
-    "usage: formtool layout IN --client WxH [--designing]\n"
+    "usage: formtool layout IN --client WxH [--designing] [--form-class NAME]...\n"
     "\n"
     "Loads IN headlessly, sets the form's client size to W x H pixels, lets the alignment\n"
     "engine lay everything out and prints one line per control in the order they were read:\n"
     "  NAME LEFT TOP WIDTH HEIGHT\n"
     "in the parent's client coordinates. --designing lays the form out as a form designer\n"
-    "shows it (hidden controls take their place in a flow).\n";
+    "shows it (hidden controls take their place in a flow). The root object's class must be a\n"
+    "registered form class (TForm) or a program's own form class derived from TForm, named\n"
+    "with --form-class (such as --form-class TForm1).\n";
 
 bool ParseSize(const std::string& text, int32_t& width, int32_t& height) {
   const auto x = text.find('x');
@@ -37,8 +39,12 @@ int RunLayout(const Args& args) {
   std::string in;
   std::string size;
   bool designing = false;
+  RootClasses classes;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--client") {
+    std::string error;
+    if (TakeFormClassOption(args, i, classes, error)) {
+      if (!error.empty()) return UsageError("layout", error);
+    } else if (args[i] == "--client") {
       if (i + 1 >= args.size()) return UsageError("layout", "--client needs WxH");
       size = args[++i];
     } else if (args[i] == "--designing") {
@@ -57,7 +63,7 @@ int RunLayout(const Args& args) {
   if (!ParseSize(size, width, height))
     return UsageError("layout", "--client takes WxH, such as 302x150, not '" + size + "'");
 
-  LoadedForm loaded = LoadForm(ReadDefinitionFile(in), in);
+  LoadedForm loaded = LoadForm(ReadDefinitionFile(in), in, classes);
   tk::TForm& form = *loaded.form;
   if (designing) form.SetDesigning(true);
   form.SetClientWidth(width);

@@ -1,5 +1,7 @@
 // formtool: one binary for stored window definitions. See --help.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -45,6 +47,23 @@ int formtool::UsageError(const char* command, const std::string& message) {
   return 1;
 }
 
+namespace {
+
+int RunCommand(const std::string& command, const formtool::Args& args) {
+  if (command == "compile") return formtool::RunCompile(args);
+  if (command == "print") return formtool::RunPrint(args);
+  if (command == "check") return formtool::RunCheck(args);
+  if (command == "layout") return formtool::RunLayout(args);
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "formtool: unknown command '%s'\n\n%s", command.c_str(), kHelp);
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   flow::RegisterFlowPanelClasses();
   if (argc < 2) {
@@ -53,19 +72,17 @@ int main(int argc, char** argv) {
   }
   const std::string command = argv[1];
   const formtool::Args args(argv + 2, argv + argc);
+  int status = 0;
   try {
-    if (command == "compile") return formtool::RunCompile(args);
-    if (command == "print") return formtool::RunPrint(args);
-    if (command == "check") return formtool::RunCheck(args);
-    if (command == "layout") return formtool::RunLayout(args);
-    if (command == "--help" || command == "-h" || command == "help") {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    std::fprintf(stderr, "formtool: unknown command '%s'\n\n%s", command.c_str(), kHelp);
-    return 1;
+    status = RunCommand(command, args);
   } catch (const std::exception& e) {  // ToolError and the toolkit's errors alike
     std::fprintf(stderr, "formtool: %s\n", e.what());
     return 2;
   }
+  // What the commands printed is still buffered: a full disk or a closed pipe shows here.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "formtool: standard output: cannot write: %s\n", std::strerror(errno));
+    return 2;
+  }
+  return status;
 }

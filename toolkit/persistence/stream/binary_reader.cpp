@@ -25,7 +25,8 @@ std::string quoted(std::string_view s) {
 
 class Reader {
  public:
-  Reader(std::span<const std::uint8_t> data, const Limits& limits) : data_(data), limits_(limits) {}
+  Reader(std::span<const std::uint8_t> data, const Limits& limits)
+      : data_(data), limits_(limits), tally_(limits) {}
 
   StoredObject readStream() {
     if (data_.size() < sizeof binarySignature ||
@@ -108,9 +109,14 @@ class Reader {
   }
   void leave() { --depth_; }
 
+  void count(Tally::Kind kind, std::size_t at) {
+    if (!tally_.add(kind)) fail(BinaryFault::TooMany, at, tally_.overLimit(kind));
+  }
+
   StoredObject readObject() {
     const std::size_t at = pos_;
     enter(at);
+    count(Tally::Objects, at);
     StoredObject obj;
     obj.origin = Origin::atByte(at);
     obj.className = shortString("class name");
@@ -197,6 +203,7 @@ class Reader {
       const std::size_t at = pos_;
       std::string item = shortString("set element");
       if (item.empty()) return set;
+      count(Tally::Values, at);
       if (!isIdentifier(item))
         fail(BinaryFault::BadName, at, "set element " + quoted(item) + " is not an identifier");
       set.items.push_back(std::move(item));
@@ -219,9 +226,12 @@ class Reader {
     while (peek("collection") != 0) {
       const std::size_t itemAt = pos_;
       enter(itemAt);
+      count(Tally::Items, itemAt);
       CollectionItem item;
-      if (isIntegerType(data_[pos_]))
+      if (isIntegerType(data_[pos_])) {
+        count(Tally::Values, pos_);
         item.order = readInteger(static_cast<ValueType>(byte("collection item order")));
+      }
       const std::size_t markerAt = pos_;
       const std::uint8_t marker = byte("collection item");
       if (marker != static_cast<std::uint8_t>(ValueType::List))
@@ -240,6 +250,7 @@ class Reader {
   StoredValue readValue() {
     const std::size_t at = pos_;
     const std::uint8_t t = byte("value type");
+    count(Tally::Values, at);
     switch (static_cast<ValueType>(t)) {
       case ValueType::Null:
         return Null{};
@@ -296,6 +307,7 @@ class Reader {
 
   std::span<const std::uint8_t> data_;
   Limits limits_;
+  Tally tally_;
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
 };

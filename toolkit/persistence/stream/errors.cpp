@@ -31,6 +31,8 @@ const char* binaryFaultName(BinaryFault fault) {
       return "misplaced value";
     case BinaryFault::TooDeep:
       return "nesting too deep";
+    case BinaryFault::TooMany:
+      return "too many elements";
     case BinaryFault::TrailingData:
       return "trailing data";
   }

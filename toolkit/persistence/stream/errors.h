@@ -33,6 +33,7 @@ enum class BinaryFault {
   BadText,       // invalid UTF-8, or a wide string with an unpaired surrogate
   Misplaced,     // a value where it is not allowed (e.g. a collection item without its list marker)
   TooDeep,       // nesting beyond Limits::maxDepth
+  TooMany,       // more objects, collection items or values than Limits allows
   TrailingData,  // bytes after the root object
 };
 const char* binaryFaultName(BinaryFault fault);

@@ -41,7 +41,10 @@ const Tag* findTag(std::string_view name) {
 
 class Parser {
  public:
-  Parser(std::string_view text, const Limits& limits) : lexer_(text), limits_(limits) { advance(); }
+  Parser(std::string_view text, const Limits& limits)
+      : lexer_(text), limits_(limits), tally_(limits) {
+    advance();
+  }
 
   StoredObject parseDefinition() {
     if (!isKeyword("object"))
@@ -84,10 +87,15 @@ class Parser {
   }
   void leave() { --depth_; }
 
+  void count(Tally::Kind kind, const Token& at) {
+    if (!tally_.add(kind)) failAt(at, tally_.overLimit(kind));
+  }
+
   // At 'object'.
   StoredObject parseObject() {
     const Token start = tok_;
     enter(start);
+    count(Tally::Objects, start);
     advance();
     StoredObject obj;
     obj.origin = Origin::atLine(start.line, start.column);
@@ -204,6 +212,7 @@ class Parser {
 
   StoredValue parseValue(bool nullAllowed) {
     const Token t = tok_;
+    count(Tally::Values, t);
     switch (t.kind) {
       case TokenKind::Integer:
         advance();
@@ -250,6 +259,7 @@ class Parser {
       return set;
     }
     while (true) {
+      count(Tally::Values, tok_);
       const Token item = takeName("a set element");
       if (!isIdentifier(item.text))
         failAt(item, "set element '" + item.text + "' is not an identifier");
@@ -280,6 +290,7 @@ class Parser {
       if (!isKeyword("item"))
         failHere("expected 'item' or '>' in a collection, found " + tok_.describe());
       enter(tok_);
+      count(Tally::Items, tok_);
       advance();
       CollectionItem item;
       if (tok_.isPunct('[')) {
@@ -306,6 +317,7 @@ class Parser {
 
   Lexer lexer_;
   Limits limits_;
+  Tally tally_;
   Token tok_;
   std::size_t depth_ = 0;
 };
