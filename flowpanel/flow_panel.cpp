@@ -145,8 +145,14 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
 
 void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
   tk::TCustomPanel::ChildChanged(child);
-  // A pass checks the controls it moves itself.
-  if (child != moving_) itemsValid_ = false;
+  // A pass checks the controls it moves itself. One child changed since a pass whose
+  // placements stand is read again alone, and the next pass continues the last.
+  if (child == moving_) return;
+  if (itemsValid_ && lastPassHolds_ && (changedChild_ == nullptr || changedChild_ == child) &&
+      controlList_->Lists(child))
+    changedChild_ = child;
+  else
+    itemsValid_ = false;
 }
 
 void TCustomFlowPanel::ControlChange(tk::TControl* child, bool inserting) {
@@ -216,10 +222,43 @@ void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
     ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
-bool TCustomFlowPanel::RefreshItems() {
+size_t TCustomFlowPanel::EntryIndexOf(const tk::TControl* control) {
+  if (indexRevision_ != itemsRevision_ || entryIndex_.empty()) {
+    entryIndex_.clear();
+    for (size_t i = 0; i < passControls_.size(); ++i)
+      if (passControls_[i] != nullptr) entryIndex_.emplace(passControls_[i], i);
+    indexRevision_ = itemsRevision_;
+  }
+  const auto found = entryIndex_.find(control);
+  return found == entryIndex_.end() ? passControls_.size() : found->second;
+}
+
+bool TCustomFlowPanel::RereadOne(size_t i) {
+  const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
+  tk::TControl* c = entry.control_;
+  if (c != passControls_[i]) return false;
+  ReadEntry(entry, IsDesigning(), items_[i]);
+  placed_[i] = {c->Left(), c->Top()};
+  items_[i].left = c->Left();
+  items_[i].top = c->Top();
+  if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
+    sizedBegin_ = std::min(sizedBegin_, i);
+    sizedEnd_ = std::max(sizedEnd_, i + 1);
+  }
+  return true;
+}
+
+TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(size_t& changed) {
   const bool designing = IsDesigning();
   const uint64_t revision = controlList_->ContentRevision();
-  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) return false;
+  const tk::TControl* child = changedChild_;
+  changedChild_ = nullptr;
+  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) {
+    if (child == nullptr) return Read::kNone;
+    changed = EntryIndexOf(child);
+    // Named once (the list is trusted), so its one entry is all that changed.
+    if (changed < items_.size() && RereadOne(changed)) return Read::kOne;
+  }
   const auto count = static_cast<size_t>(controlList_->Count());
   items_.resize(count);
   passControls_.resize(count);
@@ -248,7 +287,7 @@ bool TCustomFlowPanel::RefreshItems() {
   itemsValid_ = allChildren && !controlList_->NamesAControlTwice();
   itemsRevision_ = revision;
   itemsDesigning_ = designing;
-  return true;
+  return Read::kAll;
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
@@ -260,15 +299,20 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   SuspendRelayout();
   try {
     area = InnerArea(area);
-    const bool reread = RefreshItems();
+    const bool held = lastPassHolds_;
+    size_t changed = 0;
+    const Read read = RefreshItems(changed);
     const FlowParams params = FlowParams::For(settings_, area);
     // With the same parameters and items the pass would put every control where it stands.
-    const bool same = !reread && lastPassHolds_ && params == lastParams_;
+    const bool same = read == Read::kNone && held && params == lastParams_;
     lastPassHolds_ = false;
     const size_t count = items_.size();
     size_t begin = 0, end = same ? 0 : count;
     if (!same) {
-      const FlowResult r = LayOutFlow(params, items_, &rows_);
+      // Where only one entry changed since a pass that still holds, that pass continues.
+      const FlowResult r = read == Read::kOne && held && continuePasses_ && params == lastParams_
+                               ? ReflowFlow(params, items_, rows_, {changed, 1, 0})
+                               : LayOutFlow(params, items_, &rows_);
       // While the items are trusted, each placed item held where its control stands before
       // the pass, so the controls outside the moved range already stand at their places, and
       // at their sizes outside the entries that grow or grew.

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release and runs them, each printing its table of ratios from its
-# own run: the headless flow pass (flow_bench), reading definitions of 1e3 to 1e6 buttons as
-# formtool's check and layout do (read_bench, linear within 1.5x per decade), re-layout
-# through the Qt backend on Qt's offscreen platform (flow_qt_bench, with the resize of a
-# scrolling form that moves only what can be seen), and the program's start-up to its first
-# shown frame on a private virtual X server against a bare Qt window and a plain Qt window with
-# the same eight buttons (first_frame, median of STARTUP_RUNS runs each, default 15), with the
-# share of start-up spent in our code (startup_phases: reading the definition, creating the
-# components); and the Qt flow layout's setGeometry against Qt's example flow layout, a grid
-# layout and a bare setGeometry loop (qtflow_bench).
+# own run: the headless flow pass with its scale rows (continued against whole passes, the
+# pass against Qt's example loop over rectangles and the floor, model moves against the pass;
+# flow_bench), reading definitions of 1e3 to 1e6 buttons as formtool's check and layout do
+# (read_bench, linear within 1.5x per decade), re-layout through the Qt backend on Qt's
+# offscreen platform (flow_qt_bench, with the resize of a scrolling form that moves only what
+# can be seen), and the program's start-up to its first shown frame on a private virtual X
+# server against a bare Qt window and a plain Qt window with the same eight buttons
+# (first_frame, median of STARTUP_RUNS runs each, default 15), with the share of start-up spent
+# in our code (startup_phases: reading the definition, creating the components); and the Qt
+# flow layout's setGeometry against Qt's example flow layout, a grid layout and a bare
+# setGeometry loop (qtflow_bench).
 # Installs what is missing first. Arguments go to flow_bench, e.g. --max-n=10000 or
 # --benchmark_filter=uniform.
 set -euo pipefail

@@ -82,6 +82,14 @@ TEST(Collection, IndexesStayExactThroughInsertDeleteAndMove) {
   check("deleted");
   Item loose;
   EXPECT_EQ(loose.Index(), -1);
+  EXPECT_EQ(c.Values(), (std::vector<int>{9, 4, 2, 3, 0}));
+  c.Reorder({c.At(4), c.At(3), c.At(2), c.At(1), c.At(0)});
+  check("reordered");
+  EXPECT_EQ(c.Values(), (std::vector<int>{0, 3, 2, 4, 9}));
+  EXPECT_THROW(c.Reorder({c.At(0), c.At(0), c.At(1), c.At(2), c.At(3)}), tk::EListError);
+  EXPECT_THROW(c.Reorder({c.At(0)}), tk::EListError);
+  EXPECT_THROW(c.Reorder({c.At(0), c.At(1), c.At(2), c.At(3), &loose}), tk::EListError);
+  EXPECT_EQ(c.Values(), (std::vector<int>{0, 3, 2, 4, 9})) << "a refused order changes nothing";
 }
 
 TEST(Collection, UpdateBracketReportsOnceAtTheEnd) {

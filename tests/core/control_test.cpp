@@ -148,6 +148,11 @@ TEST(Control, TabOrderFollowsInsertionAndCanBeMoved) {
   places("moved back");
   delete b[2];
   places("first freed");
+  form->ReorderTabList({b[1], b[0]});
+  places("reordered");
+  EXPECT_EQ(form->TabList(), (std::vector<tk::TWinControl*>{b[1], b[0]}));
+  EXPECT_THROW(form->ReorderTabList({b[1], b[1]}), tk::EListError);
+  EXPECT_THROW(form->ReorderTabList({b[1]}), tk::EListError);
   b[1]->SetParent(nullptr);
   EXPECT_EQ(b[1]->TabOrder(), -1);
   places("one left");

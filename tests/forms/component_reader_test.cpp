@@ -142,6 +142,31 @@ TEST_F(ComponentReader, AppliesStoredPositionsOnceAllSiblingsExist) {
   EXPECT_EQ(tabOrder, (std::vector<std::string>{"C", "B", "A"}));
 }
 
+// Positions that collide or point past the siblings: the first free place at or after the one
+// named, in ascending order of position.
+TEST_F(ComponentReader, CollidingPositionsTakeTheNextFreePlace) {
+  Read(
+      "object Form1: TForm\n"
+      "  object Panel: TFlowPanel\n"
+      "    ControlList = <\n"
+      "      item\n        Control = A\n        Index = 5\n      end\n"
+      "      item\n        Control = B\n        Index = 0\n      end\n"
+      "      item\n        Control = C\n        Index = 0\n      end>\n"
+      "    object A: TButton\n      TabOrder = 7\n    end\n"
+      "    object B: TButton\n      TabOrder = 0\n    end\n"
+      "    object C: TButton\n    end\n"
+      "  end\n"
+      "end\n");
+  auto* panel = dynamic_cast<flow::TFlowPanel*>(form_->FindComponent("Panel"));
+  ASSERT_NE(panel, nullptr);
+  std::vector<std::string> entries, tabOrder;
+  for (int i = 0; i < panel->ControlList().Count(); ++i)
+    entries.push_back(panel->ControlList().Items(i)->Control()->Name());
+  for (const tk::TWinControl* c : panel->TabList()) tabOrder.push_back(c->Name());
+  EXPECT_EQ(entries, (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(tabOrder, (std::vector<std::string>{"B", "C", "A"}));
+}
+
 struct BadCase {
   const char* label;
   const char* body;  // objects inside "object Form1: TForm"

@@ -133,6 +133,14 @@ TEST_F(Formtool, CheckSaysOkOrListsEveryProblem) {
   const std::string in = Write(
       "two.form", formstest::AppFormWith("  Caption = 'Form1'", "  Colour = 1\n  Caption = 3"));
   const RunResult bad = Run("check '" + in + "' --form-class TForm1");
+  // Without its form class, and with a class nobody declared, the root is refused.
+  const RunResult undeclared = Run(std::string("check '") + APP_FORM + "'");
+  EXPECT_EQ(undeclared.status, 2);
+  EXPECT_EQ(undeclared.err, std::string("formtool: ") + APP_FORM +
+                                ": line 1, column 1: unknown class 'TForm1' of the root object\n");
+  const RunResult other = Run(std::string("check '") + APP_FORM + "' --form-class TForm2");
+  EXPECT_EQ(other.err, undeclared.err);
+  EXPECT_EQ(Run("check x.form --form-class 'no such'").status, 1);
   EXPECT_EQ(bad.status, 2);
   EXPECT_EQ(bad.err,
             "formtool: " + in + ": line 11, column 3: unknown property 'Colour' of TForm\n" +
@@ -193,6 +201,25 @@ INSTANTIATE_TEST_SUITE_P(
                  formstest::AppFormWith("Control = Button8", "Control = Button80"),
                  "line 57, column 9: property Control names the component 'Button80', which does "
                  "not exist",
+                 true},
+        BadInput{"a property given twice",
+                 formstest::AppFormWith("  AutoScroll = True",
+                                        "  AutoScroll = True\n  AutoScroll = False"),
+                 "line 11, column 3: property AutoScroll of TForm is given twice (first at line "
+                 "10, column 3)",
+                 true},
+        BadInput{"one control in two panels' lists",
+                 formstest::AppFormWith("  object FlowPanel1: TFlowPanel",
+                                        "  object FlowPanel2: TFlowPanel\n    ControlList = <\n"
+                                        "      item\n        Control = button1\n      end>\n"
+                                        "  end\n  object FlowPanel1: TFlowPanel"),
+                 "line 28, column 9: property Control: Button1 is listed by both FlowPanel2 "
+                 "(line 16, column 9) and FlowPanel1; a control can be in one list only",
+                 true},
+        BadInput{"a root class that is no form",
+                 formstest::AppFormWith("object Form1: TForm1", "object Form1: TButton"),
+                 "line 1, column 1: the root object's class TButton does not derive from TForm, "
+                 "the class it is read into",
                  true},
         BadInput{"bad text syntax", formstest::AppFormWith("  Top = 232", "  Top 232"),
                  "line 3, column 7: expected '=' after property name 'Top', found number 232"},
@@ -400,7 +427,7 @@ TEST_F(Formtool, SameInputAndOutputAndAFullStandardOutput) {
   EXPECT_EQ(formstest::ReadFile(out), Binary(formstest::AppFormText()));
   EXPECT_EQ(Files(), (std::vector<std::string>{"form.bin"}));
 
-  for (const std::string command :
+  for (const std::string& command :
        {"print '" + std::string(APP_FORM) + "'",
         "check '" + std::string(APP_FORM) + "' --form-class TForm1",
         "layout '" + std::string(APP_FORM) + "' --client 302x150 --form-class TForm1"}) {

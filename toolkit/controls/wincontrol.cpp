@@ -303,6 +303,22 @@ void TWinControl::SetTabOrder(int order) {
   if (p->Peer() != nullptr) p->Peer()->TabOrderChanged();
 }
 
+void TWinControl::ReorderTabList(const std::vector<TWinControl*>& order) {
+  if (order.size() != tabList_.size())
+    throw EListError("a new tab order of " + std::to_string(order.size()) + " controls for " +
+                     std::to_string(tabList_.size()));
+  std::vector<bool> taken(tabList_.size(), false);
+  for (const TWinControl* c : order) {
+    if (c == nullptr || c->Parent() != this || c->tabIndex_ < 0 ||
+        taken[static_cast<size_t>(c->tabIndex_)])
+      throw EListError("a new tab order must hold each control of the tab list once");
+    taken[static_cast<size_t>(c->tabIndex_)] = true;
+  }
+  tabList_ = order;
+  RenumberTabList(0);
+  if (Peer() != nullptr) Peer()->TabOrderChanged();
+}
+
 void TWinControl::SetTabStop(bool v) {
   if (tabStop_ == v) return;
   tabStop_ = v;

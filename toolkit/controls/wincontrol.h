@@ -48,6 +48,9 @@ class TWinControl : public TControl {
   // Position among the parent's windowed children for keyboard focus order; -1 without parent.
   int TabOrder() const;
   void SetTabOrder(int order);
+  // Puts the tab list in the given order, which must hold each of its controls once
+  // (EListError otherwise, leaving it as it was).
+  void ReorderTabList(const std::vector<TWinControl*>& order);
   bool TabStop() const { return tabStop_; }
   void SetTabStop(bool v);
   // Windowed children in tab order.

@@ -99,6 +99,26 @@ void TCollection::Move(int fromIndex, int toIndex) {
   Changed();
 }
 
+void TCollection::Reorder(const std::vector<TCollectionItem*>& order) {
+  if (order.size() != items_.size())
+    throw EListError("a new order of " + std::to_string(order.size()) + " items for " +
+                     std::to_string(items_.size()));
+  std::vector<bool> taken(items_.size(), false);
+  for (const TCollectionItem* item : order) {
+    if (item == nullptr || item->collection_ != this || taken[static_cast<size_t>(item->index_)])
+      throw EListError("a new order must hold each item of the collection once");
+    taken[static_cast<size_t>(item->index_)] = true;
+  }
+  std::vector<std::unique_ptr<TCollectionItem>> reordered;
+  reordered.reserve(items_.size());
+  for (TCollectionItem* item : order)
+    reordered.push_back(std::move(items_[static_cast<size_t>(item->index_)]));
+  items_.swap(reordered);
+  Renumber(0, Count());
+  ++revision_;
+  Changed();
+}
+
 void TCollection::BeginUpdate() {
   ++updateCount_;
 }

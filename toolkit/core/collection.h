@@ -55,6 +55,9 @@ class TCollection : public TPersistent {
   void Clear();
   // Moves the item at fromIndex to toIndex; both must be valid.
   void Move(int fromIndex, int toIndex);
+  // Puts the items in the given order, which must hold each of them once (EListError
+  // otherwise, leaving the order as it was); one change, however far items move.
+  void Reorder(const std::vector<TCollectionItem*>& order);
   // Changes whenever an item is added, deleted or moved, also inside an update bracket.
   uint64_t Revision() const { return revision_; }
 

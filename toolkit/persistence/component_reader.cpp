@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "toolkit/controls/control.h"
 #include "toolkit/controls/form.h"
@@ -10,6 +11,7 @@
 #include "toolkit/core/exceptions.h"
 #include "toolkit/persistence/class_registry.h"
 #include "toolkit/persistence/resources.h"
+#include "toolkit/persistence/sibling_order.h"
 #include "toolkit/persistence/stream/definition.h"
 #include "toolkit/persistence/stream/errors.h"
 #include "toolkit/persistence/stream/names.h"
@@ -328,25 +330,70 @@ class ComponentReader {
   }
 
   // Positions among siblings (an entry's Index, a control's TabOrder) wait until every
-  // sibling exists, or a position beyond the ones read so far would be clamped. Applied in
-  // ascending order, each move leaves the positions already set in place.
+  // sibling exists, or a position beyond the ones read so far would be clamped. The siblings
+  // of each collection or tab list are then put in order at once (ArrangeSiblings): moving
+  // them one position at a time would cost a move of every sibling per position.
   void ApplyPositions(const std::vector<TPersistent*>& targets) {
-    auto key = [this](std::size_t i) {
-      const auto* v = positions_[i].stored->value.get<stream::Integer>();
-      return v != nullptr ? v->value : 0;
+    struct Siblings {
+      TCollection* collection = nullptr;  // an entry's Index
+      TWinControl* parent = nullptr;      // a control's TabOrder
+      std::vector<StoredPosition> positions;
+      std::size_t first = 0;  // the first position's step, for a problem with the whole
     };
-    std::vector<std::size_t> order(positions_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
-    for (std::size_t i : order) {
+    std::vector<Siblings> groups;
+    std::unordered_map<const void*, std::size_t> groupOf;
+    for (std::size_t i = 0; i < positions_.size(); ++i) {
       const Position& p = positions_[i];
       if (targets[i] == nullptr) continue;
+      int32_t value = 0;
       try {
-        p.property->set(*targets[i], p.stored->value);
+        value = detail::ToInt32(p.stored->value);
       } catch (const PropertyValueError& e) {
         Report(p.stored->origin, What(*p.property, *holders_[p.holder].info) + " " + e.what());
+        continue;
+      }
+      Siblings where;
+      std::size_t place = 0;
+      if (auto* item = dynamic_cast<TCollectionItem*>(targets[i]);
+          item != nullptr && item->Collection() != nullptr) {
+        where.collection = item->Collection();
+        place = static_cast<std::size_t>(item->Index());
+      } else if (auto* control = dynamic_cast<TWinControl*>(targets[i]);
+                 control != nullptr && control->Parent() != nullptr) {
+        where.parent = control->Parent();
+        place = static_cast<std::size_t>(control->TabOrder());
+      } else {
+        continue;  // a position outside any siblings places nothing
+      }
+      const void* key = where.collection != nullptr ? static_cast<const void*>(where.collection)
+                                                    : static_cast<const void*>(where.parent);
+      auto [it, added] = groupOf.try_emplace(key, groups.size());
+      if (added) {
+        where.first = i;
+        groups.push_back(std::move(where));
+      }
+      groups[it->second].positions.push_back({place, value});
+    }
+    for (Siblings& g : groups) {
+      try {
+        if (g.collection != nullptr) {
+          const auto order = ArrangeSiblings(static_cast<std::size_t>(g.collection->Count()),
+                                             std::move(g.positions));
+          std::vector<TCollectionItem*> items;
+          items.reserve(order.size());
+          for (std::size_t from : order)
+            items.push_back(g.collection->Items(static_cast<int>(from)));
+          g.collection->Reorder(items);
+        } else {
+          const std::vector<TWinControl*>& now = g.parent->TabList();
+          const auto order = ArrangeSiblings(now.size(), std::move(g.positions));
+          std::vector<TWinControl*> controls;
+          controls.reserve(order.size());
+          for (std::size_t from : order) controls.push_back(now[from]);
+          g.parent->ReorderTabList(controls);
+        }
       } catch (const Exception& e) {
+        const Position& p = positions_[g.first];
         Report(p.stored->origin, What(*p.property, *holders_[p.holder].info) + ": " + e.what());
       }
     }
