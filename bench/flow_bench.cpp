@@ -129,6 +129,23 @@ void ReflowOne(benchmark::State& state, const FlowCase& c, size_t n, Edit edit, 
   Count(state, n);
 }
 
+// One button appended to the panel through the model and freed again, each followed by a
+// pass that continues the last or a whole one.
+void ReflowAppendModel(benchmark::State& state, const FlowCase& c, size_t n, bool continued) {
+  HeadlessPanel& model = SharedPanel(c, n);
+  BenchPanel& panel = model.Panel();
+  panel.SetContinuePasses(continued);
+  tk::TComponent owner(nullptr);
+  for (auto _ : state) {
+    auto* b = new tk::TButton(&owner);
+    b->SetBounds(0, 0, 75, 25);
+    b->SetParent(&panel);
+    delete b;
+  }
+  panel.SetContinuePasses(true);
+  Count(state, n);
+}
+
 // The pure pass over its items: one control appended and removed again in turn, each
 // followed by an incremental or a whole pass.
 void ReflowAppend(benchmark::State& state, const FlowCase& c, size_t n, bool continued) {
@@ -289,6 +306,14 @@ void Register(size_t maxN) {
                   ->UseRealTime();
             }
           }
+          for (const bool continued : {true, false})
+            benchmark::RegisterBenchmark(
+                ("edit/appendmodel/" + std::string(continued ? "reflow" : "whole") + "/" +
+                 std::to_string(n))
+                    .c_str(),
+                [c, n, continued](benchmark::State& st) { ReflowAppendModel(st, c, n, continued); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
           for (const bool continued : {true, false})
             benchmark::RegisterBenchmark(
                 ("edit/append/" + std::string(continued ? "reflow" : "whole") + "/" +

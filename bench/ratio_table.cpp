@@ -116,8 +116,9 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
   std::printf(
       "\nScale (ratios of time, one run)\n"
       "  edit: one control's width changed through the model (last; middle within its row;\n"
-      "  middle so wide that every later row shifts), or one appended to the pure pass's items\n"
-      "  and removed again; the pass that follows continues the last (reflow) or is whole\n");
+      "  middle so wide that every later row shifts), one button appended to the panel and freed\n"
+      "  (appendmodel), or one item appended to the pure pass's items and removed (append); the\n"
+      "  pass that follows continues the last (reflow) or is whole\n");
   std::printf("%-34s %4s %9s %9s\n", "case", "N", "ratio", "target");
   auto row = [&](const std::string& what, size_t n, std::optional<double> ratio, const char* target,
                  double limit) {
@@ -125,7 +126,7 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
     if (ratio && *ratio > limit) miss(what + " at " + Label(n), *ratio, target);
   };
   const std::pair<const char*, double> edits[] = {
-      {"last", 0.01}, {"middle", 0.01}, {"shift", 0.6}, {"append", 0.01}};
+      {"last", 0.01}, {"middle", 0.01}, {"shift", 0.6}, {"appendmodel", 0.01}, {"append", 0.01}};
   for (size_t n : {size_t{10'000}, size_t{100'000}}) {
     for (const auto& [edit, limit] : edits) {
       const std::string e = std::string("edit/") + edit;

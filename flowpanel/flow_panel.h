@@ -127,10 +127,15 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void GatherItems(std::vector<FlowItem>& items) const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
   // the controls again only when something a pass reads may have changed since the last, and
-  // only the one that changed when one child did. Returns what it read: nothing, the one
-  // entry at changed, or all.
-  enum class Read { kNone, kOne, kAll };
-  Read RefreshItems(size_t& changed);
+  // only the one that changed when one child did. Returns what it read: nothing, what edit
+  // describes (one changed child, entries appended or removed at the end), or all.
+  enum class Read { kNone, kEdit, kAll };
+  Read RefreshItems(FlowEdit& edit);
+  // Whether the items still stand for the list and the last pass, so that a child appended
+  // or a last entry removed can be noted alone.
+  bool TracksTail() const;
+  void NoteAppended(tk::TControl* child);
+  void NoteLastRemoved(const tk::TControl* child);
   // Reads entry i again alone; false when it names another control than the last read.
   bool RereadOne(size_t i);
   // The list index of the one entry naming control as of the last read (the size of the
@@ -159,6 +164,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // The one child that changed since the last pass, while the items are otherwise trusted.
   const tk::TControl* changedChild_ = nullptr;
   bool continuePasses_ = true;
+  // Items at the last pass, and the first index of the list's tail changed since.
+  size_t passSize_ = 0, tailFrom_ = 0;
   std::unordered_map<const tk::TControl*, size_t> entryIndex_;
   uint64_t indexRevision_ = 0;
   // Controls a pass gave another size by growing them: their own size and the one given. One
