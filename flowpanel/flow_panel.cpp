@@ -162,7 +162,6 @@ bool TCustomFlowPanel::TracksTail() const {
 
 void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
   const size_t at = items_.size();
-  const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(at));
   const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
   items_.emplace_back();
   passControls_.push_back(child);
