@@ -9,6 +9,7 @@ class BenchPanel : public flow::TFlowPanel {
  public:
   using flow::TFlowPanel::TFlowPanel;
   void RunPass(tk::TRect area) { AlignControls(nullptr, area); }
+  using flow::TFlowPanel::SetContinuePasses;
 };
 
 }  // namespace bench

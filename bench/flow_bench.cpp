@@ -108,6 +108,92 @@ void Resize(benchmark::State& state, const FlowCase& c, size_t n) {
   Count(state, n);
 }
 
+// One control's width changed back and forth through the model, the pass that follows either
+// continuing the last one ("reflow") or a whole one ("whole"): the last control, the middle
+// one within its row (75 to 95: its row still holds 25), or the middle one so much wider
+// (150) that every later row starts one control later.
+enum class Edit { kLast, kMiddle, kShift };
+void ReflowOne(benchmark::State& state, const FlowCase& c, size_t n, Edit edit, bool continued) {
+  HeadlessPanel& model = SharedPanel(c, n);
+  BenchPanel& panel = model.Panel();
+  panel.SetContinuePasses(continued);
+  tk::TButton* b = model.Buttons()[edit == Edit::kLast ? n - 1 : n / 2 + 7];
+  const int32_t wider = edit == Edit::kShift ? 150 : 95;
+  bool wide = false;
+  for (auto _ : state) {
+    wide = !wide;
+    b->SetWidth(wide ? wider : 75);
+  }
+  if (wide) b->SetWidth(75);
+  panel.SetContinuePasses(true);
+  Count(state, n);
+}
+
+// One button appended to the panel through the model and freed again, each followed by a
+// pass that continues the last or a whole one.
+void ReflowAppendModel(benchmark::State& state, const FlowCase& c, size_t n, bool continued) {
+  HeadlessPanel& model = SharedPanel(c, n);
+  BenchPanel& panel = model.Panel();
+  panel.SetContinuePasses(continued);
+  tk::TComponent owner(nullptr);
+  for (auto _ : state) {
+    auto* b = new tk::TButton(&owner);
+    b->SetBounds(0, 0, 75, 25);
+    b->SetParent(&panel);
+    delete b;
+  }
+  panel.SetContinuePasses(true);
+  Count(state, n);
+}
+
+// The pure pass over its items: one control appended and removed again in turn, each
+// followed by an incremental or a whole pass.
+void ReflowAppend(benchmark::State& state, const FlowCase& c, size_t n, bool continued) {
+  Sizes sizes = MakeSizes(n, c.randomSizes);
+  std::vector<flow::FlowItem> items(n);
+  for (size_t i = 0; i < n; ++i) {
+    items[i].width = sizes.width[i];
+    items[i].height = sizes.height[i];
+    items[i].kind = flow::ItemKind::kPlaced;
+  }
+  const flow::FlowParams params{.area = {0, 0, kPanelWidth, kPanelHeight}};
+  flow::FlowPassBuffers buffers;
+  flow::LayOutFlow(params, items, &buffers);
+  const flow::FlowItem extra{.width = 75, .height = 25, .kind = flow::ItemKind::kPlaced};
+  for (auto _ : state) {
+    items.push_back(extra);
+    const flow::FlowResult grown = continued ? flow::ReflowFlow(params, items, buffers, {n, 1, 1})
+                                             : flow::LayOutFlow(params, items, &buffers);
+    items.pop_back();
+    const flow::FlowResult shrunk = continued ? flow::ReflowFlow(params, items, buffers, {n, 0, -1})
+                                              : flow::LayOutFlow(params, items, &buffers);
+    benchmark::DoNotOptimize(grown.rowCount + shrunk.rowCount);
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(n));
+}
+
+// Qt's example loop over plain rectangles, on the same sizes.
+void QtLoop(benchmark::State& state, const FlowCase& c, size_t n) {
+  RectFlowLoop loop;
+  Sizes sizes = MakeSizes(n, c.randomSizes);
+  loop.items.resize(n);
+  for (size_t i = 0; i < n; ++i) loop.items[i] = {sizes.width[i], sizes.height[i], 0, 0, 0, 0};
+  // Same placements as the panel, or the figure means nothing.
+  loop.Run(kPanelWidth);
+  const auto& buttons = SharedPanel(c, n).Buttons();
+  for (size_t i = 0; i < n; ++i)
+    if (buttons[i]->Left() != loop.items[i].left || buttons[i]->Top() != loop.items[i].top) {
+      state.SkipWithError("the Qt example loop places the controls differently from the panel");
+      return;
+    }
+  for (auto _ : state) {
+    loop.Run(kPanelWidth);
+    benchmark::DoNotOptimize(loop.items.data());
+    benchmark::ClobberMemory();
+  }
+  Count(state, n);
+}
+
 // Both references must reproduce the panel's placements, or their figures mean nothing.
 bool SamePlacements(HeadlessPanel& model, const FloorPass& floor,
                     const std::vector<SimpleFlowLayout::Rect>& rects) {
@@ -199,10 +285,44 @@ void Register(size_t maxN) {
       if (c.name == "uniform" || c.name == "random") {
         reg("simple", Simple, c, n);
         reg("floor", Floor, c, n);
+        reg("qtloop", QtLoop, c, n);
       }
       if (c.name == "uniform") {
         reg("relayout", Relayout, c, n);
         reg("resize", Resize, c, n);
+        if (n >= 10'000 && n <= 100'000) {
+          using namespace std::placeholders;
+          const std::pair<const char*, Edit> edits[] = {
+              {"last", Edit::kLast}, {"middle", Edit::kMiddle}, {"shift", Edit::kShift}};
+          for (const auto& [name, edit] : edits) {
+            for (const bool continued : {true, false}) {
+              FlowCase named = c;
+              named.name = std::string(name) + (continued ? "/reflow" : "/whole");
+              const Edit e = edit;
+              benchmark::RegisterBenchmark(
+                  ("edit/" + named.name + "/" + std::to_string(n)).c_str(),
+                  [c, n, e, continued](benchmark::State& st) { ReflowOne(st, c, n, e, continued); })
+                  ->Unit(benchmark::kMicrosecond)
+                  ->UseRealTime();
+            }
+          }
+          for (const bool continued : {true, false})
+            benchmark::RegisterBenchmark(
+                ("edit/appendmodel/" + std::string(continued ? "reflow" : "whole") + "/" +
+                 std::to_string(n))
+                    .c_str(),
+                [c, n, continued](benchmark::State& st) { ReflowAppendModel(st, c, n, continued); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+          for (const bool continued : {true, false})
+            benchmark::RegisterBenchmark(
+                ("edit/append/" + std::string(continued ? "reflow" : "whole") + "/" +
+                 std::to_string(n))
+                    .c_str(),
+                [c, n, continued](benchmark::State& st) { ReflowAppend(st, c, n, continued); })
+                ->Unit(benchmark::kMicrosecond)
+                ->UseRealTime();
+        }
       }
     }
   }

@@ -1,7 +1,9 @@
 #include "bench/ratio_table.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -110,6 +112,48 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
                   Cell(Ratio(ns, r.NsPerControl(fc, 1'000))).c_str(), Cell(decade).c_str());
     }
   }
+
+  std::printf(
+      "\nScale (ratios of time, one run)\n"
+      "  edit: one control's width changed through the model (last; middle within its row;\n"
+      "  middle so wide that every later row shifts), one button appended to the panel and freed\n"
+      "  (appendmodel), or one item appended to the pure pass's items and removed (append); the\n"
+      "  pass that follows continues the last (reflow) or is whole\n");
+  std::printf("%-34s %4s %9s %9s\n", "case", "N", "ratio", "target");
+  auto row = [&](const std::string& what, size_t n, std::optional<double> ratio, const char* target,
+                 double limit) {
+    std::printf("%-34s %4s %s %9s\n", what.c_str(), Label(n).c_str(), Cell(ratio).c_str(), target);
+    if (ratio && *ratio > limit) miss(what + " at " + Label(n), *ratio, target);
+  };
+  const std::pair<const char*, double> edits[] = {
+      {"last", 0.01}, {"middle", 0.01}, {"shift", 0.6}, {"appendmodel", 0.01}, {"append", 0.01}};
+  for (size_t n : {size_t{10'000}, size_t{100'000}}) {
+    for (const auto& [edit, limit] : edits) {
+      const std::string e = std::string("edit/") + edit;
+      char target[16];
+      std::snprintf(target, sizeof target, "<= %g", limit);
+      const bool scored = n == 100'000;
+      row(std::string(edit) + ": reflow / whole", n,
+          Ratio(r.NsPerIteration(e + "/reflow", n), r.NsPerIteration(e + "/whole", n)),
+          scored ? target : "-", scored ? limit : 1e300);
+    }
+  }
+  for (const char* sizes : {"uniform", "random"})
+    for (size_t n : kCounts) {
+      if (n < 1'000) continue;
+      const std::string s(sizes);
+      row("pass " + s + ": ours / Qt example loop", n,
+          Ratio(r.NsPerControl("pass/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0", 1.0);
+    }
+  for (size_t n : kCounts) {
+    if (n < 1'000) continue;
+    row("pass uniform: ours / floor", n,
+        Ratio(r.NsPerControl("pass/uniform", n), r.NsPerControl("floor/uniform", n)), "<= 2.5",
+        2.5);
+  }
+  row("apply: model moves (resize) / pass", 100'000,
+      Ratio(r.NsPerControl("resize/uniform", 100'000), r.NsPerControl("pass/uniform", 100'000)),
+      "<= 5", 5);
 
   std::printf("\nMemory\n");
   std::printf("  heap bytes per headless control (panel of %zu buttons, after a pass): %.1f\n",

@@ -23,6 +23,27 @@ void FloorPass::Run(int32_t right) {
   }
 }
 
+void RectFlowLoop::Run(int32_t right) {
+  // QRect's right() is left + width - 1.
+  const int32_t lastX = right - 1;
+  int32_t x = 0, y = 0, lineHeight = 0;
+  for (Item& item : items) {
+    int32_t nextX = x + item.hintWidth;
+    if (nextX > lastX && lineHeight > 0) {
+      x = 0;
+      y += lineHeight;
+      nextX = x + item.hintWidth;
+      lineHeight = 0;
+    }
+    item.left = x;
+    item.top = y;
+    item.width = item.hintWidth;
+    item.height = item.hintHeight;
+    x = nextX;
+    lineHeight = std::max(lineHeight, item.hintHeight);
+  }
+}
+
 void SimpleFlowLayout::AddControl(tk::TControl* control) {
   items_.push_back(MakeControlItem(control));
 }

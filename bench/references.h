@@ -17,6 +17,18 @@ struct FloorPass {
   void Run(int32_t right);
 };
 
+// Qt's example flow layout's loop, over plain rectangles instead of layout items: each item
+// has its size hint and receives its geometry, the break test being the example's (the next
+// item's right edge past the area's right edge, on a row that has some height).
+struct RectFlowLoop {
+  struct Item {
+    int32_t hintWidth, hintHeight;     // inputs
+    int32_t left, top, width, height;  // the geometry set
+  };
+  std::vector<Item> items;
+  void Run(int32_t right);
+};
+
 // The plain way a general-purpose flow layout is usually written: the layout keeps its own
 // list of polymorphic items, one per child; a pass asks each item for its size through a
 // virtual call and computes the rectangles into a vector.

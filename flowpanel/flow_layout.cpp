@@ -395,12 +395,14 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
         mainAt = static_cast<int32_t>(mainWide);
         crossAt = static_cast<int32_t>(crossWide);
       }
+      // Positions are written only where they change: a pass that moves nothing dirties no
+      // memory.
       if (moved) {
         movedBegin = std::min(movedBegin, i);
         movedEnd = std::max(movedEnd, i + 1);
+        A::Main(it) = mainAt;
+        A::Cross(it) = crossAt;
       }
-      A::Main(it) = mainAt;
-      A::Cross(it) = crossAt;
     }
     next += own + m.gap;
     ++inRow;

@@ -145,8 +145,47 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
 
 void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
   tk::TCustomPanel::ChildChanged(child);
-  // A pass checks the controls it moves itself.
-  if (child != moving_) itemsValid_ = false;
+  // A pass checks the controls it moves itself. One child changed since a pass whose
+  // placements stand is read again alone, and the next pass continues the last.
+  // A child no entry names takes no part in a pass (it is read when an entry comes to name it).
+  if (child == moving_ || !controlList_->Lists(child)) return;
+  if (itemsValid_ && lastPassHolds_ && (changedChild_ == nullptr || changedChild_ == child))
+    changedChild_ = child;
+  else
+    itemsValid_ = false;
+}
+
+bool TCustomFlowPanel::TracksTail() const {
+  return itemsValid_ && lastPassHolds_ && itemsRevision_ == controlList_->ContentRevision() &&
+         items_.size() == static_cast<size_t>(controlList_->Count());
+}
+
+void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
+  const size_t at = items_.size();
+  const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
+  items_.emplace_back();
+  passControls_.push_back(child);
+  placed_.emplace_back();
+  tailFrom_ = std::min(tailFrom_, at);
+  RereadOne(at);
+  itemsRevision_ = controlList_->ContentRevision();
+  if (indexed) {
+    entryIndex_.emplace(child, at);
+    indexRevision_ = itemsRevision_;
+  }
+}
+
+void TCustomFlowPanel::NoteLastRemoved(const tk::TControl* child) {
+  const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
+  items_.pop_back();
+  passControls_.pop_back();
+  placed_.pop_back();
+  tailFrom_ = std::min(tailFrom_, items_.size());
+  itemsRevision_ = controlList_->ContentRevision();
+  if (indexed) {
+    entryIndex_.erase(child);
+    indexRevision_ = itemsRevision_;
+  }
 }
 
 void TCustomFlowPanel::ControlChange(tk::TControl* child, bool inserting) {
@@ -161,7 +200,14 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     try {
       child->SetAnchors(0);
       child->SetAlign(tk::alNone);
+      // A child appended to a list whose last pass stands is read alone, and the next pass
+      // continues the last.
+      const bool tracked = TracksTail();
+      const auto before = static_cast<size_t>(controlList_->Count());
       controlList_->RegisterControl(child);
+      if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
+          controlList_->Items(static_cast<int>(before))->control_ == child)
+        NoteAppended(child);
       RelayoutAfterListUpdate();
     } catch (...) {
       ResumeRelayout();
@@ -171,7 +217,12 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     return;
   }
   const bool listed = controlList_->Lists(child);
+  // So is a list whose last entry goes.
+  const bool last = listed && TracksTail() && !passControls_.empty() &&
+                    passControls_.back() == child && !controlList_->NamesAControlTwice();
   controlList_->UnregisterControl(child);
+  if (last && static_cast<size_t>(controlList_->Count()) + 1 == items_.size())
+    NoteLastRemoved(child);
   grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
@@ -216,10 +267,55 @@ void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
     ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
-bool TCustomFlowPanel::RefreshItems() {
+size_t TCustomFlowPanel::EntryIndexOf(const tk::TControl* control) {
+  if (indexRevision_ != itemsRevision_ || entryIndex_.empty()) {
+    entryIndex_.clear();
+    for (size_t i = 0; i < passControls_.size(); ++i)
+      if (passControls_[i] != nullptr) entryIndex_.emplace(passControls_[i], i);
+    indexRevision_ = itemsRevision_;
+  }
+  const auto found = entryIndex_.find(control);
+  return found == entryIndex_.end() ? passControls_.size() : found->second;
+}
+
+bool TCustomFlowPanel::RereadOne(size_t i) {
+  const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
+  tk::TControl* c = entry.control_;
+  if (c != passControls_[i]) return false;
+  ReadEntry(entry, IsDesigning(), items_[i]);
+  placed_[i] = {c->Left(), c->Top()};
+  items_[i].left = c->Left();
+  items_[i].top = c->Top();
+  if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
+    sizedBegin_ = std::min(sizedBegin_, i);
+    sizedEnd_ = std::max(sizedEnd_, i + 1);
+  }
+  return true;
+}
+
+TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(FlowEdit& edit) {
   const bool designing = IsDesigning();
   const uint64_t revision = controlList_->ContentRevision();
-  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) return false;
+  const tk::TControl* child = changedChild_;
+  changedChild_ = nullptr;
+  if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) {
+    const size_t count = items_.size();
+    const bool tail = tailFrom_ < count || count != passSize_;
+    if (child == nullptr && !tail) return Read::kNone;
+    size_t k = count;
+    // Named once (the list is trusted), so its one entry is all that changed.
+    if (child != nullptr) k = EntryIndexOf(child);
+    if (child == nullptr || (k < count && RereadOne(k))) {
+      if (!tail) {
+        edit = {k, 1, 0};
+      } else {
+        const size_t from = std::min(tailFrom_, k);
+        edit = {from, count - from,
+                static_cast<ptrdiff_t>(count) - static_cast<ptrdiff_t>(passSize_)};
+      }
+      return Read::kEdit;
+    }
+  }
   const auto count = static_cast<size_t>(controlList_->Count());
   items_.resize(count);
   passControls_.resize(count);
@@ -248,7 +344,7 @@ bool TCustomFlowPanel::RefreshItems() {
   itemsValid_ = allChildren && !controlList_->NamesAControlTwice();
   itemsRevision_ = revision;
   itemsDesigning_ = designing;
-  return true;
+  return Read::kAll;
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
@@ -260,15 +356,20 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   SuspendRelayout();
   try {
     area = InnerArea(area);
-    const bool reread = RefreshItems();
+    const bool held = lastPassHolds_;
+    FlowEdit edit;
+    const Read read = RefreshItems(edit);
     const FlowParams params = FlowParams::For(settings_, area);
     // With the same parameters and items the pass would put every control where it stands.
-    const bool same = !reread && lastPassHolds_ && params == lastParams_;
+    const bool same = read == Read::kNone && held && params == lastParams_;
     lastPassHolds_ = false;
     const size_t count = items_.size();
     size_t begin = 0, end = same ? 0 : count;
     if (!same) {
-      const FlowResult r = LayOutFlow(params, items_, &rows_);
+      // Where only one entry changed since a pass that still holds, that pass continues.
+      const FlowResult r = read == Read::kEdit && held && continuePasses_ && params == lastParams_
+                               ? ReflowFlow(params, items_, rows_, edit)
+                               : LayOutFlow(params, items_, &rows_);
       // While the items are trusted, each placed item held where its control stands before
       // the pass, so the controls outside the moved range already stand at their places, and
       // at their sizes outside the entries that grow or grew.
@@ -302,6 +403,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     }
     lastParams_ = params;
     lastPassHolds_ = itemsValid_;
+    passSize_ = tailFrom_ = items_.size();
   } catch (...) {
     moving_ = nullptr;
     itemsValid_ = false;

@@ -100,6 +100,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void WatchControl(tk::TControl* control);
 
  protected:
+  // Off: every pass is a whole one (benchmarks and checks compare the two).
+  void SetContinuePasses(bool value) { continuePasses_ = value; }
   void AlignControls(tk::TControl* control, tk::TRect& area) override;
   void ControlChange(tk::TControl* child, bool inserting) override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
@@ -124,9 +126,21 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // One item per list entry with the controls' current state.
   void GatherItems(std::vector<FlowItem>& items) const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
-  // the controls again only when something a pass reads may have changed since the last;
-  // returns whether it did.
-  bool RefreshItems();
+  // the controls again only when something a pass reads may have changed since the last, and
+  // only the one that changed when one child did. Returns what it read: nothing, what edit
+  // describes (one changed child, entries appended or removed at the end), or all.
+  enum class Read { kNone, kEdit, kAll };
+  Read RefreshItems(FlowEdit& edit);
+  // Whether the items still stand for the list and the last pass, so that a child appended
+  // or a last entry removed can be noted alone.
+  bool TracksTail() const;
+  void NoteAppended(tk::TControl* child);
+  void NoteLastRemoved(const tk::TControl* child);
+  // Reads entry i again alone; false when it names another control than the last read.
+  bool RereadOne(size_t i);
+  // The list index of the one entry naming control as of the last read (the size of the
+  // list when none); an index built on first use after each read of every entry.
+  size_t EntryIndexOf(const tk::TControl* control);
   // Asks for a pass now, or when the panel's and the list's update brackets have ended (an
   // entry's change), or when the list's has (a child coming or going).
   void RelayoutAfterBrackets();
@@ -147,6 +161,13 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool itemsDesigning_ = false;
   uint64_t itemsRevision_ = 0;
   const tk::TControl* moving_ = nullptr;  // the control a pass is moving
+  // The one child that changed since the last pass, while the items are otherwise trusted.
+  const tk::TControl* changedChild_ = nullptr;
+  bool continuePasses_ = true;
+  // Items at the last pass, and the first index of the list's tail changed since.
+  size_t passSize_ = 0, tailFrom_ = 0;
+  std::unordered_map<const tk::TControl*, size_t> entryIndex_;
+  uint64_t indexRevision_ = 0;
   // Controls a pass gave another size by growing them: their own size and the one given. One
   // that still has the given size is read at its own; any other size is its own again.
   struct GrownSize {

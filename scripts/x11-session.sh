@@ -1,6 +1,6 @@
 # Helpers for running the program on a private virtual X server (Xvfb) and driving its window
 # from outside. Source this file; it defines functions and changes nothing else.
-#   x11_start [WxHxD]           starts Xvfb on a free display, exports DISPLAY
+#   x11_start [WxHxD]           starts Xvfb on a free display, exports DISPLAY once it answers
 #   x11_stop                    stops it
 #   x11_session [WxHxD]         x11_start, plus a private runtime folder in $runtime and an exit
 #                               trap that ends the program whose id is in $pid, Xvfb and the folder
@@ -10,31 +10,24 @@
 #   x11_screenshot ID FILE      saves the window once its picture has settled
 
 x11_start() {
-  local screen=${1:-1280x800x24} numfile display attempt i
-  # A loaded machine can lose a server between its start and the first client; then the next
-  # attempt starts another.
-  for ((attempt = 0; attempt < 3; attempt++)); do
-    numfile=$(mktemp)
-    # -displayfd: the server picks a free display and writes its number once it listens.
-    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$numfile" 2>/dev/null &
+  local screen=${1:-1280x800x24} display attempt i
+  # A display number of our own, drawn from a wide range rather than the lowest free one: a
+  # server that just ended removes its socket after its lock, so another server that takes the
+  # freed number at once can lose its socket to it. The server counts as started once a client
+  # gets an answer.
+  for ((attempt = 0; attempt < 10; attempt++)); do
+    display=$((1000 + RANDOM % 30000))
+    [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
     X11_SERVER_PID=$!
     for ((i = 0; i < 100; i++)); do
-      [ -s "$numfile" ] && break
+      if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+        export DISPLAY=":$display"
+        return 0
+      fi
       kill -0 "$X11_SERVER_PID" 2>/dev/null || break
       sleep 0.1
     done
-    display=":$(tr -d '\n' <"$numfile")"
-    rm -f "$numfile"
-    if [ "$display" != ":" ]; then
-      for ((i = 0; i < 50; i++)); do
-        if xdpyinfo -display "$display" >/dev/null 2>&1; then
-          export DISPLAY=$display
-          return 0
-        fi
-        kill -0 "$X11_SERVER_PID" 2>/dev/null || break
-        sleep 0.1
-      done
-    fi
     x11_stop
   done
   echo "x11_start: Xvfb did not start" >&2

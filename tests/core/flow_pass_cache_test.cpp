@@ -89,6 +89,21 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, PassCache,
     testing::Values(
         Change{"Resize", true, [](FlowFixture& f) { f.buttons[1]->SetWidth(140); }},
+        Change{"ResizeLastInItsRow", true, [](FlowFixture& f) { f.buttons[8]->SetWidth(70); }},
+        Change{"HideTheFirstOfARow", true, [](FlowFixture& f) { f.buttons[4]->SetVisible(false); }},
+        // Appended and removed at the end, each read alone; then a size in the new tail.
+        Change{"AppendThenResizeIt", true,
+               [](FlowFixture& f) {
+                 f.Add(200, 30);
+                 f.Add();
+                 f.buttons.back()->SetWidth(150);
+               }},
+        Change{"RemoveTheLast", true,
+               [](FlowFixture& f) {
+                 f.buttons.back()->SetParent(nullptr);
+                 f.buttons.pop_back();
+                 f.buttons.back()->SetWidth(10);
+               }},
         Change{"PanelNarrower", true, [](FlowFixture& f) { f.panel->SetWidth(200); }},
         Change{"PanelSetting", true, [](FlowFixture& f) { f.panel->SetControlGap(9); }},
         Change{"MoveAway", false, [](FlowFixture& f) { f.buttons[2]->SetLeft(500); }},
