@@ -4,11 +4,13 @@
 # pass against Qt's example loop over rectangles and the floor, model moves against the pass;
 # flow_bench), reading definitions of 1e3 to 1e6 buttons as formtool's check and layout do
 # (read_bench, linear within 1.5x per decade), re-layout through the Qt backend on Qt's
-# offscreen platform (flow_qt_bench), and the program's start-up to its first shown frame on a
-# private virtual X server against a bare Qt window and a plain Qt window with the same eight
-# buttons (first_frame, median of STARTUP_RUNS runs each, default 15); and the Qt flow layout's
-# setGeometry against Qt's example flow layout, a grid layout and a bare setGeometry loop
-# (qtflow_bench).
+# offscreen platform (flow_qt_bench, with the resize of a scrolling form that moves only what
+# can be seen), and the program's start-up to its first shown frame on a private virtual X
+# server against a bare Qt window and a plain Qt window with the same eight buttons
+# (first_frame, median of STARTUP_RUNS runs each, default 15), with the share of start-up spent
+# in our code (startup_phases: reading the definition, creating the components); and the Qt
+# flow layout's setGeometry against Qt's example flow layout, a grid layout and a bare
+# setGeometry loop (qtflow_bench).
 # Installs what is missing first. Arguments go to flow_bench, e.g. --max-n=10000 or
 # --benchmark_filter=uniform.
 set -euo pipefail
@@ -18,8 +20,9 @@ scripts/deps.sh build bench
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOW_BUILD_BENCH=ON \
   -DFLOW_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target flow_bench read_bench flow_qt_bench first_frame \
-  bare_qt_window qt_buttons_window flowapp qtflow_bench
+# At most six jobs: the machine is shared.
+cmake --build "$dir" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target flow_bench read_bench \
+  flow_qt_bench first_frame bare_qt_window qt_buttons_window flowapp startup_phases qtflow_bench
 
 echo "== Headless flow pass"
 "$dir/bench/flow_bench" "$@"
@@ -43,4 +46,27 @@ echo
 echo "== Start-up to the first shown frame"
 XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/startup/first_frame" \
   "${STARTUP_RUNS:-15}" "$dir/app/flowapp" "$dir/bench/startup/bare/bare_qt_window" \
-  "$dir/bench/startup/buttons/qt_buttons_window"
+  "$dir/bench/startup/buttons/qt_buttons_window" | tee "$runtime/first_frame.txt"
+
+echo
+echo "== Our share of start-up (medians of ${STARTUP_RUNS:-15} runs, ms)"
+for ((i = 0; i < ${STARTUP_RUNS:-15}; i++)); do
+  XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/startup/phases/startup_phases"
+done >"$runtime/phases.txt"
+# The program's median to its first frame, process start included, from first_frame above.
+frame=$(awk '/^ *median/ {print $2; exit}' "$runtime/first_frame.txt")
+awk -v frame="$frame" '
+  function median(col,   n, i, j, t, v) {
+    n = 0
+    for (i = 1; i <= NR; i++) v[++n] = rows[i, col]
+    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+    return n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+  }
+  { for (c = 1; c <= 5; c++) rows[NR, c] = $c }
+  END {
+    qt = median(1); rd = median(2); cr = median(3); sh = median(4); tot = median(5)
+    printf "window system start %.2f, reading the definition %.3f, creating the components (first pass and scaling included) %.3f, show to first paint %.2f, main to first paint %.2f\n", qt, rd, cr, sh, tot
+    printf "our code: %.3f ms = %.2f%% of main to first paint", rd + cr, 100 * (rd + cr) / tot
+    if (frame > 0) printf ", %.2f%% of the start-up to the first frame (%.1f ms)", 100 * (rd + cr) / frame, frame
+    printf "\n"
+  }' "$runtime/phases.txt"

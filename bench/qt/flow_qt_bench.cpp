@@ -20,12 +20,15 @@
 #include "toolkit/controls/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/form.h"
+#include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/qt_backend.h"
 
 namespace bench {
 namespace {
 
 constexpr std::array<size_t, 3> kCounts = {100, 1'000, 10'000};
+// Buttons in the scrolling form, most of them far outside its viewport.
+constexpr std::array<size_t, 3> kScrollCounts = {1'000, 10'000, 100'000};
 constexpr int32_t kWidth = 1900, kHeight = 1000, kNarrow = kWidth - 75;
 
 CountingBackend* g_backend = nullptr;
@@ -42,6 +45,26 @@ class CodeForm : public tk::TForm {
   explicit CodeForm(tk::TComponent* owner) : tk::TForm(owner, CreateNewTag{}) {}
 };
 
+// n 75x25 push buttons owned by form, put into panel under one re-layout bracket.
+std::vector<tk::TButton*> AddButtons(tk::TForm& form, tk::TWinControl& panel, size_t n) {
+  std::vector<tk::TButton*> buttons;
+  tk::TWinControl::RelayoutGuard suspended(panel);
+  for (size_t i = 0; i < n; ++i) {
+    auto* b = new tk::TButton(&form);
+    b->SetCaption("Button");
+    b->SetBounds(0, 0, 75, 25);
+    b->SetParent(&panel);
+    buttons.push_back(b);
+  }
+  return buttons;
+}
+
+std::vector<QWidget*> WidgetsOf(const std::vector<tk::TButton*>& buttons) {
+  std::vector<QWidget*> widgets;
+  for (const tk::TButton* b : buttons) widgets.push_back(CountingBackend::ButtonWidget(*b));
+  return widgets;
+}
+
 // A shown form holding a frameless flow panel of n buttons (style 1: right to left, so that a
 // change of width moves every button).
 class QtPanel {
@@ -54,19 +77,11 @@ class QtPanel {
     panel_->SetBevelOuter(tk::bvNone);
     panel_->SetFlowStyle(flow::fsRightLeftTopBottom);
     panel_->SetBounds(0, 0, kWidth, kHeight);
-    panel_->SuspendRelayout();
-    for (size_t i = 0; i < n; ++i) {
-      auto* b = new tk::TButton(form_);
-      b->SetCaption("Button");
-      b->SetBounds(0, 0, 75, 25);
-      b->SetParent(panel_);
-      buttons_.push_back(b);
-    }
-    panel_->ResumeRelayout();
+    buttons_ = AddButtons(*form_, *panel_, n);
     panel_->SetParent(form_);
     form_->Show();
     Settle();
-    for (tk::TButton* b : buttons_) widgets_.push_back(CountingBackend::ButtonWidget(*b));
+    widgets_ = WidgetsOf(buttons_);
     panelWidget_ = tk::qt::WidgetOf(*panel_);
   }
   ~QtPanel() {
@@ -149,8 +164,8 @@ double Timed(Body&& body) {
 // paint between every two would leave the caches cold for whichever comes next. The
 // benchmark's time is ours; the plain loop's is kept for the table.
 struct ResizeFigures {
-  double oursNs = 0, plainNs = 0;
-  uint64_t ours = 0, plain = 0;
+  double oursNs = 0, plainNs = 0, floorNs = 0;
+  uint64_t ours = 0, plain = 0, floor = 0;
 };
 std::map<size_t, ResizeFigures> g_resize;
 
@@ -187,6 +202,151 @@ void Resize(benchmark::State& state, size_t n) {
   NoteCalls("qtresize/ours", n, g_backend->ButtonGeometryCalls() - before, state);
   m.Panel().SetBounds(0, 0, kWidth, kHeight);
   if (!m.InStep()) state.SkipWithError("widgets and model differ after the re-layouts");
+  Count(state, n);
+}
+
+// A shown form that scrolls automatically, its content a frameless flow panel filling the
+// client area and as tall as its rows need (rows left to right) of n buttons: 25 a row at the wide
+// client width, 24 at the narrow one, so that a resize moves every button after the first row,
+// while about a thousand of them fit in the viewport.
+class ScrollingForm {
+ public:
+  // Shown: with its widgets; else the model alone.
+  ScrollingForm(size_t n, bool shown) {
+    form_ = new CodeForm(g_app);
+    form_->SetAutoScroll(true);
+    form_->SetBounds(0, 0, kWidth, kHeight);
+    panel_ = new BenchPanel(form_);
+    panel_->SetBevelOuter(tk::bvNone);
+    panel_->SetAlign(tk::alClient);
+    panel_->SetParent(form_);
+    buttons_ = AddButtons(*form_, *panel_, n);
+    if (!shown) return;
+    form_->Show();
+    Settle();
+    widgets_ = WidgetsOf(buttons_);
+    panelWidget_ = tk::qt::WidgetOf(*panel_);
+  }
+  ~ScrollingForm() {
+    delete form_;
+    Settle();
+  }
+  ScrollingForm(const ScrollingForm&) = delete;
+  ScrollingForm& operator=(const ScrollingForm&) = delete;
+
+  tk::TForm& Form() { return *form_; }
+  QWidget* PanelWidget() const { return panelWidget_; }
+  const std::vector<QWidget*>& Widgets() const { return widgets_; }
+  // The model's rectangle of every button, and the panel's.
+  std::vector<QRect> ModelRects() const {
+    std::vector<QRect> out;
+    for (const tk::TButton* b : buttons_)
+      out.emplace_back(b->Left(), b->Top(), b->Width(), b->Height());
+    return out;
+  }
+  QRect PanelRect() const {
+    return {panel_->Left(), panel_->Top(), panel_->Width(), panel_->Height()};
+  }
+  // Every widget that meets the viewport stands where its button does in the model.
+  bool SeenInStep() const {
+    const tk::TRect c = form_->ClientRect();
+    const QRect view(c.left, c.top, static_cast<int>(c.Width()), static_cast<int>(c.Height()));
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+      const tk::TButton* b = buttons_[i];
+      const QRect model(b->Left(), b->Top(), b->Width(), b->Height());
+      const QRect native = widgets_[i]->geometry();
+      const bool seen = native.translated(panelWidget_->pos()).intersects(view) ||
+                        model.translated(panelWidget_->pos()).intersects(view);
+      if (seen && native != model) return false;
+    }
+    return true;
+  }
+
+ private:
+  CodeForm* form_ = nullptr;
+  BenchPanel* panel_ = nullptr;
+  std::vector<tk::TButton*> buttons_;
+  std::vector<QWidget*> widgets_;
+  QWidget* panelWidget_ = nullptr;
+};
+
+// A resize of the scrolling form (wide and narrow in turn), which moves every button in the
+// model and only those near the viewport natively, against a plain loop that moves the panel's
+// widget and every button's widget to the same places. Timed like Resize.
+std::map<size_t, ResizeFigures> g_scrollResize;
+
+void ScrollResize(benchmark::State& state, size_t n) {
+  g_panel.reset();
+  ScrollingForm m(n, true);
+  m.Form().NativeClientResized(kNarrow, kHeight);
+  const std::vector<QRect> narrowRects = m.ModelRects();
+  const QRect narrowPanel = m.PanelRect();
+  m.Form().NativeClientResized(kWidth, kHeight);
+  const std::vector<QRect> wideRects = m.ModelRects();
+  const QRect widePanel = m.PanelRect();
+  Settle();
+  const std::vector<QWidget*>& widgets = m.Widgets();
+  QWidget* panel = m.PanelWidget();
+  auto plainTo = [&](bool narrow) {
+    panel->setGeometry(narrow ? narrowPanel : widePanel);
+    const std::vector<QRect>& rects = narrow ? narrowRects : wideRects;
+    for (size_t i = 0; i < widgets.size(); ++i) widgets[i]->setGeometry(rects[i]);
+  };
+  // The floor of moving only what can be seen: the viewport resized and the widgets whose place
+  // meets the viewport grown by one viewport on every side moved, by a plain loop.
+  // (The viewport stands for the window: resizing the window would reach the model.)
+  QWidget* viewport = static_cast<tk::qt::FormPeer*>(m.Form().Peer())->Window().Viewport();
+  const QRect reach(-kWidth, -kHeight, 3 * kWidth, 3 * kHeight);
+  std::vector<size_t> near;
+  for (size_t i = 0; i < widgets.size(); ++i)
+    if (narrowRects[i].translated(narrowPanel.topLeft()).intersects(reach) ||
+        wideRects[i].translated(widePanel.topLeft()).intersects(reach))
+      near.push_back(i);
+  auto floorTo = [&](bool narrow) {
+    viewport->resize(narrow ? kNarrow : kWidth, kHeight);
+    panel->setGeometry(narrow ? narrowPanel : widePanel);
+    const std::vector<QRect>& rects = narrow ? narrowRects : wideRects;
+    for (size_t i : near) widgets[i]->setGeometry(rects[i]);
+  };
+  ResizeFigures& f = g_scrollResize[n];
+  const uint64_t before = g_backend->ButtonGeometryCalls();
+  bool narrow = false;
+  for (auto _ : state) {
+    narrow = !narrow;
+    const double ours =
+        Timed([&] { m.Form().NativeClientResized(narrow ? kNarrow : kWidth, kHeight); });
+    state.SetIterationTime(ours * 1e-9);
+    f.oursNs += ours;
+    ++f.ours;
+    state.PauseTiming();
+    // The plain loop leaves every widget at the same place as ours would have: back to the
+    // model's places when it is done, so that ours starts from its own state again.
+    for (bool to : {!narrow, narrow}) {
+      f.plainNs += Timed([&] { plainTo(to); });
+      ++f.plain;
+    }
+    Settle();
+    for (bool to : {!narrow, narrow}) {
+      f.floorNs += Timed([&] { floorTo(to); });
+      ++f.floor;
+    }
+    Settle();
+    state.ResumeTiming();
+  }
+  NoteCalls("qtscroll/ours", n, g_backend->ButtonGeometryCalls() - before, state);
+  if (!m.SeenInStep()) state.SkipWithError("seen widgets and model differ after the resizes");
+  Count(state, n);
+}
+
+// The same resizes of the scrolling form without widgets: the model's share of ours.
+void ScrollResizeModel(benchmark::State& state, size_t n) {
+  g_panel.reset();
+  ScrollingForm m(n, false);
+  bool narrow = false;
+  for (auto _ : state) {
+    narrow = !narrow;
+    m.Form().NativeClientResized(narrow ? kNarrow : kWidth, kHeight);
+  }
   Count(state, n);
 }
 
@@ -261,6 +421,14 @@ void Register() {
       {"qtnomove/setgeometry", NoMoveSetGeometry},
       {"qtnomove/gridlayout", NoMoveGridLayout},
   };
+  for (size_t n : kScrollCounts) {
+    auto* b = benchmark::RegisterBenchmark(("qtscroll/ours/" + std::to_string(n)).c_str(),
+                                           [n](benchmark::State& s) { ScrollResize(s, n); });
+    b->Unit(benchmark::kMicrosecond)->Iterations(QtIterations(n))->UseManualTime();
+    b = benchmark::RegisterBenchmark(("qtscroll/model/" + std::to_string(n)).c_str(),
+                                     [n](benchmark::State& s) { ScrollResizeModel(s, n); });
+    b->Unit(benchmark::kMicrosecond)->Iterations(QtIterations(n))->UseRealTime();
+  }
   for (size_t n : kCounts)
     for (const auto& [name, fn] : cases) {
       auto* b = benchmark::RegisterBenchmark((std::string(name) + "/" + std::to_string(n)).c_str(),
@@ -291,7 +459,7 @@ double BytesPerQtControl(size_t n) {
 }
 
 std::string Label(size_t n) {
-  return n == 100 ? "1e2" : n == 1'000 ? "1e3" : "1e4";
+  return n == 100 ? "1e2" : n == 1'000 ? "1e3" : n == 10'000 ? "1e4" : "1e5";
 }
 
 void PrintTable(const Recorder& r, double bytesPerControl) {
@@ -349,6 +517,35 @@ void PrintTable(const Recorder& r, double bytesPerControl) {
       "  the whole pass over buttons that stay put; Qt:setG: setGeometry of each widget's\n"
       "  own rectangle; Qt:grid: a QGridLayout re-run at the same size; grid/us: Qt:grid /\n"
       "  same; calls: native geometry calls in all same and pass re-layouts together.\n");
+  std::printf("\nResize of a scrolling form, one run (us per resize)\n");
+  std::printf("%-4s %12s %12s %9s %12s %12s %12s %9s\n", "N", "ours", "setGeom", "ratio", "calls",
+              "model", "floor", "/floor");
+  for (size_t n : kScrollCounts) {
+    const ResizeFigures& f = g_scrollResize[n];
+    if (f.ours == 0 || f.plain == 0) continue;
+    const double ours = f.oursNs / static_cast<double>(f.ours) / 1e3;
+    const double plain = f.plainNs / static_cast<double>(f.plain) / 1e3;
+    const double calls = g_nativeCalls["qtscroll/ours"][n];
+    const auto model = r.NsPerIteration("qtscroll/model", n);
+    const double floor = f.floorNs / static_cast<double>(std::max<uint64_t>(1, f.floor)) / 1e3;
+    std::printf("%-4s %12.1f %12.1f %9.3f %12.1f %s %12.1f %9.2f\n", Label(n).c_str(), ours, plain,
+                ours / plain, calls,
+                Cell(model ? std::optional<double>(*model / 1e3) : std::nullopt, 12, 1).c_str(),
+                floor, ours / floor);
+    char buf[200];
+    if (n >= 10'000 && ours / plain > 0.1) {
+      std::snprintf(buf, sizeof buf,
+                    "scrolling resize at %s: ours / setGeometry loop %.3f (target <= 0.1)",
+                    Label(n).c_str(), ours / plain);
+      misses.push_back(buf);
+    }
+  }
+  std::printf(
+      "  ours: a resize of the form (the model moves every button, natively only those near\n"
+      "  the viewport); setGeom: the panel's widget and every button's widget moved to the\n"
+      "  same places by a plain setGeometry loop; calls: native geometry calls per resize;\n"
+      "  model: the same resize of the model alone, without widgets; floor: the viewport\n"
+      "  resized and the widgets within one viewport of the viewport moved by a plain loop.\n");
   std::printf("\nMemory: heap bytes per Qt control (model button, entry, widget): %.0f\n",
               bytesPerControl);
   std::printf("\nTargets not met: %s\n", misses.empty() ? "none" : "");

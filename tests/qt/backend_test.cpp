@@ -26,10 +26,7 @@ namespace {
 using qt_test::ModelRect;
 using qt_test::Settle;
 
-class CodeForm : public tk::TForm {
- public:
-  explicit CodeForm(tk::TComponent* owner) : tk::TForm(owner, CreateNewTag{}) {}
-};
+using qt_test::CodeForm;
 
 class QtBackend : public ::testing::Test {
  protected:

@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QColor>
 #include <QRect>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <ostream>
 #include <vector>
 
 #include "toolkit/controls/control.h"
+#include "toolkit/controls/form.h"
 #include "toolkit/core/component.h"
 #include "toolkit/qt/qt_backend.h"
 
@@ -31,10 +33,19 @@ inline QRect RectInWindow(const QWidget& w) {
 
 // Resizes the top-level window through its platform window, as a user or another program
 // would: the model hears of it only through the window's events.
+// On a real window system the new size comes back in an event: it waits for it (up to 2 s).
 inline void ResizeNatively(QWidget& window, int width, int height) {
   window.windowHandle()->resize(width, height);
   Settle();
+  QTest::qWaitFor([&] { return window.size() == QSize(width, height); }, 2000);
+  Settle();
 }
+
+// A form built in code, without a stored definition.
+class CodeForm : public tk::TForm {
+ public:
+  explicit CodeForm(tk::TComponent* owner) : tk::TForm(owner, CreateNewTag{}) {}
+};
 
 // Counts the watched components that were destroyed.
 class Watcher : public tk::TComponent {

@@ -1,5 +1,6 @@
 #include "toolkit/controls/control.h"
 
+#include "toolkit/controls/native_places.h"
 #include "toolkit/controls/wincontrol.h"
 #include "toolkit/core/exceptions.h"
 
@@ -36,7 +37,7 @@ TControl::~TControl() {
 void TControl::TearDownControl() {
   Destroying();
   if (parent_ != nullptr) SetParent(nullptr);
-  peer_.reset();
+  ReleasePeer();
 }
 
 TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
@@ -68,14 +69,30 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const TRect old = BoundsRect();
   const int32_t oldWidth = width_, oldHeight = height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   TellParentChanged();
-  if (peer_) peer_->BoundsChanged();
+  if (peer_) PlaceNatively(old);
   BoundsChanged(oldWidth, oldHeight);
+}
+
+void TControl::PlaceNatively(const TRect& old) {
+  int64_t dx = 0, dy = 0;
+  TNativePlaces* places = TNativePlaces::Of(*this, dx, dy);
+  if (places == nullptr || !places->LeaveBehind(*this, old, dx, dy)) peer_->BoundsChanged();
+}
+
+void TControl::ReleasePeer() {
+  if (nativeIndex_ >= 0) {
+    int64_t dx = 0, dy = 0;
+    if (TNativePlaces* places = TNativePlaces::Of(*this, dx, dy)) places->Forget(*this);
+    nativeIndex_ = -1;
+  }
+  peer_.reset();
 }
 
 void TControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
@@ -101,6 +118,14 @@ void TControl::SetAlign(TAlign v) {
   if (align_ == v) return;
   align_ = v;
   RequestParentRelayout();
+}
+
+void TControl::SetAnchors(TAnchors v) {
+  if (anchors_ == v) return;
+  const bool was = FollowsFarEdge(anchors_);
+  anchors_ = v;
+  const bool now = FollowsFarEdge(anchors_);
+  if (parent_ != nullptr && was != now) parent_->anchoredChildren_ += now ? 1 : -1;
 }
 
 void TControl::SetCaption(const std::string& v) {
@@ -146,7 +171,7 @@ void TControl::CreatePeers() {
 }
 
 void TControl::DestroyPeers() {
-  peer_.reset();
+  ReleasePeer();
 }
 
 void TControl::Click() {

@@ -13,6 +13,7 @@
 namespace tk {
 
 class TWinControl;
+class TNativePlaces;
 
 enum class TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 using enum TAlign;
@@ -20,6 +21,10 @@ using enum TAlign;
 enum TAnchorKind : uint8_t { akLeft = 1 << 0, akTop = 1 << 1, akRight = 1 << 2, akBottom = 1 << 3 };
 using TAnchors = uint8_t;
 inline constexpr TAnchors kDefaultAnchors = akLeft | akTop;
+// A control so anchored moves or grows when its parent's size changes.
+constexpr bool FollowsFarEdge(TAnchors a) {
+  return (a & (akRight | akBottom)) != 0;
+}
 
 class TControl;
 
@@ -76,7 +81,7 @@ class TControl : public TComponent {
   TAlign Align() const { return align_; }
   void SetAlign(TAlign v);
   TAnchors Anchors() const { return anchors_; }
-  void SetAnchors(TAnchors v) { anchors_ = v; }
+  void SetAnchors(TAnchors v);
 
   TControlBorderSpacing& BorderSpacing() { return borderSpacing_; }
   const TControlBorderSpacing& BorderSpacing() const { return borderSpacing_; }
@@ -125,6 +130,12 @@ class TControl : public TComponent {
  private:
   friend class TWinControl;
   friend class TControlBorderSpacing;
+  friend class TNativePlaces;
+  // Tells the peer that the bounds changed, unless a scrolling container above may leave its
+  // native window where it is (TNativePlaces).
+  void PlaceNatively(const TRect& old);
+  // Lets go of the peer, which may be left behind somewhere.
+  void ReleasePeer();
   // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
   void TellParentChanged();
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
@@ -136,6 +147,7 @@ class TControl : public TComponent {
   std::string caption_;
   TWinControl* parent_ = nullptr;
   std::unique_ptr<ControlPeer> peer_;
+  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
 };
 
 // How far a control reaches into its parent: the right and bottom edges of a rectangle of the

@@ -4,10 +4,46 @@
 
 namespace tk {
 
+TScrollingWinControl::TScrollingWinControl(TComponent* owner)
+    : TWinControl(owner), places_(*this) {}
+
+TScrollingWinControl::~TScrollingWinControl() {
+  // The children leave while the places they may be listed in still exist.
+  TearDownWinControl();
+}
+
 void TScrollingWinControl::SetAutoScroll(bool v) {
   if (autoScroll_ == v) return;
   autoScroll_ = v;
+  UpdateNativePlaces();
   RequestRelayout();
+}
+
+void TScrollingWinControl::UpdateNativePlaces() {
+  if (autoScroll_ && Peer() != nullptr) {
+    KeepNativePlaces(&places_);
+    return;
+  }
+  places_.PlaceAll();
+  KeepNativePlaces(nullptr);
+}
+
+void TScrollingWinControl::CreatePeers() {
+  TWinControl::CreatePeers();
+  UpdateNativePlaces();
+}
+
+void TScrollingWinControl::DestroyPeers() {
+  // The children's peers go first and each leaves the places.
+  TWinControl::DestroyPeers();
+  UpdateNativePlaces();
+}
+
+void TScrollingWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
+  // A new size is a new reach, also when the pass it asks for is held back.
+  TNativePlaces::HoldGuard hold(places_);
+  TWinControl::BoundsChanged(oldWidth, oldHeight);
+  places_.Refresh();
 }
 
 void TScrollingWinControl::SetScrollBarThickness(int32_t v) {
@@ -151,6 +187,13 @@ TScrollingWinControl::Bars TScrollingWinControl::LayOutContent(TControl* control
 }
 
 void TScrollingWinControl::AlignControls(TControl* control, TRect& area) {
+  // The pass moves the content and tries bars several times; the places follow once, at its end.
+  TNativePlaces::HoldGuard hold(places_);
+  AlignContent(control, area);
+  places_.Refresh();
+}
+
+void TScrollingWinControl::AlignContent(TControl* control, TRect& area) {
   if (!autoScroll_) {
     anchor_ = nullptr;
     horz_.visible = vert_.visible = false;
@@ -240,6 +283,7 @@ void TScrollingWinControl::ScrollTo(TScrollBarKind kind, int32_t position) {
       bar.visible ? std::max<int64_t>(0, int64_t{bar.contentExtent} - bar.clientExtent) : 0;
   const int64_t pos = std::clamp<int64_t>(position, 0, last);
   if (pos == bar.position) return;
+  TNativePlaces::HoldGuard hold(places_);
   if (kind == sbHorizontal)
     SetPositions(pos, vert_.position);
   else
@@ -247,6 +291,8 @@ void TScrollingWinControl::ScrollTo(TScrollBarKind kind, int32_t position) {
   anchor_ = nullptr;  // the pass takes the anchor the scrolled content shows
   RequestRelayout();
   NotifyScrollChanged();
+  // Also when the pass is held back: the content moved.
+  places_.Refresh();
 }
 
 void TScrollingWinControl::ScrollInView(const TControl& control) {

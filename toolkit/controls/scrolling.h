@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "toolkit/controls/native_places.h"
 #include "toolkit/controls/wincontrol.h"
 
 namespace tk {
@@ -43,9 +44,15 @@ using enum TScrollBarKind;
 // (FirstControlIn) and where it stands. When a later pass finds the content scrolled and that
 // control moved (the content re-flowed), it scrolls by the move, as far as the range allows, so
 // the control stays at the same place on screen. Scrolling itself sets a new anchor.
+//
+// Native places: with AutoScroll on and a peer, a descendant that moves while far outside the
+// client area keeps its native window where it was (TNativePlaces); every pass, scroll and
+// resize brings those that come near the client area to their model places, so any control
+// that can be seen, or is scrolled into view, stands natively where the model says.
 class TScrollingWinControl : public TWinControl {
  public:
-  using TWinControl::TWinControl;
+  explicit TScrollingWinControl(TComponent* owner);
+  ~TScrollingWinControl() override;
   std::string ClassName() const override { return "TScrollingWinControl"; }
   bool AutoScroll() const { return autoScroll_; }
   void SetAutoScroll(bool v);
@@ -68,9 +75,16 @@ class TScrollingWinControl : public TWinControl {
   // when it is larger, its near edges are shown.
   void ScrollInView(const TControl& control);
 
+  // Descendants whose native windows are left behind, far outside the client area.
+  size_t NativePlacesLeftBehind() const { return places_.Count(); }
+
+  void CreatePeers() override;
+  void DestroyPeers() override;
+
  protected:
   void AlignControls(TControl* control, TRect& area) override;
   void ChildRealigned(TWinControl* child) override;
+  void BoundsChanged(int32_t oldWidth, int32_t oldHeight) override;
 
  private:
   struct Extent {
@@ -81,6 +95,11 @@ class TScrollingWinControl : public TWinControl {
     bool horz = false, vert = false;
     friend bool operator==(const Bars&, const Bars&) = default;
   };
+  // Aligns the children in the content area (or the client area without AutoScroll) and
+  // settles the bars and the anchor.
+  void AlignContent(TControl* control, TRect& area);
+  // Keeps native places while AutoScroll is on and the peer exists; places all otherwise.
+  void UpdateNativePlaces();
   // Aligns the content with the given bars shown. Returns the bars the content asks for; when
   // they differ from the given ones and settle is false, it returns early (before aligning when
   // the prediction already differs) for another try.
@@ -112,6 +131,7 @@ class TScrollingWinControl : public TWinControl {
     TControlScrollBar horz, vert;
   };
   Reported reported_;
+  TNativePlaces places_;
 };
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/controls/native_places.h"
 #include "toolkit/core/exceptions.h"
 
 namespace tk {
@@ -48,6 +49,7 @@ void TWinControl::ChangeScale(int32_t num, int32_t den) {
 void TWinControl::InsertControl(TControl* child) {
   controls_.push_back(child);
   child->parent_ = this;
+  if (FollowsFarEdge(child->Anchors())) ++anchoredChildren_;
   auto* windowed = dynamic_cast<TWinControl*>(child);
   if (windowed != nullptr) {
     windowed->tabIndex_ = static_cast<int>(tabList_.size());
@@ -80,6 +82,7 @@ void TWinControl::RemoveControl(TControl* child) {
     if (Peer() != nullptr && !IsDestroying()) Peer()->TabOrderChanged();
   }
   child->parent_ = nullptr;
+  if (FollowsFarEdge(child->Anchors())) --anchoredChildren_;
   if (child->Visible() || IsDesigning()) RequestRelayout();
 }
 
@@ -195,13 +198,25 @@ void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) 
 }
 
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
+  FollowSizeChange(oldWidth, oldHeight);
+  // The children's native windows sit in this one's, so a move may bring children whose
+  // native places were left behind near the visible part.
+  if (Peer() != nullptr && !controls_.empty()) {
+    int64_t dx = 0, dy = 0;
+    if (TNativePlaces* places = TNativePlaces::Of(*this, dx, dy)) places->Refresh();
+  }
+}
+
+void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
   const int64_t dw = int64_t{Width()} - oldWidth;
   const int64_t dh = int64_t{Height()} - oldHeight;
   if (dw == 0 && dh == 0) return;
   // Free-standing children keep their distance to the anchored edges.
   if (!IsLoading()) {
     RelayoutGuard suspended(*this);
-    for (TControl* c : controls_) {
+    // Only children anchored to a far edge follow; a large flow of others is not walked.
+    for (size_t i = 0; anchoredChildren_ > 0 && i < controls_.size(); ++i) {
+      TControl* c = controls_[i];
       if (c->Align() != alNone) continue;
       const TAnchors a = c->Anchors();
       int64_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();

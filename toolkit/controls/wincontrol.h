@@ -91,8 +91,16 @@ class TWinControl : public TControl {
   // Sizes the control from its preferred size when AutoSize is on.
   void AdjustSize();
 
+  // The places this container keeps of its descendants' native windows (a container that
+  // shows only part of its client area natively), or nullptr: then the next container above
+  // that keeps them, if any, decides.
+  void KeepNativePlaces(TNativePlaces* places) { nativePlaces_ = places; }
+
  private:
   friend class TControl;
+  friend class TNativePlaces;
+  // Anchored children follow a change of size; then the container lays them out again.
+  void FollowSizeChange(int32_t oldWidth, int32_t oldHeight);
   void InsertControl(TControl* child);
   void RemoveControl(TControl* child);
   // Gives the tab list's entries in [first, end) their positions.
@@ -106,6 +114,8 @@ class TWinControl : public TControl {
   bool autoSize_ = false;
   bool inAutoSize_ = false;
   bool tabStop_ = false;
+  TNativePlaces* nativePlaces_ = nullptr;
+  int anchoredChildren_ = 0;  // children anchored to the right or bottom edge
 };
 
 }  // namespace tk
