@@ -87,7 +87,8 @@ void Register(size_t maxN) {
           (std::string(family) + "/buttons/" + std::to_string(n)).c_str(),
           [fn = fn, n](benchmark::State& s) { fn(s, n); });
       b->Unit(benchmark::kMillisecond)->UseRealTime();
-      if (n >= 100'000) b->Iterations(1);
+      // The large sizes run once per repetition; the median of three counts.
+      if (n >= 100'000) b->Iterations(1)->Repetitions(3);
     }
   }
 }

@@ -374,6 +374,20 @@ TEST_F(ComponentReader, CheckReportsEveryProblemAndFreesThePartialForm) {
   EXPECT_EQ(form_->ComponentCount(), 0);
 }
 
+// A definition made of faults gets a bounded report, and nothing it made stays.
+TEST_F(ComponentReader, CheckStopsAfterAThousandProblems) {
+  std::string text = "object Form1: TForm\n  object P: TProbe\n";
+  for (int i = 0; i < 1200; ++i) text += "    Colour" + std::to_string(i) + " = 1\n";
+  text += "  end\nend\n";
+  const auto problems = tk::CheckComponent(tk::stream::parseText(text), *form_);
+  ASSERT_EQ(problems.size(), 1001u);
+  EXPECT_EQ(problems[999].Describe(),
+            "line 1002, column 5: unknown property 'Colour999' of TProbe");
+  EXPECT_EQ(problems.back().Describe(), "stopped after 1000 problems");
+  EXPECT_EQ(TProbe::alive, 0);
+  EXPECT_EQ(form_->ComponentCount(), 0);
+}
+
 TEST_F(ComponentReader, BinaryFaultsNameTheByte) {
   const std::vector<uint8_t> truncated = {'T', 'P', 'F', '0', 5, 'T', 'F', 'o'};
   try {

@@ -134,6 +134,9 @@ void TComponent::DestroyComponents() {
   // Mark first, so that components freed early do not make their still-living siblings
   // re-arrange themselves for nothing.
   for (TComponent* c : components_) c->Destroying();
+  // Names of components that are all going away are not looked up; dropping the index at once
+  // spares an erase per component.
+  byName_.clear();
   while (!components_.empty()) delete components_.back();  // each removes itself
 }
 
@@ -152,7 +155,7 @@ void TComponent::InsertComponent(TComponent* component) {
 void TComponent::RemoveComponent(TComponent* component) {
   Notification(component, TOperation::opRemove);
   Unlink(components_, component);
-  if (!component->name_.empty()) byName_.erase(component);
+  if (!component->name_.empty() && !byName_.empty()) byName_.erase(component);
   component->owner_ = nullptr;
 }
 
