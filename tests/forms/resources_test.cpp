@@ -60,6 +60,18 @@ TEST_F(Resources, AFormReadsTheResourceNamedAfterItsClass) {
   EXPECT_EQ(form.Button1->Parent(), &form);
 }
 
+// A field is found by the component's name without regard to case, as names are.
+TEST_F(Resources, AFieldBindsWhateverTheCaseOfTheName) {
+  Embed(
+      "object TestForm1: TTestForm\n"
+      "  object BUTTON1: TButton\n"
+      "  end\n"
+      "end\n");
+  TTestForm form(nullptr);
+  ASSERT_NE(form.Button1, nullptr);
+  EXPECT_EQ(form.Button1->Name(), "BUTTON1");
+}
+
 TEST_F(Resources, AFieldOfAnotherClassIsAReadError) {
   Embed(
       "object TestForm1: TTestForm\n"

@@ -2,13 +2,15 @@
 // the viewport keep their place while the model moves them, and every widget that can be seen
 // stands where the model says, after random resizes of the window and drags of the scroll bar,
 // when a control is scrolled into view, and when Tab takes the focus to a control out of view.
-// Runs on the offscreen platform, and on Xvfb with a native window for every widget.
+// Runs on the offscreen platform, and on Xvfb with an X window for every widget, whose place
+// is read from the X server.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindow>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/form.h"
 #include "toolkit/qt/form_peer.h"
+
+#ifdef QT_TESTS_HAVE_XCB
+#include <xcb/xcb.h>
+#include <QGuiApplication>
+#endif
 
 namespace {
 
@@ -53,8 +60,22 @@ class QtNativePlaces : public ::testing::Test {
     return static_cast<tk::qt::FormPeer*>(form->Peer())->Window();
   }
 
-  // The widget's place as the window system has it: the native window's, when it has one.
+  // The widget's place as the window system has it: on X, the X server's geometry of the
+  // widget's own window, when it has one.
   static QRect NativeRect(const QWidget& w) {
+#ifdef QT_TESTS_HAVE_XCB
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+        x11 != nullptr && w.internalWinId() != 0) {
+      xcb_connection_t* c = x11->connection();
+      const auto window = static_cast<xcb_window_t>(w.internalWinId());
+      if (xcb_get_geometry_reply_t* g =
+              xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr)) {
+        const QRect r(g->x, g->y, g->width, g->height);
+        std::free(g);
+        return r;
+      }
+    }
+#endif
     if (w.internalWinId() != 0 && w.windowHandle() != nullptr) return w.windowHandle()->geometry();
     return w.geometry();
   }

@@ -89,13 +89,13 @@ void TCustomForm::NativeFocusChanged(TWinControl* control) {
 
 bool TCustomForm::BindField(const std::string& name, TComponent* component) {
   for (Field& f : fields_)
-    if (f.name == name) return f.set(component);
+    if (SameComponentName(f.name, name)) return f.set(component);
   return true;
 }
 
 bool TCustomForm::HasField(const std::string& name) const {
   for (const Field& f : fields_)
-    if (f.name == name) return true;
+    if (SameComponentName(f.name, name)) return true;
   return false;
 }
 

@@ -44,7 +44,7 @@ char LowerAscii(char c) {
 }
 }  // namespace
 
-bool TComponent::SameName(std::string_view a, std::string_view b) {
+bool SameComponentName(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return LowerAscii(x) == LowerAscii(y);
          });
@@ -67,7 +67,8 @@ void TComponent::CheckNameIsFree(const std::string& name) const {
   };
   if (owner_ != nullptr) {
     const TComponent* other = owner_->FindComponent(name);
-    if ((other != nullptr && other != this) || SameName(owner_->name_, name)) throw clash();
+    if ((other != nullptr && other != this) || SameComponentName(owner_->name_, name))
+      throw clash();
   }
   // An owner may not take the name of a component it owns: references by name would be
   // ambiguous between the two.
@@ -77,7 +78,7 @@ void TComponent::CheckNameIsFree(const std::string& name) const {
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
   if (!IsValidIdent(name)) throw EComponentError("\"" + name + "\" is not a valid component name");
-  if (!SameName(name, name_)) CheckNameIsFree(name);
+  if (!SameComponentName(name, name_)) CheckNameIsFree(name);
   if (owner_ != nullptr && !name_.empty()) owner_->byName_.erase(this);
   name_ = name;
   if (owner_ != nullptr && !name_.empty()) owner_->byName_.insert(this);
@@ -144,7 +145,7 @@ void TComponent::Notification(TComponent*, TOperation) {}
 
 void TComponent::InsertComponent(TComponent* component) {
   const std::string& name = component->name_;
-  if (!name.empty() && (FindComponent(name) != nullptr || SameName(name, name_)))
+  if (!name.empty() && (FindComponent(name) != nullptr || SameComponentName(name, name_)))
     throw EComponentError("A component named " + name + " already exists");
   components_.push_back(component);
   if (!name.empty()) byName_.insert(component);

@@ -24,6 +24,9 @@ enum TComponentStateFlag : uint8_t {
 };
 using TComponentState = uint8_t;
 
+// Component names compare without regard to (ASCII) case.
+bool SameComponentName(std::string_view a, std::string_view b);
+
 class TComponent : public TPersistent {
  public:
   explicit TComponent(TComponent* owner);
@@ -96,10 +99,9 @@ class TComponent : public TPersistent {
     static std::string_view Of(const TComponent* c) { return c->name_; }
     template <class A, class B>
     bool operator()(const A& a, const B& b) const {
-      return SameName(Of(a), Of(b));
+      return SameComponentName(Of(a), Of(b));
     }
   };
-  static bool SameName(std::string_view a, std::string_view b);
 
   std::string name_;
   TComponent* owner_ = nullptr;
