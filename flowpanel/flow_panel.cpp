@@ -384,7 +384,11 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     // Moves come last, in list order, once every placement is known. While nothing but this
     // loop has touched the controls, one that already stands at its place is left alone
     // (SetBounds would do nothing); after any outside change every control gets SetBounds.
+    constexpr size_t kAhead = 8;  // controls are scattered in memory: fetch them ahead
     for (size_t i = begin; i < end; ++i) {
+#if defined(__GNUC__)
+      if (i + kAhead < end) __builtin_prefetch(passControls_[i + kAhead], 1);
+#endif
       const FlowItem& it = items_[i];
       if (it.kind != ItemKind::kPlaced) continue;
       tk::TPoint& at = placed_[i];
