@@ -2,6 +2,7 @@
 // each item's maximum, before justify; in the pass itself and through the panel's entries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,63 @@ TEST(GrowPanel, IsStoredOnlyWhenNotZeroAndCopiedWithTheRule) {
   flow::TFlowPanelControl copy;
   copy.Assign(&f.Entry(1));
   EXPECT_EQ(copy.Grow(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Random single rows against what sharing by factor means: the space given is the free space
+// or all the room there is, whichever is less; nobody passes its bound; those below their
+// bound got shares within one unit of each other per factor; and one at its bound would have
+// got at least as much per factor as those below theirs.
+TEST(GrowPass, RandomRowsShareAsTheFactorsSay) {
+  uint64_t state = 20261221;
+  auto next = [&state](int64_t lo, int64_t hi) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return lo + static_cast<int64_t>((state >> 33) % static_cast<uint64_t>(hi - lo + 1));
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<FlowItem> items(static_cast<size_t>(next(1, 12)));
+    for (FlowItem& it : items) {
+      it.width = static_cast<int32_t>(next(0, 60));
+      it.height = 10;
+      it.kind = ItemKind::kPlaced;
+      it.grow = static_cast<uint16_t>(next(0, 3) == 0 ? 0 : next(1, 7));
+      if (next(0, 2) == 0) it.maxMain = static_cast<int32_t>(next(0, 120));
+    }
+    const flow::FlowParams p{.area = {0, 0, static_cast<int32_t>(next(0, 900)), 50},
+                             .autoWrap = false};
+    flow::LayOutFlow(p, items);
+    int64_t used = 0, room = 0, given = 0;
+    struct Share {
+      int64_t grown, room, grow;
+    };
+    std::vector<Share> shares;
+    for (const FlowItem& it : items) {
+      used += it.width;
+      if (it.grow == 0) continue;
+      const int64_t r = std::max<int64_t>(0, int64_t{it.maxMain} - it.width);
+      const int64_t g = int64_t{it.PlacedWidth(p.style)} - it.width;
+      ASSERT_GE(g, 0) << "round " << round;
+      ASSERT_LE(g, r) << "round " << round;
+      room += r;
+      given += g;
+      shares.push_back({g, r, it.grow});
+    }
+    const int64_t free = std::max<int64_t>(0, p.area.right - used);
+    ASSERT_EQ(given, std::min(free, room)) << "round " << round;
+    for (const Share& a : shares)
+      for (const Share& b : shares) {
+        if (a.grown < a.room && b.grown < b.room)
+          EXPECT_LT((a.grown - 1) * b.grow, (b.grown + 1) * a.grow) << "round " << round;
+        // (One below its bound may reach it by rounding up: a unit more per its factor.)
+        if (a.grown == a.room && a.room > 0 && b.grown < b.room)
+          EXPECT_LE(a.room * b.grow, (b.grown + 1) * a.grow + b.grow)
+              << "round " << round << ": " << a.room << "/" << a.grow << " vs " << b.grown << "/"
+              << b.grow;
+      }
+  }
 }
 
 }  // namespace
