@@ -7,7 +7,6 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "bench/bench_panel.h"
 #include "bench/qt/counting_backend.h"
 #include "bench/support/recorder.h"
+#include "bench/support/timed.h"
 #include "toolkit/controls/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/form.h"
@@ -146,14 +146,6 @@ void Loop(benchmark::State& state, Body&& body) {
 
 void NoteCalls(const std::string& name, size_t n, uint64_t calls, benchmark::State& state) {
   g_nativeCalls[name][n] = static_cast<double>(calls) / static_cast<double>(state.iterations());
-}
-
-// Wall time of one call, in ns.
-template <class Body>
-double Timed(Body&& body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Our re-layout that moves every button (the panel narrowed and widened in turn), interleaved

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "bench/qtflow/example_flow_layout.h"
 #include "bench/support/recorder.h"
+#include "bench/support/timed.h"
 #include "qtflow/flowlayout.h"
 
 namespace bench {
@@ -143,14 +143,6 @@ void SameRect(benchmark::State& state, size_t n) {
   l.setGeometry(r);
   for (auto _ : state) l.setGeometry(r);
   Count(state, n);
-}
-
-// Wall time of one call, in ns.
-template <class Body>
-double Timed(Body&& body) {
-  const auto t0 = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Every widget moving: the area one pixel to the right and back in turn. Each iteration is one
