@@ -33,7 +33,7 @@ HeadlessPanel::HeadlessPanel(const FlowCase& c, size_t n)
   const Sizes sizes = MakeSizes(n, c.randomSizes);
   buttons_.reserve(n);
   // One bracket around the whole set-up, so the panel is laid out once at the end.
-  panel_->SuspendRelayout();
+  tk::TWinControl::RelayoutGuard suspended(*panel_);
   for (size_t i = 0; i < n; ++i) {
     auto* b = new tk::TButton(root_.get());
     b->SetBounds(0, 0, sizes.width[i], sizes.height[i]);
@@ -55,7 +55,6 @@ HeadlessPanel::HeadlessPanel(const FlowCase& c, size_t n)
   flow::TFlowPanelControlList& list = panel_->ControlList();
   if (c.wrap != flow::waAuto)
     for (int i = 0; i < list.Count(); ++i) list.Items(i)->SetWrapAfter(c.wrap);
-  panel_->ResumeRelayout();
 }
 
 HeadlessPanel::~HeadlessPanel() = default;

@@ -196,24 +196,18 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   // While a stored definition is read, its list is authoritative.
   if (IsLoading()) return;
   if (inserting && child->Parent() == this) {
-    SuspendRelayout();
-    try {
-      child->SetAnchors(0);
-      child->SetAlign(tk::alNone);
-      // A child appended to a list whose last pass stands is read alone, and the next pass
-      // continues the last.
-      const bool tracked = TracksTail();
-      const auto before = static_cast<size_t>(controlList_->Count());
-      controlList_->RegisterControl(child);
-      if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
-          controlList_->Items(static_cast<int>(before))->control_ == child)
-        NoteAppended(child);
-      RelayoutAfterListUpdate();
-    } catch (...) {
-      ResumeRelayout();
-      throw;
-    }
-    ResumeRelayout();
+    RelayoutGuard suspended(*this);
+    child->SetAnchors(0);
+    child->SetAlign(tk::alNone);
+    // A child appended to a list whose last pass stands is read alone, and the next pass
+    // continues the last.
+    const bool tracked = TracksTail();
+    const auto before = static_cast<size_t>(controlList_->Count());
+    controlList_->RegisterControl(child);
+    if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
+        controlList_->Items(static_cast<int>(before))->control_ == child)
+      NoteAppended(child);
+    RelayoutAfterListUpdate();
     return;
   }
   const bool listed = controlList_->Lists(child);
@@ -353,7 +347,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     rows_.rows.clear();
     return;
   }
-  SuspendRelayout();
+  RelayoutGuard suspended(*this);
   try {
     area = InnerArea(area);
     const bool held = lastPassHolds_;
@@ -411,10 +405,18 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   } catch (...) {
     moving_ = nullptr;
     itemsValid_ = false;
-    ResumeRelayout();
     throw;
   }
-  ResumeRelayout();
+}
+
+void TCustomFlowPanel::StoredChildSize(const tk::TControl& child, int32_t& width,
+                                       int32_t& height) const {
+  const auto g = grown_.find(&child);
+  if (g == grown_.end() || g->second.givenWidth != child.Width() ||
+      g->second.givenHeight != child.Height())
+    return;
+  width = g->second.width;
+  height = g->second.height;
 }
 
 void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width,

@@ -64,6 +64,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool WidthForHeight(int32_t height, int32_t& width) const override;
   // In flow order: the first listed control shown in rect.
   tk::TControl* FirstControlIn(const tk::TRect& rect) const override;
+  // A control it grew keeps its own size in a stored definition.
+  void StoredChildSize(const tk::TControl& child, int32_t& width, int32_t& height) const override;
 
   // The rows (columns) of the last layout pass, in flow order, in the panel's client
   // coordinates.

@@ -76,3 +76,34 @@ TEST_F(ComponentWriter, WhatItWritesReadsBackToTheSameComponents) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control the flow panel grew keeps its own size in what is written, so reading the result
+// back grows it from the same size again rather than from the grown one.
+TEST_F(ComponentWriter, WritesAGrownControlsOwnSize) {
+  auto* panel = new flow::TFlowPanel(form_.get());
+  panel->SetName("FlowPanel1");
+  panel->SetBevelOuter(tk::bvNone);
+  panel->SetParent(form_.get());
+  panel->SetBounds(0, 0, 300, 100);
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetBounds(0, 0, 75, 25);
+  button->SetParent(panel);
+  panel->ControlList().Items(0)->SetGrow(1);
+  ASSERT_EQ(button->Width(), 300) << "grown over the whole row";
+
+  auto buttonPart = [&] {
+    const std::string text = printText(tk::WriteComponent(*form_));
+    return text.substr(text.find("object Button1"));
+  };
+  EXPECT_NE(buttonPart().find("Width = 75\n"), std::string::npos) << buttonPart();
+
+  // Once the control is given a size from outside, that size is its own and is written.
+  panel->ControlList().Items(0)->SetGrow(0);
+  button->SetWidth(120);
+  EXPECT_NE(buttonPart().find("Width = 120\n"), std::string::npos) << buttonPart();
+}
+
+}  // namespace

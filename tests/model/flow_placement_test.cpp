@@ -60,7 +60,21 @@ class PanelPlacement {
 
   // Rebuilds the panel for case c with one layout pass at the end; returns the frame used.
   int64_t Build(Random& rng, const FlowCase& c, int32_t clientWidth, int32_t clientHeight) {
-    panel_->SuspendRelayout();
+    {
+      tk::TWinControl::RelayoutGuard suspended(*panel_);
+      Fill(rng, c, clientWidth, clientHeight);
+      passesBefore_ = panel_->LayoutPassCount();
+    }
+    return panel_->FrameWidth();
+  }
+
+  flow::TFlowPanel& Panel() { return *panel_; }
+  tk::TButton* Button(size_t i) { return pool_[i]; }
+  uint64_t PassesSinceBuild() const { return panel_->LayoutPassCount() - passesBefore_; }
+
+ private:
+  // Everything of case c, with re-layout suspended.
+  void Fill(Random& rng, const FlowCase& c, int32_t clientWidth, int32_t clientHeight) {
     for (tk::TButton* b : pool_) b->SetParent(nullptr);
     while (pool_.size() < c.entries.size()) pool_.push_back(new tk::TButton(&root_));
 
@@ -94,15 +108,9 @@ class PanelPlacement {
     panel_->SetFlowLayout(c.settings.layout);
     panel_->SetAutoWrap(c.settings.autoWrap);
     panel_->SetBounds(0, 0, clientWidth, clientHeight);
-    passesBefore_ = panel_->LayoutPassCount();
-    panel_->ResumeRelayout();
-    return panel_->FrameWidth();
   }
 
-  flow::TFlowPanel& Panel() { return *panel_; }
-  tk::TButton* Button(size_t i) { return pool_[i]; }
-  uint64_t PassesSinceBuild() const { return panel_->LayoutPassCount() - passesBefore_; }
-
+ public:
   static constexpr int32_t kUnplaced = std::numeric_limits<int32_t>::min() + 12345;
 
  private:

@@ -50,6 +50,18 @@ TRect TControl::BoundsRect() const {
   return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
 }
 
+int32_t TControl::StoredWidth() const {
+  int32_t w = width_, h = height_;
+  if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
+  return w;
+}
+
+int32_t TControl::StoredHeight() const {
+  int32_t w = width_, h = height_;
+  if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
+  return h;
+}
+
 void TControl::ChangeScale(int32_t num, int32_t den) {
   TControlBorderSpacing& s = borderSpacing_;
   s.SetLeft(MulDivRound(s.Left(), num, den));

@@ -66,6 +66,9 @@ class TControl : public TComponent {
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
   TRect BoundsRect() const;
+  // The size a stored definition keeps (TWinControl::StoredChildSize).
+  int32_t StoredWidth() const;
+  int32_t StoredHeight() const;
   void SetLeft(int32_t v) { SetBounds(v, top_, width_, height_); }
   void SetTop(int32_t v) { SetBounds(left_, v, width_, height_); }
   void SetWidth(int32_t v) { SetBounds(left_, top_, v, height_); }

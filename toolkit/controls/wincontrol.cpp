@@ -38,6 +38,8 @@ int32_t TWinControl::ClientHeight() const {
 
 void TWinControl::AdjustClientRect(TRect&) const {}
 
+void TWinControl::StoredChildSize(const TControl&, int32_t&, int32_t&) const {}
+
 void TWinControl::ChangeScale(int32_t num, int32_t den) {
   {
     RelayoutGuard suspended(*this);

@@ -61,6 +61,9 @@ class TWinControl : public TControl {
   // itself; nullptr when none does. A container that orders its children otherwise (a flow)
   // overrides it.
   virtual TControl* FirstControlIn(const TRect& rect) const;
+  // The size child keeps in a stored definition: its own size, which a container that gives
+  // it another for the time being (a flow panel growing it) reports in place of the size it has.
+  virtual void StoredChildSize(const TControl& child, int32_t& width, int32_t& height) const;
   // What FirstControlIn finds of one child: nullptr when it is hidden (unless designing) or
   // misses rect, given in the child's parent's client coordinates; else the first control in
   // it when it is a container that has one there, else the child.

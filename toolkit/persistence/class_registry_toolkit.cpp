@@ -45,8 +45,9 @@ std::vector<PropertyInfo> ControlProperties() {
   return {
       WithRank(IntegerProperty<C>("Left", &C::Left, &C::SetLeft, std::nullopt), kLeft),
       WithRank(IntegerProperty<C>("Top", &C::Top, &C::SetTop, std::nullopt), kTop),
-      WithRank(IntegerProperty<C>("Width", &C::Width, &C::SetWidth, std::nullopt), kWidth),
-      WithRank(IntegerProperty<C>("Height", &C::Height, &C::SetHeight, std::nullopt), kHeight),
+      WithRank(IntegerProperty<C>("Width", &C::StoredWidth, &C::SetWidth, std::nullopt), kWidth),
+      WithRank(IntegerProperty<C>("Height", &C::StoredHeight, &C::SetHeight, std::nullopt),
+               kHeight),
       EnumProperty<C, TAlign>("Align", kAlign, &C::Align, &C::SetAlign, alNone),
       SetProperty<C>(
           "Anchors", kAnchors, [](const C& c) { return uint32_t{c.Anchors()}; },
