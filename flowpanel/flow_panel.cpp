@@ -261,6 +261,13 @@ void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
     ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
+bool TCustomFlowPanel::ItemsCurrent() const {
+  // What RefreshItems would find nothing to read again for.
+  return itemsValid_ && changedChild_ == nullptr &&
+         itemsRevision_ == controlList_->ContentRevision() && itemsDesigning_ == IsDesigning() &&
+         tailFrom_ >= items_.size() && items_.size() == passSize_;
+}
+
 size_t TCustomFlowPanel::EntryIndexOf(const tk::TControl* control) {
   if (indexRevision_ != itemsRevision_ || entryIndex_.empty()) {
     entryIndex_.clear();
@@ -439,7 +446,11 @@ int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
   const bool rows = IsRowStyle(settings_.style);
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
-  GatherItems(measureItems_);
+  // A copy of the last pass's items costs far less than reading every control again.
+  if (ItemsCurrent())
+    measureItems_.assign(items_.begin(), items_.end());
+  else
+    GatherItems(measureItems_);
   FlowParams p = FlowParams::For(settings_, InnerArea(outer));
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, measureItems_, &measureBuffers_);
@@ -505,6 +516,9 @@ void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, boo
       width = PreferredCrossSize(Height());
     return;
   }
+  // The container's own measure covered every child; while the last pass's items are current
+  // every listed control is a child.
+  if (ItemsCurrent()) return;
   // A placed control's position already includes the frame's near side; add the far side.
   const int64_t frame = FrameWidth();
   const bool rows = IsRowStyle(settings_.style);

@@ -127,6 +127,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) const;
   // One item per list entry with the controls' current state.
   void GatherItems(std::vector<FlowItem>& items) const;
+  // True while the last pass's items still say what every entry would be read as.
+  bool ItemsCurrent() const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
   // the controls again only when something a pass reads may have changed since the last, and
   // only the one that changed when one child did. Returns what it read: nothing, what edit

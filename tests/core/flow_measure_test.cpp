@@ -126,6 +126,24 @@ TEST(HeightForWidth, MeasuringLeavesTheLastPassAlone) {
   EXPECT_EQ(f.panel->RowOfControl(f.buttons[7]), 1);
 }
 
+// A measure between a change and the pass it asks for sees the change, whether the measure
+// reads the controls again or takes the last pass's items.
+TEST(HeightForWidth, SeesChangesThePassHasNotTakenYet) {
+  FlowFixture f(302, 150);
+  f.AddMany(8);
+  ASSERT_EQ(f.panel->PreferredCrossSize(302), 50) << "two rows of four";
+  tk::TWinControl::RelayoutGuard suspended(*f.panel);
+  f.buttons[0]->SetWidth(150);  // the first row holds three
+  EXPECT_EQ(f.panel->PreferredCrossSize(302), 75);
+  f.buttons[7]->SetVisible(false);
+  EXPECT_EQ(f.panel->PreferredCrossSize(302), 50);
+  f.Add();  // appended
+  f.Add();
+  EXPECT_EQ(f.panel->PreferredCrossSize(302), 75);
+  f.panel->ControlList().Items(8)->SetWrapAfter(flow::waForce);  // Button10 alone
+  EXPECT_EQ(f.panel->PreferredCrossSize(302), 100);
+}
+
 TEST(PreferredSize, DistributedRowsReportWhatTheyNeed) {
   for (flow::TRowDistribution d : {flow::rdCenter, flow::rdEnd, flow::rdSpaceBetween}) {
     FlowFixture f(320, 150);
