@@ -165,6 +165,7 @@ void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
   const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
   items_.emplace_back();
   passControls_.push_back(child);
+  ++listedControls_;
   placed_.emplace_back();
   tailFrom_ = std::min(tailFrom_, at);
   RereadOne(at);
@@ -178,6 +179,7 @@ void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
 void TCustomFlowPanel::NoteLastRemoved(const tk::TControl* child) {
   const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
   items_.pop_back();
+  if (passControls_.back() != nullptr) --listedControls_;
   passControls_.pop_back();
   placed_.pop_back();
   tailFrom_ = std::min(tailFrom_, items_.size());
@@ -261,6 +263,27 @@ void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
     ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
+bool TCustomFlowPanel::LastPassStands() const {
+  return lastPassHolds_ && ItemsCurrent();
+}
+
+bool TCustomFlowPanel::ReachOfLastPass(tk::TFarEdges& reach) const {
+  // With no control named twice and every listed one a child, as many listed controls as
+  // children means each child is listed once.
+  if (!LastPassStands() || listedControls_ != static_cast<size_t>(ControlCount())) return false;
+  reach = {INT64_MIN, INT64_MIN};
+  const TFlowStyle style = lastParams_.style;
+  for (const FlowItem& it : items_) {
+    // Placed items are the shown controls; each stands at the place and size the pass gave.
+    if (it.kind != ItemKind::kPlaced) continue;
+    reach.right =
+        std::max(reach.right, int64_t{it.left} + it.PlacedWidth(style) + it.spaceRight + it.around);
+    reach.bottom = std::max(reach.bottom,
+                            int64_t{it.top} + it.PlacedHeight(style) + it.spaceBottom + it.around);
+  }
+  return true;
+}
+
 bool TCustomFlowPanel::ItemsCurrent() const {
   // What RefreshItems would find nothing to read again for.
   return itemsValid_ && changedChild_ == nullptr &&
@@ -322,6 +345,7 @@ TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(FlowEdit& edit) {
   passControls_.resize(count);
   placed_.resize(count);
   bool allChildren = true;
+  listedControls_ = 0;
   sizedBegin_ = count, sizedEnd_ = 0;
   for (size_t i = 0; i < count; ++i) {
     const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
@@ -329,6 +353,7 @@ TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(FlowEdit& edit) {
     tk::TControl* c = entry.control_;
     passControls_[i] = c;
     if (c == nullptr) continue;
+    ++listedControls_;
     if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
       sizedBegin_ = std::min(sizedBegin_, i);
       sizedEnd_ = i + 1;
@@ -352,6 +377,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ++layoutPasses_;
   if (ControlCount() == 0) {
     rows_.rows.clear();
+    lastPassHolds_ = false;
     return;
   }
   RelayoutGuard suspended(*this);
@@ -371,6 +397,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       const FlowResult r = read == Read::kEdit && held && continuePasses_ && params == lastParams_
                                ? ReflowFlow(params, items_, rows_, edit)
                                : LayOutFlow(params, items_, &rows_);
+      lastCrossExtent_ = r.crossExtent;
       // While the items are trusted, each placed item held where its control stands before
       // the pass, so the controls outside the moved range already stand at their places, and
       // at their sizes outside the entries that grow or grew.
@@ -387,9 +414,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     // (SetBounds would do nothing); after any outside change every control gets SetBounds.
     constexpr size_t kAhead = 8;  // controls are scattered in memory: fetch them ahead
     for (size_t i = begin; i < end; ++i) {
-#if defined(__GNUC__)
-      if (i + kAhead < end) __builtin_prefetch(passControls_[i + kAhead], 1);
-#endif
+      if (i + kAhead < end)
+        if (const tk::TControl* ahead = passControls_[i + kAhead]) ahead->PrefetchBounds();
       const FlowItem& it = items_[i];
       if (it.kind != ItemKind::kPlaced) continue;
       tk::TPoint& at = placed_[i];
@@ -446,12 +472,15 @@ int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
   const bool rows = IsRowStyle(settings_.style);
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
+  FlowParams p = FlowParams::For(settings_, InnerArea(outer));
+  // The last pass over the same items with the same parameters found the extent already.
+  if (p == lastParams_ && LastPassStands())
+    return tk::Saturate32(lastCrossExtent_ + 2 * FrameWidth());
   // A copy of the last pass's items costs far less than reading every control again.
   if (ItemsCurrent())
     measureItems_.assign(items_.begin(), items_.end());
   else
     GatherItems(measureItems_);
-  FlowParams p = FlowParams::For(settings_, InnerArea(outer));
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, measureItems_, &measureBuffers_);
   return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
@@ -505,7 +534,12 @@ void TCustomFlowPanel::CalculatePreferredSize(int32_t& width, int32_t& height,
 }
 
 void TCustomFlowPanel::MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
-  tk::TCustomPanel::CalculatePreferredSize(width, height, withThemeSpace);
+  // The container's own measure walks every child; the last pass's items say the same.
+  tk::TFarEdges reach;
+  if (ReachOfLastPass(reach))
+    SizeToReach(reach, width, height);
+  else
+    tk::TCustomPanel::CalculatePreferredSize(width, height, withThemeSpace);
   if (controlList_->Count() == 0) return;
   if (settings_.distribution != rdStart) {
     // Distributed rows stand wherever the panel's own size puts them; the size they need

@@ -129,6 +129,12 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void GatherItems(std::vector<FlowItem>& items) const;
   // True while the last pass's items still say what every entry would be read as.
   bool ItemsCurrent() const;
+  // True while the last pass's placements stand and its items are current: a pass with the
+  // same parameters would find what it found, and every placed control stands where it put it.
+  bool LastPassStands() const;
+  // The largest far edges of the shown children, from the last pass's items while it stands
+  // and lists every child; false otherwise.
+  bool ReachOfLastPass(tk::TFarEdges& reach) const;
   // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
   // the controls again only when something a pass reads may have changed since the last, and
   // only the one that changed when one child did. Returns what it read: nothing, what edit
@@ -185,6 +191,10 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // placed is still there, nothing it read has changed).
   FlowParams lastParams_;
   bool lastPassHolds_ = false;
+  // The cross extent the last pass found (valid while it stands), and the entries naming a
+  // control as of the last read.
+  int64_t lastCrossExtent_ = 0;
+  size_t listedControls_ = 0;
   FlowPassBuffers rows_;
   // Buffers of measuring passes, apart from the last pass's.
   mutable std::vector<FlowItem> measureItems_;

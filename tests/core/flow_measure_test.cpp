@@ -144,6 +144,67 @@ TEST(HeightForWidth, SeesChangesThePassHasNotTakenYet) {
   EXPECT_EQ(f.panel->PreferredCrossSize(302), 100);
 }
 
+// While the last pass stands, the preferred size and the measure at its main size are taken
+// from it; they equal what reading every control again gives.
+TEST(PreferredSize, FromTheLastPassEqualsAWalkOverTheControls) {
+  struct Case {
+    const char* name;
+    flow::FlowSettings settings;
+    bool frame, designing, grow;
+  };
+  const Case cases[] = {
+      {"Defaults", {}, false, false, false},
+      {"FrameAndGaps", {.controlGap = 7, .rowGap = 4}, true, false, false},
+      {"Designing", {.controlGap = 3}, false, true, false},
+      {"GrowAndJustify",
+       {.justify = flow::fjSpaceBetween, .layout = flow::tlBottom},
+       true,
+       false,
+       true},
+      {"Distributed", {.rowGap = 2, .distribution = flow::rdSpaceAround}, false, false, true},
+      {"BalancedAndLimited", {.maxPerRow = 3, .balanced = true}, true, true, false},
+  };
+  for (const Case& c : cases) {
+    for (flow::TFlowStyle style : AllStyles()) {
+      SCOPED_TRACE(std::string(c.name) + " " + testing_support::StyleName(style));
+      const bool rows = RowsHorizontal(style);
+      FlowFixture f(300, 300);
+      f.panel->SetFlowStyle(style);
+      if (c.frame) {
+        f.panel->SetBorderWidth(2);
+        f.panel->SetBevelOuter(tk::bvRaised);
+      }
+      testing_support::UseSettings(*f.panel, c.settings);
+      Populate(f);
+      if (c.grow) {
+        f.Entry(0).SetGrow(1);
+        f.Entry(7).SetGrow(2);
+      }
+      f.root.SetDesigning(c.designing);
+      for (int32_t size : {90, 211, 480}) {
+        if (rows)
+          f.panel->SetBounds(0, 0, size, f.panel->Height());
+        else
+          f.panel->SetBounds(0, 0, f.panel->Width(), size);
+        int32_t width = 0, height = 0;
+        f.panel->GetPreferredSize(width, height);
+        const int32_t cross = f.panel->PreferredCrossSize(size);
+        // A child changed and changed back: the controls are read again.
+        tk::TWinControl::RelayoutGuard suspended(*f.panel);
+        tk::TButton& touched = *f.buttons[3];
+        const int32_t was = touched.Width();
+        touched.SetWidth(was + 1);
+        touched.SetWidth(was);
+        int32_t walkedWidth = 0, walkedHeight = 0;
+        f.panel->GetPreferredSize(walkedWidth, walkedHeight);
+        EXPECT_EQ(width, walkedWidth) << "main size " << size;
+        EXPECT_EQ(height, walkedHeight) << "main size " << size;
+        EXPECT_EQ(cross, f.panel->PreferredCrossSize(size)) << "main size " << size;
+      }
+    }
+  }
+}
+
 TEST(PreferredSize, DistributedRowsReportWhatTheyNeed) {
   for (flow::TRowDistribution d : {flow::rdCenter, flow::rdEnd, flow::rdSpaceBetween}) {
     FlowFixture f(320, 150);

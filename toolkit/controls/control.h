@@ -75,6 +75,9 @@ class TControl : public TComponent {
   void SetHeight(int32_t v) { SetBounds(left_, top_, width_, v); }
   // Moves and sizes the control; does nothing when nothing changes. Negative sizes become 0.
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
+  // Asks the processor to fetch what SetBounds reads, for a loop that moves many controls
+  // scattered in memory and can ask ahead.
+  void PrefetchBounds() const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
@@ -141,17 +144,26 @@ class TControl : public TComponent {
   void ReleasePeer();
   // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
   void TellParentChanged();
+  // What SetBounds reads and writes comes first, together.
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TWinControl* parent_ = nullptr;
+  std::unique_ptr<ControlPeer> peer_;
+  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
   bool visible_ = true;
   bool enabled_ = true;
   TAlign align_ = alNone;
   TAnchors anchors_ = kDefaultAnchors;
   TControlBorderSpacing borderSpacing_;
   std::string caption_;
-  TWinControl* parent_ = nullptr;
-  std::unique_ptr<ControlPeer> peer_;
-  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
 };
+
+inline void TControl::PrefetchBounds() const {
+#if defined(__GNUC__)
+  __builtin_prefetch(this, 0);
+  __builtin_prefetch(&left_, 1);
+  __builtin_prefetch(&nativeIndex_, 0);
+#endif
+}
 
 // How far a control reaches into its parent: the right and bottom edges of a rectangle of the
 // given size at the control's position, grown by its border spacing on those sides. Wide, so

@@ -1,6 +1,7 @@
 #include "toolkit/controls/wincontrol.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "toolkit/controls/native_places.h"
 #include "toolkit/core/exceptions.h"
@@ -181,22 +182,27 @@ void TWinControl::AdjustSize() {
 }
 
 void TWinControl::CalculatePreferredSize(int32_t& width, int32_t& height, bool) {
-  // Large enough to show every child where it stands, plus the frame's far sides.
-  TRect client = ClientRect();
+  // Large enough to show every child where it stands.
+  TFarEdges reach{INT64_MIN, INT64_MIN};
+  const bool designing = IsDesigning();
+  for (TControl* c : controls_) {
+    if (!c->Visible() && !designing) continue;
+    const TFarEdges e = FarEdges(*c);
+    reach.right = std::max(reach.right, e.right);
+    reach.bottom = std::max(reach.bottom, e.bottom);
+  }
+  SizeToReach(reach, width, height);
+}
+
+void TWinControl::SizeToReach(const TFarEdges& reach, int32_t& width, int32_t& height) const {
+  // Plus the frame's far sides.
+  const TRect client = ClientRect();
   TRect inner = client;
   AdjustClientRect(inner);
   const int64_t frameRight = int64_t{client.right} - inner.right;
   const int64_t frameBottom = int64_t{client.bottom} - inner.bottom;
-  int64_t w = inner.left + frameRight;
-  int64_t h = inner.top + frameBottom;
-  for (TControl* c : controls_) {
-    if (!c->Visible() && !IsDesigning()) continue;
-    const TFarEdges e = FarEdges(*c);
-    w = std::max(w, e.right + frameRight);
-    h = std::max(h, e.bottom + frameBottom);
-  }
-  width = Saturate32(w);
-  height = Saturate32(h);
+  width = Saturate32(std::max<int64_t>(inner.left, reach.right) + frameRight);
+  height = Saturate32(std::max<int64_t>(inner.top, reach.bottom) + frameBottom);
 }
 
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {

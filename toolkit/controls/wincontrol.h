@@ -88,6 +88,9 @@ class TWinControl : public TControl {
   // pass (where a request is answered by that pass).
   virtual void ChildRealigned(TWinControl* child);
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
+  // The preferred size when the shown children reach at most reach (the largest of their far
+  // edges): large enough for them, plus the frame's far sides.
+  void SizeToReach(const TFarEdges& reach, int32_t& width, int32_t& height) const;
   void BoundsChanged(int32_t oldWidth, int32_t oldHeight) override;
   // Detaches every child and then this control from its parent; idempotent.
   void TearDownWinControl();
