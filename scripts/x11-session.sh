@@ -14,11 +14,13 @@ x11_start() {
   # A display number of our own, drawn from a wide range rather than the lowest free one: a
   # server that just ended removes its socket after its lock, so another server that takes the
   # freed number at once can lose its socket to it. The server counts as started once a client
-  # gets an answer.
+  # gets an answer. -noreset: by default an X server starts afresh whenever its last client
+  # leaves, and for the tens of milliseconds that takes it drops new connections, so a program
+  # starting just after a probe (xdpyinfo, xdotool) ended would find no display.
   for ((attempt = 0; attempt < 10; attempt++)); do
     display=$((1000 + RANDOM % 30000))
     [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset >/dev/null 2>&1 &
     X11_SERVER_PID=$!
     for ((i = 0; i < 100; i++)); do
       if xdpyinfo -display ":$display" >/dev/null 2>&1; then

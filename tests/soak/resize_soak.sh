@@ -46,7 +46,8 @@ fail() {
 }
 
 # A display of our own; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -dpi 96 3>"$work/display" 2>"$work/xvfb.log" &
+# -noreset: a server that starts afresh when its last client leaves drops connections meanwhile.
+Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -noreset -dpi 96 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
 [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

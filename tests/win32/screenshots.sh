@@ -25,7 +25,8 @@ trap cleanup EXIT
 # Hidden windows again on the way out, for the tests that run after.
 . "$root/scripts/wine-env.sh" "$build"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+# -noreset: a server that starts afresh when its last client leaves drops connections meanwhile.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$tmp/display")"
