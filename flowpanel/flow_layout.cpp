@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "flowpanel/flow_balance.h"
 #include "flowpanel/flow_break_rule.h"
@@ -200,6 +201,22 @@ Wide GrowRow(std::span<FlowItem> items, size_t first, size_t last, Wide free,
   return given;
 }
 
+// Records a finished row whose items span [mainLo, mainHi) along it, starting at rowNear across.
+template <bool Rows>
+void RecordRow(const FlowParams& p, const RowSpan& row, Wide mainLo, Wide mainHi, Wide rowNear,
+               std::vector<FlowRow>& rows) {
+  const auto s = [](Wide v) { return tk::Saturate32(v); };
+  // Written in place: a row built aside and copied in stalls on the copy's wide loads.
+  FlowRow& r = rows.emplace_back();
+  r.first = row.first;
+  r.last = row.last;
+  r.count = row.count;
+  r.overLimit = p.maxPerRow > 0 && row.count > p.maxPerRow;
+  const Wide crossHi = rowNear + row.thickness;
+  r.bounds = Rows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
+                  : tk::TRect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
+}
+
 // Grows, justifies and aligns a finished row and records it; returns whether it placed the
 // row's items along it again for growing.
 template <int Style>
@@ -208,6 +225,15 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
                std::vector<size_t>& growers) {
   using A = Axes<Style>;
   const bool grows = row.grows && !p.measureOnly;
+  if (!grows && p.justify == fjStart && p.layout == tlTop) {
+    // Nothing to place again: the row is only recorded, with no share to work out.
+    if (rows == nullptr) return false;
+    const Wide mainLo = A::kForward ? m.nearMain : m.farMain - row.used;
+    const Wide mainHi = A::kForward ? m.nearMain + row.used : m.farMain;
+    const Wide rowNear = row.cross + A::kBack * row.thickness;
+    RecordRow<A::kRows>(p, row, mainLo, mainHi, rowNear, *rows);
+    return false;
+  }
   const Wide given =
       grows ? GrowRow<A::kRows>(items, row.first, row.last, m.mainSize - row.used, growers) : 0;
   const Wide used = row.used + given;
@@ -248,16 +274,7 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   if (rows == nullptr) return grows;
   const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - used;
   const Wide mainHi = A::kForward ? m.nearMain + lastExtra + used : m.farMain - firstExtra;
-  const auto s = [](Wide v) { return tk::Saturate32(v); };
-  FlowRow r;
-  r.first = row.first;
-  r.last = row.last;
-  r.count = row.count;
-  r.overLimit = p.maxPerRow > 0 && row.count > p.maxPerRow;
-  const Wide crossHi = rowNear + row.thickness;
-  r.bounds = A::kRows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
-                      : tk::TRect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
-  rows->push_back(r);
+  RecordRow<A::kRows>(p, row, mainLo, mainHi, rowNear, *rows);
   return grows;
 }
 
@@ -417,18 +434,81 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   while (first < count && items[first].kind != ItemKind::kPlaced) ++first;
   while (i < end) {
     if (simple) {
-      for (; i < end; ++i) {
-        FlowItem& it = items[i];
-        if (it.wrapAfter != waAuto) break;
-        if (it.kind != ItemKind::kPlaced) continue;
+      // The row's state in copies that no closure sees, so that they stay in registers; they
+      // go back to the shared state around a row's close and when the stretch ends. The pen
+      // is kept as a coordinate: a control does not fit when its far side reaches the row's
+      // far edge.
+      const Wide gap = m.gap;
+      const Wide bound = A::kForward ? m.farMain : m.nearMain;
+      const auto penOf = [&](Wide extent) {
+        return A::kForward ? m.nearMain + extent : m.farMain - extent;
+      };
+      Wide pen = penOf(next), thickest = thickness, crossAt = cross;
+      int64_t placed = inRow;
+      uint32_t factors = grows;
+      FlowItem* const base = items.data();
+      FlowItem* at = base + i;
+      FlowItem* stop = base + end;
+      FlowItem* lastAt = base + last;
+      auto share = [&] {
+        next = A::kForward ? pen - m.nearMain : m.farMain - pen;
+        thickness = thickest, inRow = placed, grows = factors;
+        last = static_cast<size_t>(lastAt - base);
+        i = static_cast<size_t>(at - base);
+      };
+      // An entry the stretch takes whole: a placed control after waAuto.
+      static_assert(offsetof(FlowItem, kind) == offsetof(FlowItem, wrapAfter) + 1);
+      constexpr uint16_t kPlain = static_cast<uint16_t>(
+          static_cast<unsigned>(waAuto) | static_cast<unsigned>(ItemKind::kPlaced) << 8);
+      for (; at < stop; ++at) {
+        FlowItem& it = *at;
+        uint16_t ruleAndKind;
+        std::memcpy(&ruleAndKind, &it.wrapAfter, sizeof ruleAndKind);
+        if (ruleAndKind != kPlain) [[unlikely]] {
+          if (it.wrapAfter != waAuto) break;
+          continue;  // no control, or a hidden one
+        }
         const Wide own = A::MainExtent(it);
         const Wide thick = A::CrossExtent(it);
-        if (rule::BreaksBeforeAuto({next - m.gap, inRow, thickness > 0}, own, m.gap, m.mainSize)) {
-          closeRow(i);
-          if (i == end) break;
+        // BreaksBeforeAuto: the row counts as not empty and the control reaches the far edge.
+        if (thickest > 0 && (A::kForward ? pen + own >= bound : pen - own <= bound)) {
+          share();
+          closeRow(static_cast<size_t>(at - base));
+          pen = penOf(next), thickest = thickness, crossAt = cross, placed = inRow, factors = grows;
+          stop = base + end;
+          if (at == stop) break;
         }
-        join(i, it, own, thick);
+        lastAt = at;
+        thickest = std::max(thickest, thick);
+        factors |= it.grow;
+        if constexpr (Place) {
+          // join's placement and its check of what moved.
+          const Wide mainWide = (A::kForward ? pen : pen - own) + A::NearMainSpace(it);
+          const Wide crossWide = crossAt + A::kBack * thick + A::NearCrossSpace(it);
+          if (mainWide != A::Main(it) || crossWide != A::Cross(it)) [[unlikely]] {
+            const size_t k = static_cast<size_t>(at - base);
+            int32_t mainPos, crossPos;
+            if constexpr (Saturating) {
+              mainPos = tk::Saturate32(mainWide);
+              crossPos = tk::Saturate32(crossWide);
+            } else {
+              offsetPositions |= static_cast<uint64_t>(mainWide - kLow);
+              offsetPositions |= static_cast<uint64_t>(crossWide - kLow);
+              mainPos = static_cast<int32_t>(mainWide);
+              crossPos = static_cast<int32_t>(crossWide);
+            }
+            if (!Saturating || mainPos != A::Main(it) || crossPos != A::Cross(it)) {
+              movedBegin = std::min(movedBegin, k);
+              movedEnd = std::max(movedEnd, k + 1);
+              A::Main(it) = mainPos;
+              A::Cross(it) = crossPos;
+            }
+          }
+        }
+        pen += A::kForward ? own + gap : -(own + gap);
+        ++placed;
       }
+      share();
     }
     for (; i < end; ++i) {
       // The simple loop stops only at an entry with a rule, so i - 1 exists here.

@@ -1,6 +1,7 @@
 # Helpers for running the program on a private virtual X server (Xvfb) and driving its window
 # from outside. Source this file; it defines functions and changes nothing else.
-#   x11_start [WxHxD]           starts Xvfb on a free display, exports DISPLAY once it answers
+#   x11_start [WxHxD [OPTION...]]  starts Xvfb (with those options) on a free display of its
+#                               own, exports DISPLAY once it answers
 #   x11_stop                    stops it
 #   x11_session [WxHxD]         x11_start, plus a private runtime folder in $runtime and an exit
 #                               trap that ends the program whose id is in $pid, Xvfb and the folder
@@ -10,27 +11,39 @@
 #   x11_screenshot ID FILE      saves the window once its picture has settled
 
 x11_start() {
-  local screen=${1:-1280x800x24} display attempt i
-  # A display number of our own, drawn from a wide range rather than the lowest free one: a
-  # server that just ended removes its socket after its lock, so another server that takes the
-  # freed number at once can lose its socket to it. The server counts as started once a client
-  # gets an answer.
+  local screen=${1:-1280x800x24} display attempt i lock
+  shift $(($# > 0 ? 1 : 0))
+  X11_SERVER_LOG=$(mktemp)
+  # A display number of our own, drawn from a wide range (no_display.sh makes its sockets above
+  # it; servers that pick their own with -displayfd take the lowest free ones); a number whose
+  # lock or socket exists is passed over. Two servers can still draw the same number at once:
+  # the loser exits, but a client of ours could meanwhile reach the winner, so the server counts
+  # as ours once the lock names its process, and as started once a client gets an answer.
+  # -noreset: by default an X server starts afresh whenever its last client leaves and drops new
+  # connections while it does, so a program starting just after a probe (xdpyinfo, xdotool, its
+  # own display check) ended would find no display.
   for ((attempt = 0; attempt < 10; attempt++)); do
     display=$((1000 + RANDOM % 30000))
-    [ -e "/tmp/.X$display-lock" ] && continue
-    Xvfb ":$display" -screen 0 "$screen" -nolisten tcp >/dev/null 2>&1 &
+    lock=/tmp/.X$display-lock
+    [ -e "$lock" ] || [ -e "/tmp/.X11-unix/X$display" ] && continue
+    Xvfb ":$display" -screen 0 "$screen" -nolisten tcp -noreset "$@" >"$X11_SERVER_LOG" 2>&1 &
     X11_SERVER_PID=$!
-    for ((i = 0; i < 100; i++)); do
-      if xdpyinfo -display ":$display" >/dev/null 2>&1; then
+    # A loaded machine can take many seconds to start a server; it has them while it runs.
+    for ((i = 0; i < 600; i++)); do
+      if [ "$(tr -d ' \n' 2>/dev/null <"$lock")" = "$X11_SERVER_PID" ] &&
+        xdpyinfo -display ":$display" >/dev/null 2>&1; then
         export DISPLAY=":$display"
         return 0
       fi
       kill -0 "$X11_SERVER_PID" 2>/dev/null || break
       sleep 0.1
     done
-    x11_stop
+    kill "$X11_SERVER_PID" 2>/dev/null || true
+    wait "$X11_SERVER_PID" 2>/dev/null || true
+    X11_SERVER_PID=
   done
-  echo "x11_start: Xvfb did not start" >&2
+  echo "x11_start: Xvfb did not start: $(tail -n 3 "$X11_SERVER_LOG")" >&2
+  x11_stop
   return 1
 }
 
@@ -40,6 +53,7 @@ x11_stop() {
     wait "$X11_SERVER_PID" 2>/dev/null || true
     X11_SERVER_PID=
   fi
+  rm -f "${X11_SERVER_LOG:-}"
 }
 
 x11_session() {
@@ -51,7 +65,7 @@ x11_session() {
 }
 
 x11_wait_window() {
-  local name=$1 seconds=${2:-20} id i
+  local name=$1 seconds=${2:-60} id i
   for ((i = 0; i < seconds * 10; i++)); do
     id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n 1)
     if [ -n "$id" ]; then
@@ -68,7 +82,7 @@ x11_window_size() {
 }
 
 x11_wait_size() {
-  local id=$1 w=$2 h=$3 seconds=${4:-10} i
+  local id=$1 w=$2 h=$3 seconds=${4:-15} i
   for ((i = 0; i < seconds * 10; i++)); do
     [ "$(x11_window_size "$id")" = "$w $h" ] && return 0
     sleep 0.1

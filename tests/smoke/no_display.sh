@@ -42,12 +42,14 @@ expect_line() {
 
 # A display number no server has, one whose socket a server that is gone left behind, and one
 # whose server takes connections but never answers (sockets made with python3, when it is there).
+# Above the numbers scripts/x11-session.sh draws for the servers of the tests running meanwhile,
+# whose sockets these must never replace or remove.
 unused() {
   local n=$1
-  while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   echo "$n"
 }
-free=$(unused 9999)
+free=$(unused 32000)
 gone=$(unused $((free + 1)))
 hung=$(unused $((gone + 1)))
 # python3 x_socket.py PATH SECONDS: binds PATH and leaves (0), or listens that long, answering

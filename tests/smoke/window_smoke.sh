@@ -37,13 +37,13 @@ env=(XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale")
 env "${env[@]}" "$app" >"$runtime/out" 2>"$runtime/err" &
 pid=$!
 
-id=$(x11_wait_window Form1 20) || { fail "no window titled Form1 appeared"; cat "$runtime/err"; exit 1; }
+id=$(x11_wait_window Form1) || { fail "no window titled Form1 appeared"; cat "$runtime/err"; exit 1; }
 pass "window Form1 appeared ($id)"
 
 # Position and client size as stored: 389,232 and 302x150.
 read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
 [ "$x $y" = "$(px 389) $(px 232)" ] && pass "placed at $x,$y" || fail "placed at $x,$y, not $(px 389),$(px 232)"
-x11_wait_size "$id" "$(px 302)" "$(px 150)" 5 && pass "client $(px 302)x$(px 150)" ||
+x11_wait_size "$id" "$(px 302)" "$(px 150)" && pass "client $(px 302)x$(px 150)" ||
   fail "client $(x11_window_size "$id"), not $(px 302) $(px 150)"
 
 # The icon: its images of 16 to 128 pixels square (X11 takes one request for all of them, which
@@ -78,8 +78,8 @@ check_buttons() {
   local width=$1 got want i
   want=$(expected "$width")
   # The server resizes the window at once; the program moves its buttons when it has handled
-  # the resize.
-  for ((i = 0; i < 50; i++)); do
+  # the resize, which a loaded machine can hold up for seconds.
+  for ((i = 0; i < 150; i++)); do
     got=$(buttons)
     [ "$got" = "$want" ] && break
     sleep 0.1
@@ -95,7 +95,7 @@ x11_screenshot "$id" "$outdir/$prefix-302x150.png"
 [ "$native" = 1 ] && check_buttons 302
 for w in 300 150 100 302; do
   xdotool windowsize "$id" "$(px "$w")" "$(px 150)"
-  if x11_wait_size "$id" "$(px "$w")" "$(px 150)" 5; then
+  if x11_wait_size "$id" "$(px "$w")" "$(px 150)"; then
     pass "resized from outside to $w x 150"
   else
     fail "resize to $w x 150: the window is $(x11_window_size "$id")"
@@ -106,7 +106,7 @@ done
 
 "$closer" "$id" || fail "could not send the close request"
 status=
-for ((i = 0; i < 100; i++)); do
+for ((i = 0; i < 300; i++)); do
   if ! kill -0 "$pid" 2>/dev/null; then
     wait "$pid"
     status=$?
@@ -115,7 +115,7 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 if [ -z "$status" ]; then
-  fail "the program still runs 10 s after its window was closed"
+  fail "the program still runs 30 s after its window was closed"
 else
   pid=
   [ "$status" = 0 ] && pass "closed from outside, exit status 0" || fail "exit status $status after closing"

@@ -31,11 +31,12 @@ for tool in Xvfb xdotool xwininfo; do
   command -v "$tool" >/dev/null || { echo "resize_soak.sh: $tool is missing (scripts/deps.sh gui installs it)" >&2; exit 2; }
 done
 
+source "$(dirname "$0")/../../scripts/x11-session.sh"
 work=$(mktemp -d)
-xvfb_pid="" app_pid=""
+app_pid=""
 cleanup() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  x11_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,18 +46,12 @@ fail() {
   exit 1
 }
 
-# A display of our own; Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 2048x2048x24 -nolisten tcp -dpi 96 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+# A display of our own (the private runtime folder too, for Qt).
+x11_start 2048x2048x24 -dpi 96 || fail "no X server"
 
-QT_QPA_PLATFORM=xcb QT_USE_NATIVE_WINDOWS=1 "$program" >"$work/program.log" 2>&1 &
+XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=xcb QT_USE_NATIVE_WINDOWS=1 "$program" >"$work/program.log" 2>&1 &
 app_pid=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Form1$' 2>/dev/null | head -n 1) ||
-  fail "no window named Form1 appeared"
-[[ -n $window ]] || fail "no window named Form1 appeared"
+window=$(x11_wait_window Form1) || fail "no window named Form1 appeared"
 
 # Where the flow puts eight 75 x 25 buttons in a client area w wide (rows of
 # max(1, (w - 1) / 75), since a button whose far edge reaches the far side breaks).

@@ -12,12 +12,13 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mkdir -p "$out"
 tmp=$(mktemp -d)
-xvfb_pid="" app_pid=""
+. "$root/scripts/x11-session.sh"
+app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   flow_wine_graphics null >/dev/null 2>&1 || true
   flow_wine_stop
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  x11_stop
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -25,10 +26,7 @@ trap cleanup EXIT
 # Hidden windows again on the way out, for the tests that run after.
 . "$root/scripts/wine-env.sh" "$build"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(cat "$tmp/display")"
+x11_start 800x600x24
 FLOW_WINE_DESKTOP=800x600 flow_wine_graphics x11
 
 shot() {  # shot <name>: the window's frame as the driver reported it
