@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "flowpanel/flow_layout.h"
+#include "qtflow/flow_animator.h"
 
 namespace flow {
 
@@ -98,7 +99,17 @@ struct FlowLayout::Private {
   bool appliedMirror = false;
   int64_t appliedMirrorSum = 0;
 
+  // Animated re-flow, made when a duration is first set.
+  std::unique_ptr<detail::FlowAnimator> animator;
+  int animationDuration = 0;
+  QEasingCurve easing{QEasingCurve::OutCubic};
+  bool placing = false;
+
   bool Rows() const { return IsRowStyle(settings.style); }
+
+  // Gives an item its rectangle, or makes its widget glide there when animations are on and
+  // the item stood somewhere before.
+  void Place(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced);
 
   void EnsureHints() {
     if (hintsValid) return;
@@ -197,15 +208,6 @@ void FlowLayout::addItem(QLayoutItem* item) {
   insertItem(count(), item);
 }
 
-void FlowLayout::addLayout(QLayout* layout) {
-  if (layout == nullptr) {
-    qWarning("flow::FlowLayout::addLayout: the layout is null");
-    return;
-  }
-  addChildLayout(layout);
-  addItem(layout);
-}
-
 void FlowLayout::insertItem(int index, QLayoutItem* item) {
   if (item == nullptr) {
     qWarning("flow::FlowLayout::insertItem: the item is null");
@@ -215,15 +217,6 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   if (index < 0 || index > n) index = n;
   d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
   invalidate();
-}
-
-void FlowLayout::insertWidget(int index, QWidget* widget) {
-  if (widget == nullptr) {
-    qWarning("flow::FlowLayout::insertWidget: the widget is null");
-    return;
-  }
-  addChildWidget(widget);
-  insertItem(index, new QWidgetItemV2(widget));
 }
 
 int FlowLayout::count() const {
@@ -239,6 +232,7 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
   d_->entries.erase(d_->entries.begin() + index);
+  if (d_->animator != nullptr) d_->animator->Forget(item->widget());
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
@@ -592,7 +586,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
     const QRect r = ItemRect(mirror ? mirrorSum - it.left - width : it.left, it.top, width,
                              it.PlacedHeight(d.settings.style));
     if (e.placed && e.applied == r) continue;
-    e.item->setGeometry(r);
+    d.Place(*this, e.item, r, e.placed);
     e.applied = r;
     e.placed = true;
   }
@@ -612,6 +606,164 @@ void FlowLayout::setGeometry(const QRect& rect) {
     if (QWidget* w = parentWidget()) w->updateGeometry();
     update();
   }
+}
+
+// ---- animated re-flow
+
+void FlowLayout::Private::Place(const FlowLayout& layout, QLayoutItem* item, const QRect& r,
+                                bool wasPlaced) {
+  QWidget* w = item->widget();
+  const QWidget* parent = layout.parentWidget();
+  const bool glide =
+      animator != nullptr && animationDuration > 0 && wasPlaced && w != nullptr &&
+      parent != nullptr && parent->isVisible() &&
+      parent->style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, parent) > 0;
+  placing = true;
+  if (!glide) {
+    if (animator != nullptr && w != nullptr) animator->Forget(w);
+    item->setGeometry(r);
+  } else {
+    // The item works out its widget's rectangle (alignment, maximum size, margins of the
+    // layout rectangle); the widget then goes back and glides there.
+    const QRect from = w->geometry();
+    item->setGeometry(r);
+    const QRect to = w->geometry();
+    if (to != from) {
+      w->setGeometry(from);
+      animator->MoveTo(w, from, to, animator->Now());
+    }
+  }
+  placing = false;
+}
+
+int FlowLayout::animationDuration() const {
+  return d_->animationDuration;
+}
+void FlowLayout::setAnimationDuration(int ms) {
+  if (ms < 0) {
+    qWarning("flow::FlowLayout::setAnimationDuration: %d ms is negative (0 turns it off)", ms);
+    return;
+  }
+  d_->animationDuration = ms;
+  if (ms > 0 && d_->animator == nullptr) {
+    d_->animator = std::make_unique<detail::FlowAnimator>();
+    d_->animator->setEasing(d_->easing);
+  }
+  if (d_->animator != nullptr) {
+    d_->animator->setGlideDuration(ms);
+    if (ms == 0) d_->animator->Finish();
+  }
+}
+QEasingCurve FlowLayout::animationEasing() const {
+  return d_->easing;
+}
+void FlowLayout::setAnimationEasing(const QEasingCurve& easing) {
+  d_->easing = easing;
+  if (d_->animator != nullptr) d_->animator->setEasing(easing);
+}
+
+bool FlowLayout::placing() const {
+  return d_->placing || (d_->animator != nullptr && d_->animator->Stepping());
+}
+
+QRect FlowLayout::placedGeometry(int index) const {
+  if (index < 0 || index >= count()) return {};
+  const Entry& e = d_->entries[static_cast<size_t>(index)];
+  return e.placed ? e.applied : QRect();
+}
+
+// ---- Qt's spellings
+
+void FlowLayout::addWidget(QWidget* widget, int stretch, WrapRule rule) {
+  insertWidget(count(), widget, stretch, rule);
+}
+
+namespace {
+// Sets a new item's factor and rule; the setters warn about bad values.
+void SetUp(FlowLayout& layout, int index, int stretch, FlowLayout::WrapRule rule) {
+  if (stretch != 0) layout.setStretch(index, stretch);
+  if (rule != FlowLayout::WrapAuto) layout.setWrapAfter(index, rule);
+}
+int Clamped(int index, int count) {
+  return index < 0 || index > count ? count : index;
+}
+}  // namespace
+
+void FlowLayout::insertWidget(int index, QWidget* widget, int stretch, WrapRule rule) {
+  if (widget == nullptr) {
+    qWarning("flow::FlowLayout::insertWidget: the widget is null");
+    return;
+  }
+  index = Clamped(index, count());
+  addChildWidget(widget);
+  insertItem(index, new QWidgetItemV2(widget));
+  SetUp(*this, index, stretch, rule);
+}
+
+void FlowLayout::addLayout(QLayout* layout, int stretch, WrapRule rule) {
+  insertLayout(count(), layout, stretch, rule);
+}
+
+void FlowLayout::insertLayout(int index, QLayout* layout, int stretch, WrapRule rule) {
+  if (layout == nullptr) {
+    qWarning("flow::FlowLayout::insertLayout: the layout is null");
+    return;
+  }
+  if (layout == this) {
+    qWarning("flow::FlowLayout::insertLayout: cannot add a layout to itself");
+    return;
+  }
+  index = Clamped(index, count());
+  addChildLayout(layout);
+  insertItem(index, layout);
+  SetUp(*this, index, stretch, rule);
+}
+
+bool FlowLayout::moveItem(int from, int to) {
+  const int n = count();
+  if (from < 0 || from >= n || to < 0 || to >= n) {
+    qWarning("flow::FlowLayout::moveItem: %d to %d is outside 0..%d", from, to, n - 1);
+    return false;
+  }
+  if (from == to) return true;
+  auto& e = d_->entries;
+  if (from < to)
+    std::rotate(e.begin() + from, e.begin() + from + 1, e.begin() + to + 1);
+  else
+    std::rotate(e.begin() + to, e.begin() + from, e.begin() + from + 1);
+  invalidate();
+  return true;
+}
+
+namespace {
+int IndexOfLayout(const FlowLayout& layout, const QLayout* l) {
+  for (int i = 0; l != nullptr && i < layout.count(); ++i)
+    if (layout.itemAt(i)->layout() == l) return i;
+  return -1;
+}
+}  // namespace
+
+FlowLayout::WrapRule FlowLayout::wrapAfter(QLayout* layout) const {
+  return wrapAfter(IndexOfLayout(*this, layout));
+}
+int FlowLayout::stretch(QWidget* widget) const {
+  return stretch(widget != nullptr ? indexOf(widget) : -1);
+}
+int FlowLayout::stretch(QLayout* layout) const {
+  return stretch(IndexOfLayout(*this, layout));
+}
+
+int FlowLayout::horizontalSpacing() const {
+  return d_->Rows() ? effectiveControlGap() : effectiveRowGap();
+}
+void FlowLayout::setHorizontalSpacing(int spacing) {
+  d_->Rows() ? setControlGap(spacing) : setRowGap(spacing);
+}
+int FlowLayout::verticalSpacing() const {
+  return d_->Rows() ? effectiveRowGap() : effectiveControlGap();
+}
+void FlowLayout::setVerticalSpacing(int spacing) {
+  d_->Rows() ? setRowGap(spacing) : setControlGap(spacing);
 }
 
 }  // namespace flow

@@ -2,6 +2,7 @@
 // flow pass the flow panel uses. Any QLayoutItem takes part: widgets, nested layouts, spacers.
 #pragma once
 
+#include <QEasingCurve>
 #include <QLayout>
 #include <QObject>
 #include <QRect>
@@ -23,6 +24,10 @@ class FlowLayout : public QLayout {
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
   Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
   Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
+  Q_PROPERTY(int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing)
+  Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
+  Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration)
+  Q_PROPERTY(QEasingCurve animationEasing READ animationEasing WRITE setAnimationEasing)
 
  public:
   // The enumerations hold any int, so that a value from outside (a property, a cast) can be
@@ -50,8 +55,15 @@ class FlowLayout : public QLayout {
   Q_ENUM(WrapRule)
 
   // Where items thinner than their row stand across it: against the side the rows start from
-  // (the top for rows that run downward), centred, or against the other side.
-  enum RowAlignment : int { RowTop, RowCenter, RowBottom };
+  // (the top for rows that run downward, the left for columns that run rightward), centred, or
+  // against the other side. RowTop and RowBottom are the older names of RowStart and RowEnd.
+  enum RowAlignment : int {
+    RowStart,
+    RowCenter,
+    RowEnd,
+    RowTop = RowStart,
+    RowBottom = RowEnd,
+  };
   Q_ENUM(RowAlignment)
 
   // How a row's free space is shared, from the row's start (its right edge in a right-to-left
@@ -80,11 +92,19 @@ class FlowLayout : public QLayout {
   explicit FlowLayout(QWidget* parent = nullptr);
   ~FlowLayout() override;
 
-  // The items, in flow order. The layout owns them.
+  // The items, in flow order. The layout owns them. The forms with a stretch factor and a rule
+  // set both as setStretch and setWrapAfter do (a bad value warns and leaves the default); an
+  // index outside 0..count() appends.
   void addItem(QLayoutItem* item) override;
-  void addLayout(QLayout* layout);
+  using QLayout::addWidget;
+  void addWidget(QWidget* widget, int stretch, WrapRule rule = WrapAuto);
+  void addLayout(QLayout* layout, int stretch = 0, WrapRule rule = WrapAuto);
   void insertItem(int index, QLayoutItem* item);
-  void insertWidget(int index, QWidget* widget);
+  void insertWidget(int index, QWidget* widget, int stretch = 0, WrapRule rule = WrapAuto);
+  void insertLayout(int index, QLayout* layout, int stretch = 0, WrapRule rule = WrapAuto);
+  // Moves the item at from so that it ends at index to, with its rule and stretch factor;
+  // false (with a warning) for an index outside 0..count() - 1.
+  bool moveItem(int from, int to);
   int count() const override;
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;
@@ -96,6 +116,7 @@ class FlowLayout : public QLayout {
   bool setWrapAfter(QLayout* layout, WrapRule rule);
   WrapRule wrapAfter(int index) const;
   WrapRule wrapAfter(QWidget* widget) const;
+  WrapRule wrapAfter(QLayout* layout) const;
 
   // An item's stretch factor (as CSS flex-grow; 0, the default, keeps its size): a row's free
   // space is shared among its items in proportion to their factors, each growing at most to
@@ -105,6 +126,8 @@ class FlowLayout : public QLayout {
   bool setStretchFactor(QWidget* widget, int stretch);
   bool setStretchFactor(QLayout* layout, int stretch);
   int stretch(int index) const;
+  int stretch(QWidget* widget) const;
+  int stretch(QLayout* layout) const;
 
   // The settings; each left at its default gives the classic flow.
   Style flowStyle() const;
@@ -136,6 +159,26 @@ class FlowLayout : public QLayout {
   // Both gaps at once; spacing() is the common effective gap, or -1 when they differ.
   void setSpacing(int spacing) override;
   int spacing() const override;
+  // The gaps by their direction on screen, as QGridLayout names them: in row styles the
+  // horizontal spacing is the control gap and the vertical one the row gap, in column styles
+  // the other way round. The getters return the effective gap.
+  int horizontalSpacing() const;
+  void setHorizontalSpacing(int spacing);
+  int verticalSpacing() const;
+  void setVerticalSpacing(int spacing);
+
+  // Animated re-flow: with a duration above 0, widgets glide from where they stand to their new
+  // place when the flow changes (a resize, an insert, a hide), along the easing curve; a change
+  // while they move re-targets them from where they are. Off (0) by default, and off while the
+  // style says so (QStyle::SH_Widget_Animation_Duration 0) or the parent is hidden.
+  int animationDuration() const;
+  void setAnimationDuration(int ms);
+  QEasingCurve animationEasing() const;
+  void setAnimationEasing(const QEasingCurve& easing);
+
+  // The rectangle the last placing gave the item at index (where it stands once any animation
+  // ends); an empty rectangle for an item not placed or an index outside the layout.
+  QRect placedGeometry(int index) const;
 
   QSize sizeHint() const override;
   QSize minimumSize() const override;
@@ -148,6 +191,9 @@ class FlowLayout : public QLayout {
   void invalidate() override;
 
  private:
+  friend class FlowWidget;
+  // True while the layout (or its animation) moves its items.
+  bool placing() const;
   struct Private;
   std::unique_ptr<Private> d_;
 };

@@ -1,17 +1,43 @@
 #include "qtflow/flowwidget.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QChildEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMetaEnum>
 #include <QMetaObject>
+#include <QPainter>
+#include <QSet>
+#include <QStyle>
+#include <QStyleOption>
 #include <QVariant>
 
 #include <utility>
+#include <vector>
+
+#include "qtflow/flow_navigation.h"
+#include "qtflow/flow_places.h"
+#include "qtflow/flow_reorder.h"
 
 namespace flow {
 
-FlowWidget::FlowWidget(QWidget* parent) : QWidget(parent), layout_(new FlowLayout(this)) {}
+struct FlowWidget::Private {
+  explicit Private(FlowWidget& owner) : reorder(owner) {}
+  bool navigation = true;
+  bool tabFollows = true;
+  bool userTabOrder = false;          // someone else set the tab order: it is left alone
+  QList<QPointer<QWidget>> tabOrder;  // the order last set or found
+  bool separators = false;
+  QPen separatorPen{Qt::NoPen};
+  detail::FlowReorder reorder;
+};
+
+FlowWidget::FlowWidget(QWidget* parent)
+    : detail::FlowWidget(parent),
+      layout_(new FlowLayout(this)),
+      d_(std::make_unique<Private>(*this)) {}
 
 FlowWidget::~FlowWidget() = default;
 
@@ -27,10 +53,15 @@ void FlowWidget::AdoptChildren() const {
     // Gone, moved elsewhere, a window of its own, or placed in the layout by hand already.
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
     if (layout_->indexOf(child.data()) >= 0) continue;
-    layout_->addWidget(child.data());
+    // Designer drops a new child where the user let go of it.
+    const bool dropped = d_->reorder.designer && isVisible() && child->testAttribute(Qt::WA_Moved);
+    layout_->insertWidget(
+        dropped ? d_->reorder.DropIndex(child->geometry().center()) : layout_->count(),
+        child.data());
     child->installEventFilter(const_cast<FlowWidget*>(this));
     ApplyChildProperties(child.data());
   }
+  const_cast<FlowWidget*>(this)->SyncTabOrder();
 }
 
 namespace {
@@ -61,13 +92,200 @@ void FlowWidget::ApplyChildProperties(QWidget* child) const {
   }
 }
 
+namespace {
+
+bool IsNavigationKey(const QKeyEvent* e) {
+  if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A button outside a group moves focus in tab order on Left and Right itself; the flow takes
+// those keys first.
+bool MovesFocusItself(QObject* o) {
+  auto* b = qobject_cast<QAbstractButton*>(o);
+  return b != nullptr && !b->autoExclusive() && b->group() == nullptr;
+}
+
+bool Focusable(const QWidget* w) {
+  while (w->focusProxy() != nullptr) w = w->focusProxy();
+  return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+}  // namespace
+
 bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::DynamicPropertyChange && watched->parent() == this) {
-    const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-    if (name == kWrapProperty || name == kStretchProperty)
-      ApplyChildProperties(static_cast<QWidget*>(watched));
+  if (watched->parent() == this && watched->isWidgetType()) {
+    auto* child = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+      case QEvent::DynamicPropertyChange: {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        if (name == kWrapProperty || name == kStretchProperty) ApplyChildProperties(child);
+        break;
+      }
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (d_->reorder.ChildEvent(child, event)) return true;
+        if (d_->navigation && IsNavigationKey(key) && MovesFocusItself(child)) {
+          const bool moved = Navigate(child, key->key());
+          if (moved || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return true;
+        }
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        if (d_->reorder.ChildEvent(child, event)) return true;
+        break;
+      case QEvent::Move:
+        if (d_->reorder.designer && !layout_->placing()) d_->reorder.ChildMoved(child);
+        break;
+      default:
+        break;
+    }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void FlowWidget::keyPressEvent(QKeyEvent* event) {
+  if (d_->navigation && IsNavigationKey(event)) {
+    QWidget* child = QApplication::focusWidget();
+    while (child != nullptr && child->parentWidget() != this) child = child->parentWidget();
+    if (child != nullptr && Navigate(child, event->key())) {
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool FlowWidget::Navigate(QWidget* child, int key) {
+  const detail::FlowPlaces places(*flowLayout(), layoutDirection());
+  const size_t from = places.positionOf(layout_->indexOf(child));
+  if (from >= places.items().size()) return false;
+  std::vector<bool> focusable(places.items().size());
+  for (size_t k = 0; k < focusable.size(); ++k) {
+    const QWidget* w = layout_->itemAt(places.items()[k].index)->widget();
+    focusable[k] = w != nullptr && w->parentWidget() == this && Focusable(w);
+  }
+  const size_t to = detail::NavigateFlow(places, focusable, from, key);
+  if (to == from) return false;
+  layout_->itemAt(places.items()[to].index)->widget()->setFocus(Qt::TabFocusReason);
+  return true;
+}
+
+void FlowWidget::SyncTabOrder(bool force) {
+  if (!d_->tabFollows || d_->userTabOrder) return;
+  QList<QWidget*> flow;
+  for (int i = 0; i < layout_->count(); ++i) {
+    QWidget* w = layout_->itemAt(i)->widget();
+    if (w != nullptr && w->parentWidget() == this && (w->focusPolicy() & Qt::TabFocus) != 0)
+      flow.append(w);
+  }
+  QList<QWidget*> last;
+  for (const QPointer<QWidget>& w : d_->tabOrder)
+    if (!w.isNull()) last.append(w.data());
+  if (!force && flow == last && flow.size() == d_->tabOrder.size()) return;
+  // The order the chain holds now, against the one this widget left (at first the children's
+  // creation order): a difference is someone else's order.
+  const QSet<QWidget*> members(flow.cbegin(), flow.cend());
+  QList<QWidget*> expected;
+  if (d_->tabOrder.isEmpty()) {
+    for (QObject* o : children())
+      if (o->isWidgetType() && members.contains(static_cast<QWidget*>(o)))
+        expected.append(static_cast<QWidget*>(o));
+  } else {
+    for (QWidget* w : last)
+      if (members.contains(w)) expected.append(w);
+  }
+  const QSet<QWidget*> known(expected.cbegin(), expected.cend());
+  QList<QWidget*> present;
+  for (QWidget* w = nextInFocusChain(); w != this && w != nullptr; w = w->nextInFocusChain())
+    if (known.contains(w)) present.append(w);
+  if (!force && present != expected) {
+    d_->userTabOrder = true;
+    return;
+  }
+  if (force || flow != present)
+    for (qsizetype i = 1; i < flow.size(); ++i) QWidget::setTabOrder(flow[i - 1], flow[i]);
+  d_->tabOrder.clear();
+  for (QWidget* w : flow) d_->tabOrder.append(w);
+}
+
+bool FlowWidget::moveChild(QWidget* child, int to) {
+  FlowLayout* l = flowLayout();
+  const int from = child != nullptr ? l->indexOf(child) : -1;
+  if (from < 0 || to < 0 || to >= l->count()) return false;
+  if (from == to) return true;
+  l->moveItem(from, to);
+  // The children's order follows, so that a form saved from it keeps the flow's order.
+  QWidget* next = nullptr;
+  for (int i = to + 1; i < l->count() && next == nullptr; ++i)
+    if (QWidget* w = l->itemAt(i)->widget(); w != nullptr && w->parentWidget() == this) next = w;
+  next != nullptr ? child->stackUnder(next) : child->raise();
+  // Designer saves a container's children in the order of its _q_zOrder list.
+  const QVariant zOrder = property("_q_zOrder");
+  if (zOrder.isValid()) {
+    QList<QWidget*> z = qvariant_cast<QList<QWidget*>>(zOrder);
+    QList<QWidget*> flowing;
+    for (int i = 0; i < l->count(); ++i)
+      if (QWidget* w = l->itemAt(i)->widget(); w != nullptr && z.contains(w)) flowing.append(w);
+    for (qsizetype k = 0, f = 0; k < z.size(); ++k)
+      if (flowing.contains(z[k])) z[k] = flowing[f++];
+    setProperty("_q_zOrder", QVariant::fromValue(z));
+  }
+  SyncTabOrder();
+  emit childMoved(from, to);
+  return true;
+}
+
+void FlowWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  // A style sheet's background and border for the container, as Qt's own widgets draw them.
+  QStyleOption option;
+  option.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+  if (d_->separators) {
+    const detail::FlowPlaces places(*flowLayout(), layoutDirection());
+    const auto& items = places.items();
+    const bool rows = places.rows();
+    painter.setPen(d_->separatorPen);
+    for (size_t row = 0; row < places.rowCount(); ++row) {
+      const auto [lo, hi] = places.rowBand(row);
+      for (size_t k = places.rowBegin(row) + 1; k < places.rowEnd(row); ++k) {
+        const QRect& a = items[k - 1].rect;
+        const QRect& b = items[k].rect;
+        // The gap between the two on screen.
+        const int start = places.alongSign() > 0 ? places.alongEnd(a) : places.alongEnd(b);
+        const int end = places.alongSign() > 0 ? places.alongStart(b) : places.alongStart(a);
+        const int middle = (start + end) / 2;
+        if (d_->separatorPen.style() != Qt::NoPen) {
+          rows ? painter.drawLine(middle, lo, middle, hi - 1)
+               : painter.drawLine(lo, middle, hi - 1, middle);
+          continue;
+        }
+        QStyleOption line;
+        line.initFrom(this);
+        const int width = std::max(2, end - start);
+        line.rect = rows ? QRect(middle - width / 2, lo, width, hi - lo)
+                         : QRect(lo, middle - width / 2, hi - lo, width);
+        // A horizontal toolbar's separator is a vertical line.
+        line.state = rows ? (line.state | QStyle::State_Horizontal)
+                          : (line.state & ~QStyle::State_Horizontal);
+        style()->drawPrimitive(QStyle::PE_IndicatorToolBarSeparator, &line, &painter, this);
+      }
+    }
+  }
+  d_->reorder.Paint(painter);
 }
 
 bool FlowWidget::event(QEvent* event) {
@@ -82,8 +300,12 @@ bool FlowWidget::event(QEvent* event) {
       break;
     case QEvent::ChildPolished:
     case QEvent::Polish:
+      AdoptChildren();
+      break;
     case QEvent::LayoutRequest:
       AdoptChildren();
+      SyncTabOrder();
+      if (d_->separators) update();
       break;
     default:
       break;
@@ -156,5 +378,69 @@ FlowLayout::WrapRule FlowWidget::wrapAfter(QWidget* child) const {
 bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
   return flowLayout()->setStretchFactor(child, stretch);
 }
+int FlowWidget::stretch(QWidget* child) const {
+  return flowLayout()->stretch(child);
+}
+
+bool FlowWidget::keyboardNavigation() const {
+  return d_->navigation;
+}
+void FlowWidget::setKeyboardNavigation(bool on) {
+  d_->navigation = on;
+}
+bool FlowWidget::tabOrderFollowsFlow() const {
+  return d_->tabFollows;
+}
+void FlowWidget::setTabOrderFollowsFlow(bool on) {
+  d_->tabFollows = on;
+  // Turned on, the flow's order replaces whatever order there is.
+  if (on) {
+    d_->userTabOrder = false;
+    flowLayout();
+    SyncTabOrder(true);
+  }
+}
+
+bool FlowWidget::separators() const {
+  return d_->separators;
+}
+void FlowWidget::setSeparators(bool on) {
+  d_->separators = on;
+  update();
+}
+QPen FlowWidget::separatorPen() const {
+  return d_->separatorPen;
+}
+void FlowWidget::setSeparatorPen(const QPen& pen) {
+  d_->separatorPen = pen;
+  update();
+}
+
+bool FlowWidget::dragReorder() const {
+  return d_->reorder.enabled;
+}
+void FlowWidget::setDragReorder(bool on) {
+  if (!on) d_->reorder.Cancel();
+  d_->reorder.enabled = on;
+}
+
+int FlowWidget::animationDuration() const {
+  return layout_->animationDuration();
+}
+void FlowWidget::setAnimationDuration(int ms) {
+  layout_->setAnimationDuration(ms);
+}
+QEasingCurve FlowWidget::animationEasing() const {
+  return layout_->animationEasing();
+}
+void FlowWidget::setAnimationEasing(const QEasingCurve& easing) {
+  layout_->setAnimationEasing(easing);
+}
+
+namespace detail {
+void SetDesignerMode(flow::FlowWidget* widget, bool on) {
+  if (widget != nullptr) widget->d_->reorder.designer = on;
+}
+}  // namespace detail
 
 }  // namespace flow

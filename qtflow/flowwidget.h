@@ -3,18 +3,35 @@
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
 // (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
 // properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
-// its value) and "flowStretch" (0..65535).
+// its value) and "flowStretch" (0..65535). Style sheets select it as FlowWidget (or
+// flow--FlowWidget).
+//
+// Beyond placing, it moves focus among its children with the arrow keys by their places, keeps
+// their tab order in flow order, can paint separators between the neighbours of a row, let the
+// user drag a child to another place, and animate re-flow.
 #pragma once
 
 #include <QList>
+#include <QPen>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
+#include "qtflow/flow_style_name.h"
 #include "qtflow/flowlayout.h"
+
+class QKeyEvent;
+class QPaintEvent;
 
 namespace flow {
 
-class FlowWidget : public QWidget {
+class FlowWidget;
+namespace detail {
+class FlowReorder;
+void SetDesignerMode(flow::FlowWidget* widget, bool on);
+}  // namespace detail
+
+class FlowWidget : public detail::FlowWidget {
   Q_OBJECT
   Q_PROPERTY(flow::FlowLayout::Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(flow::FlowLayout::RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)
@@ -26,6 +43,13 @@ class FlowWidget : public QWidget {
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
   Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
   Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
+  Q_PROPERTY(bool keyboardNavigation READ keyboardNavigation WRITE setKeyboardNavigation)
+  Q_PROPERTY(bool tabOrderFollowsFlow READ tabOrderFollowsFlow WRITE setTabOrderFollowsFlow)
+  Q_PROPERTY(bool separators READ separators WRITE setSeparators)
+  Q_PROPERTY(QPen separatorPen READ separatorPen WRITE setSeparatorPen)
+  Q_PROPERTY(bool dragReorder READ dragReorder WRITE setDragReorder)
+  Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration)
+  Q_PROPERTY(QEasingCurve animationEasing READ animationEasing WRITE setAnimationEasing)
 
  public:
   explicit FlowWidget(QWidget* parent = nullptr);
@@ -59,12 +83,63 @@ class FlowWidget : public QWidget {
   // A child's stretch factor (FlowLayout::setStretch); false for a widget that is not one of
   // the flowing children or a factor outside 0..65535.
   bool setStretchFactor(QWidget* child, int stretch);
+  int stretch(QWidget* child) const;
+
+  // Arrow keys move focus among the focusable children by their places: Left and Right (Up and
+  // Down in column styles) to the previous or next child as the flow advances on screen, Up
+  // and Down (Left and Right) to the child of the neighbouring row nearest the focused one's
+  // middle, Home and End to the first and last. On by default.
+  bool keyboardNavigation() const;
+  void setKeyboardNavigation(bool on);
+  // The tab order of the children follows the flow order, set again when it changes, until
+  // the order is set otherwise (QWidget::setTabOrder, a .ui file's tab stops). On by default.
+  bool tabOrderFollowsFlow() const;
+  void setTabOrderFollowsFlow(bool on);
+
+  // A line between neighbouring children of a row, none at a row break or after the last:
+  // the style's separator line unless a pen is set (Qt::NoPen: the style's). Off by default.
+  bool separators() const;
+  void setSeparators(bool on);
+  QPen separatorPen() const;
+  void setSeparatorPen(const QPen& pen);
+
+  // The user can drag a child with the left mouse button to another place in the flow; a line
+  // in the gap shows where it goes, across row breaks too, and childMoved reports the move.
+  // Escape cancels. Off by default.
+  bool dragReorder() const;
+  void setDragReorder(bool on);
+
+  // Moves a child to index to of the flow (FlowLayout::moveItem), its rule and factor with it;
+  // the children's order and tab order follow. False for a widget that is not one of the
+  // flowing children or an index outside the flow.
+  bool moveChild(QWidget* child, int to);
+
+  // FlowLayout::setAnimationDuration and setAnimationEasing.
+  int animationDuration() const;
+  void setAnimationDuration(int ms);
+  QEasingCurve animationEasing() const;
+  void setAnimationEasing(const QEasingCurve& easing);
+
+ signals:
+  // A child moved from index from of the flow to index to, by moveChild or a drag.
+  void childMoved(int from, int to);
 
  protected:
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  friend class detail::FlowReorder;
+  friend void detail::SetDesignerMode(flow::FlowWidget* widget, bool on);
+  // Moves focus from the direct child holding it by a navigation key; false when the key
+  // moves nowhere.
+  bool Navigate(QWidget* child, int key);
+  // Sets the tab order to the flow order when that changed and the order is still ours (or
+  // in any case when forced).
+  void SyncTabOrder(bool force = false);
+
   // Children announced by ChildAdded join once they are whole (polished, asked for, or when
   // control returns to the event loop): during ChildAdded a child is still being constructed.
   void AdoptChildren() const;
@@ -73,6 +148,8 @@ class FlowWidget : public QWidget {
 
   FlowLayout* layout_;
   mutable QList<QPointer<QWidget>> pending_;
+  struct Private;
+  std::unique_ptr<Private> d_;
 };
 
 }  // namespace flow

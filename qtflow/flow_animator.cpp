@@ -1,0 +1,97 @@
+#include "qtflow/flow_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace flow::detail {
+
+FlowAnimator::FlowAnimator(QObject* parent) : QAbstractAnimation(parent) {
+  clock_.start();
+}
+
+void FlowAnimator::MoveTo(QWidget* widget, const QRect& from, const QRect& target, int64_t now) {
+  if (widget == nullptr) return;
+  const auto found = index_.constFind(widget);
+  if (found != index_.constEnd()) {
+    Motion& m = motions_[*found];
+    if (m.widget.isNull())
+      m.widget = widget;  // a new widget where a deleted one was
+    else if (m.to == target)
+      return;
+    m.from = from;
+    m.to = target;
+    m.start = now;
+  } else {
+    if (from == target) return;
+    index_.insert(widget, motions_.size());
+    motions_.push_back({widget, widget, from, target, now});
+  }
+  if (state() != Running) start();
+}
+
+namespace {
+int Between(int a, int b, qreal t) {
+  return a + static_cast<int>(std::lround((b - a) * t));
+}
+}  // namespace
+
+void FlowAnimator::Step(int64_t now) {
+  stepping_ = true;
+  for (size_t i = 0; i < motions_.size();) {
+    Motion& m = motions_[i];
+    if (m.widget.isNull()) {
+      Remove(i);
+      continue;
+    }
+    const qreal t =
+        glide_ <= 0 ? 1.0 : std::clamp(static_cast<qreal>(now - m.start) / glide_, 0.0, 1.0);
+    if (t >= 1.0) {
+      m.widget->setGeometry(m.to);
+      Remove(i);
+      continue;
+    }
+    const qreal e = easing_.valueForProgress(t);
+    m.widget->setGeometry(QRect(Between(m.from.x(), m.to.x(), e), Between(m.from.y(), m.to.y(), e),
+                                Between(m.from.width(), m.to.width(), e),
+                                Between(m.from.height(), m.to.height(), e)));
+    ++i;
+  }
+  stepping_ = false;
+  if (motions_.empty() && state() == Running) stop();
+}
+
+void FlowAnimator::Forget(QWidget* widget) {
+  const auto found = index_.constFind(widget);
+  if (found != index_.constEnd()) Remove(*found);
+}
+
+void FlowAnimator::Finish() {
+  stepping_ = true;
+  for (const Motion& m : motions_)
+    if (!m.widget.isNull()) m.widget->setGeometry(m.to);
+  stepping_ = false;
+  motions_.clear();
+  index_.clear();
+  if (state() == Running) stop();
+}
+
+QRect FlowAnimator::TargetOf(QWidget* widget) const {
+  const auto found = index_.constFind(widget);
+  return found != index_.constEnd() ? motions_[*found].to : QRect();
+}
+
+// Swaps the last motion into the hole, so that removing is constant time.
+void FlowAnimator::Remove(size_t i) {
+  index_.remove(motions_[i].key);
+  if (i + 1 != motions_.size()) {
+    motions_[i] = std::move(motions_.back());
+    index_[motions_[i].key] = i;
+  }
+  motions_.pop_back();
+}
+
+void FlowAnimator::updateCurrentTime(int) {
+  Step(Now());
+}
+
+}  // namespace flow::detail

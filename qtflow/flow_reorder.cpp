@@ -1,0 +1,143 @@
+#include "qtflow/flow_reorder.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "qtflow/flow_places.h"
+#include "qtflow/flowwidget.h"
+
+namespace flow::detail {
+
+std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
+  FlowLayout* layout = owner_.flowLayout();
+  const FlowPlaces places(*layout, owner_.layoutDirection());
+  if (places.items().empty()) return std::nullopt;
+  const size_t row = places.rowAt(p);
+  size_t k = places.insertPosition(p, row);
+  const size_t begin = places.rowBegin(row), end = places.rowEnd(row);
+  const auto& items = places.items();
+  // Before the item at k, or after the row's last.
+  Drop drop;
+  drop.before = k < items.size() ? items[k].index : items.back().index + 1;
+  // The line: in the middle of the gap, or just outside the row's end item.
+  const int along = places.alongSign();
+  const auto beforeEdge = [&](const QRect& r) {
+    return along > 0 ? places.alongStart(r) : places.alongEnd(r);
+  };
+  const auto afterEdge = [&](const QRect& r) {
+    return along > 0 ? places.alongEnd(r) : places.alongStart(r);
+  };
+  const int half = std::max(2, layout->effectiveControlGap() / 2);
+  int at = 0;
+  if (k > begin && k < end)
+    at = (afterEdge(items[k - 1].rect) + beforeEdge(items[k].rect)) / 2;
+  else if (k < end)
+    at = beforeEdge(items[k].rect) - along * half;
+  else
+    at = afterEdge(items[end - 1].rect) + along * half;
+  const auto [lo, hi] = places.rowBand(row);
+  drop.line = places.rows() ? QRect(at - 1, lo, 3, hi - lo) : QRect(lo, at - 1, hi - lo, 3);
+  return drop;
+}
+
+int FlowReorder::DropIndex(const QPoint& p) const {
+  const auto drop = DropAt(p);
+  return drop ? drop->before : owner_.flowLayout()->count();
+}
+
+bool FlowReorder::ChildEvent(QWidget* child, QEvent* event) {
+  if (!enabled || releasing_) return false;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() == Qt::LeftButton && !dragging_) {
+        pressed_ = child;
+        pressGlobal_ = e->globalPosition().toPoint();
+      }
+      return dragging_;
+    }
+    case QEvent::MouseMove: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (pressed_.isNull() || !(e->buttons() & Qt::LeftButton)) return dragging_;
+      const QPoint global = e->globalPosition().toPoint();
+      if (!dragging_) {
+        if ((global - pressGlobal_).manhattanLength() < QApplication::startDragDistance())
+          return false;
+        // The child lets go of the press (a button does not click) and the drag takes over.
+        dragging_ = true;
+        releasing_ = true;
+        QMouseEvent letGo(QEvent::MouseButtonRelease, QPointF(-100000, -100000),
+                          QPointF(-100000, -100000), Qt::LeftButton, Qt::NoButton, e->modifiers());
+        QApplication::sendEvent(pressed_.data(), &letGo);
+        releasing_ = false;
+        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+      }
+      drop_ = DropAt(owner_.mapFromGlobal(global));
+      owner_.update();
+      return true;
+    }
+    case QEvent::MouseButtonRelease: {
+      auto* e = static_cast<QMouseEvent*>(event);
+      if (e->button() != Qt::LeftButton) return dragging_;
+      if (!dragging_) {
+        pressed_ = nullptr;
+        return false;
+      }
+      Finish(e->globalPosition().toPoint());
+      return true;
+    }
+    case QEvent::KeyPress:
+      if (dragging_ && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        Cancel();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void FlowReorder::Finish(const QPoint& global) {
+  QWidget* child = pressed_.data();
+  const auto drop = DropAt(owner_.mapFromGlobal(global));
+  Cancel();
+  FlowLayout* layout = owner_.flowLayout();
+  const int from = child != nullptr ? layout->indexOf(child) : -1;
+  if (!drop || from < 0) return;
+  const int to = drop->before > from ? drop->before - 1 : drop->before;
+  owner_.moveChild(child, std::min(to, layout->count() - 1));
+}
+
+void FlowReorder::Cancel() {
+  if (dragging_) QGuiApplication::restoreOverrideCursor();
+  dragging_ = false;
+  pressed_ = nullptr;
+  drop_.reset();
+  owner_.update();
+}
+
+void FlowReorder::ChildMoved(QWidget* child) {
+  FlowLayout* layout = owner_.flowLayout();
+  const int from = layout->indexOf(child);
+  if (!designer || from < 0 || !owner_.isVisible()) return;
+  const QRect placed = layout->placedGeometry(from);
+  if (!placed.isValid() || child->geometry() == placed) return;
+  const int before = DropIndex(child->geometry().center());
+  const int to = std::min(before > from ? before - 1 : before, layout->count() - 1);
+  if (to == from)
+    child->setGeometry(placed);  // dropped where it was: back to its place
+  else
+    owner_.moveChild(child, to);
+}
+
+void FlowReorder::Paint(QPainter& painter) const {
+  if (!dragging_ || !drop_) return;
+  painter.fillRect(drop_->line, owner_.palette().highlight());
+}
+
+}  // namespace flow::detail

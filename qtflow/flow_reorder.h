@@ -1,0 +1,57 @@
+// Dragging a child of a FlowWidget to another place in its flow, and Designer's drag of a
+// child inside it (Designer moves the widget to where it is dropped; the flow takes that as
+// the place in the flow it was dropped at). Not installed.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include <optional>
+
+class QEvent;
+class QPainter;
+
+namespace flow {
+class FlowWidget;
+}
+
+namespace flow::detail {
+
+class FlowReorder {
+ public:
+  explicit FlowReorder(flow::FlowWidget& owner) : owner_(owner) {}
+
+  bool enabled = false;   // drags with the mouse
+  bool designer = false;  // moves by others are drops (Designer)
+
+  // A mouse or key event on a child; true when the drag takes it.
+  bool ChildEvent(QWidget* child, QEvent* event);
+  // A child moved by someone other than the flow.
+  void ChildMoved(QWidget* child);
+  // The flow index a child dropped with its middle at p goes to (before the item there).
+  int DropIndex(const QPoint& p) const;
+  // The drop line while a drag goes on.
+  void Paint(QPainter& painter) const;
+  bool Dragging() const { return dragging_; }
+  void Cancel();
+
+ private:
+  // Where a drop at p goes and the line that shows it.
+  struct Drop {
+    int before = 0;  // flow index before which it goes
+    QRect line;
+  };
+  std::optional<Drop> DropAt(const QPoint& p) const;
+  void Finish(const QPoint& global);
+
+  flow::FlowWidget& owner_;
+  QPointer<QWidget> pressed_;
+  QPoint pressGlobal_;
+  bool dragging_ = false;
+  bool releasing_ = false;  // the drag's own release sent to the child
+  std::optional<Drop> drop_;
+};
+
+}  // namespace flow::detail

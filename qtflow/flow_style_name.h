@@ -1,0 +1,22 @@
+// The base of FlowWidget that gives style sheets its plain name: Qt's style sheets match a type
+// selector against the class names of the widget's meta-object chain, where flow::FlowWidget
+// reads "flow--FlowWidget"; this base adds "FlowWidget", as users write it. Moc sees the class
+// outside the namespace, so that its meta-object carries the plain name.
+#pragma once
+
+#include <QWidget>
+
+#ifndef Q_MOC_RUN
+namespace flow::detail {
+#endif
+
+class FlowWidget : public QWidget {
+  Q_OBJECT
+
+ public:
+  using QWidget::QWidget;
+};
+
+#ifndef Q_MOC_RUN
+}  // namespace flow::detail
+#endif
