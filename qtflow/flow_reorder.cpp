@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPainter>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -40,6 +40,9 @@ std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
     at = beforeEdge(items[k].rect) - along * half;
   else
     at = afterEdge(items[end - 1].rect) + along * half;
+  // Kept inside the container, where a row's end meets its edge.
+  const int extent = places.rows() ? owner_.width() : owner_.height();
+  at = std::clamp(at, 1, std::max(1, extent - 2));
   const auto [lo, hi] = places.rowBand(row);
   drop.line = places.rows() ? QRect(at - 1, lo, 3, hi - lo) : QRect(lo, at - 1, hi - lo, 3);
   return drop;
@@ -77,8 +80,7 @@ bool FlowReorder::ChildEvent(QWidget* child, QEvent* event) {
         releasing_ = false;
         QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
       }
-      drop_ = DropAt(owner_.mapFromGlobal(global));
-      owner_.update();
+      ShowLine(DropAt(owner_.mapFromGlobal(global)));
       return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -117,8 +119,26 @@ void FlowReorder::Cancel() {
   if (dragging_) QGuiApplication::restoreOverrideCursor();
   dragging_ = false;
   pressed_ = nullptr;
-  drop_.reset();
-  owner_.update();
+  ShowLine(std::nullopt);
+}
+
+void FlowReorder::ShowLine(const std::optional<Drop>& drop) {
+  if (!drop) {
+    if (!line_.isNull()) line_->hide();
+    return;
+  }
+  if (line_.isNull()) {
+    line_ = new QWidget(&owner_);
+    line_->setObjectName(QStringLiteral("qt_flow_drop_line"));
+    line_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line_->setAutoFillBackground(true);
+  }
+  QPalette palette = line_->palette();
+  palette.setBrush(QPalette::Window, owner_.palette().highlight());
+  line_->setPalette(palette);
+  line_->setGeometry(drop->line);
+  line_->raise();
+  line_->show();
 }
 
 void FlowReorder::ChildMoved(QWidget* child) {
@@ -133,11 +153,6 @@ void FlowReorder::ChildMoved(QWidget* child) {
     child->setGeometry(placed);  // dropped where it was: back to its place
   else
     owner_.moveChild(child, to);
-}
-
-void FlowReorder::Paint(QPainter& painter) const {
-  if (!dragging_ || !drop_) return;
-  painter.fillRect(drop_->line, owner_.palette().highlight());
 }
 
 }  // namespace flow::detail

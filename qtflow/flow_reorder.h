@@ -11,7 +11,6 @@
 #include <optional>
 
 class QEvent;
-class QPainter;
 
 namespace flow {
 class FlowWidget;
@@ -32,9 +31,9 @@ class FlowReorder {
   void ChildMoved(QWidget* child);
   // The flow index a child dropped with its middle at p goes to (before the item there).
   int DropIndex(const QPoint& p) const;
-  // The drop line while a drag goes on.
-  void Paint(QPainter& painter) const;
   bool Dragging() const { return dragging_; }
+  // The widget that shows the drop line above the children; not one of the flow.
+  bool IsLine(const QWidget* w) const { return w != nullptr && w == line_.data(); }
   void Cancel();
 
  private:
@@ -45,13 +44,14 @@ class FlowReorder {
   };
   std::optional<Drop> DropAt(const QPoint& p) const;
   void Finish(const QPoint& global);
+  void ShowLine(const std::optional<Drop>& drop);
 
   flow::FlowWidget& owner_;
   QPointer<QWidget> pressed_;
   QPoint pressGlobal_;
   bool dragging_ = false;
   bool releasing_ = false;  // the drag's own release sent to the child
-  std::optional<Drop> drop_;
+  QPointer<QWidget> line_;
 };
 
 }  // namespace flow::detail

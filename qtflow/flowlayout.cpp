@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "flowpanel/flow_layout.h"
@@ -199,7 +200,10 @@ tk::TRect ToArea(const QRect& r) {
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
 
 FlowLayout::~FlowLayout() {
-  for (Entry& e : d_->entries) delete e.item;
+  // A nested layout takes itself out of its parent layout as it goes: the list is emptied
+  // before anything is deleted.
+  const std::vector<Entry> entries = std::exchange(d_->entries, {});
+  for (const Entry& e : entries) delete e.item;
 }
 
 // ---- items

@@ -52,6 +52,7 @@ void FlowWidget::AdoptChildren() const {
   for (const QPointer<QWidget>& child : pending) {
     // Gone, moved elsewhere, a window of its own, or placed in the layout by hand already.
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
+    if (d_->reorder.IsLine(child.data())) continue;
     if (layout_->indexOf(child.data()) >= 0) continue;
     // Designer drops a new child where the user let go of it.
     const bool dropped = d_->reorder.designer && isVisible() && child->testAttribute(Qt::WA_Moved);
@@ -135,9 +136,10 @@ bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (d_->reorder.ChildEvent(child, event)) return true;
+        // Such a button would go on in tab order (out of the flow at its ends).
         if (d_->navigation && IsNavigationKey(key) && MovesFocusItself(child)) {
           const bool moved = Navigate(child, key->key());
-          if (moved || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) return true;
+          if (moved || (key->key() != Qt::Key_Home && key->key() != Qt::Key_End)) return true;
         }
         break;
       }
@@ -158,7 +160,7 @@ bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void FlowWidget::keyPressEvent(QKeyEvent* event) {
   if (d_->navigation && IsNavigationKey(event)) {
-    QWidget* child = QApplication::focusWidget();
+    QWidget* child = focusWidget();
     while (child != nullptr && child->parentWidget() != this) child = child->parentWidget();
     if (child != nullptr && Navigate(child, event->key())) {
       event->accept();
@@ -208,9 +210,16 @@ void FlowWidget::SyncTabOrder(bool force) {
       if (members.contains(w)) expected.append(w);
   }
   const QSet<QWidget*> known(expected.cbegin(), expected.cend());
+  // The chain is a ring (through the window and whatever else it holds): read from the
+  // first of ours.
   QList<QWidget*> present;
-  for (QWidget* w = nextInFocusChain(); w != this && w != nullptr; w = w->nextInFocusChain())
-    if (known.contains(w)) present.append(w);
+  if (!expected.isEmpty()) {
+    QWidget* w = expected.front();
+    do {
+      if (known.contains(w)) present.append(w);
+      w = w->nextInFocusChain();
+    } while (w != nullptr && w != expected.front());
+  }
   if (!force && present != expected) {
     d_->userTabOrder = true;
     return;
@@ -285,7 +294,6 @@ void FlowWidget::paintEvent(QPaintEvent*) {
       }
     }
   }
-  d_->reorder.Paint(painter);
 }
 
 bool FlowWidget::event(QEvent* event) {

@@ -30,13 +30,18 @@ bool FlowWidgetPlugin::isContainer() const {
   return true;
 }
 QWidget* FlowWidgetPlugin::createWidget(QWidget* parent) {
-  return new FlowWidget(parent);
+  // In Designer a child dragged inside the container, or dropped into it, takes the place in
+  // the flow where it is let go.
+  auto* widget = new FlowWidget(parent);
+  detail::SetDesignerMode(widget, inDesigner_);
+  return widget;
 }
 bool FlowWidgetPlugin::isInitialized() const {
   return initialized_;
 }
-void FlowWidgetPlugin::initialize(QDesignerFormEditorInterface*) {
+void FlowWidgetPlugin::initialize(QDesignerFormEditorInterface* core) {
   initialized_ = true;
+  inDesigner_ = core != nullptr;
 }
 QString FlowWidgetPlugin::domXml() const {
   return QStringLiteral(

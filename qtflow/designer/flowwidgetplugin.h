@@ -28,6 +28,7 @@ class FlowWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
 
  private:
   bool initialized_ = false;
+  bool inDesigner_ = false;  // initialized by Designer's form editor, not by a loader
 };
 
 }  // namespace flow
