@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 #include "qtflow/flow_animator.h"
 
 namespace flow {
