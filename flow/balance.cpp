@@ -126,7 +126,7 @@ class Planner {
     const rule::RowState row = State(a, t);
     return rule::MayBreak(row, s_.before[t], true) &&
            rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
-                           in_.mainSize, limit_);
+                           in_.mainSize + (in_.exactFit ? 1 : 0), limit_);
   }
 
   // A break at t for a row from a: allowed where demanded, and freely after waAuto.
@@ -135,7 +135,7 @@ class Planner {
     if (!rule::MayBreak(row, s_.before[t], true)) return false;
     return s_.before[t] != waAvoid ||
            rule::MustBreak(row, s_.before[t], {s_.group[t], s_.groupCount[t]}, in_.gap,
-                           in_.mainSize, limit_);
+                           in_.mainSize + (in_.exactFit ? 1 : 0), limit_);
   }
 
   // Squared free space of the row from a up to the boundary t (t = Count(): the end).

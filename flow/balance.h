@@ -39,6 +39,7 @@ struct BalanceInput {
   int64_t mainSize;
   int64_t gap;  // 0 or more
   int32_t maxPerRow;
+  bool exactFit = false;  // FlowParams::exactFit
 };
 
 // Fills starts with the list index of the first placed item of every row but the first, in

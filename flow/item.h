@@ -82,6 +82,9 @@ struct FlowParams {
   bool balanced = false;
   // Break and measure the rows only: no item's position is written, no row recorded.
   bool measureOnly = false;
+  // An item whose far side reaches the far main edge exactly still fits, as in CSS and Qt's
+  // box layouts; off, it breaks to the next row (the panel's stored rule).
+  bool exactFit = false;
 
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;

@@ -280,7 +280,8 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       // is kept as a coordinate: a control does not fit when its far side reaches the row's
       // far edge.
       const Wide gap = m.gap;
-      const Wide bound = A::kForward ? m.farMain : m.nearMain;
+      const Wide fit = p.exactFit ? 1 : 0;
+      const Wide bound = A::kForward ? m.farMain + fit : m.nearMain - fit;
       const auto penOf = [&](Wide extent) {
         return A::kForward ? m.nearMain + extent : m.farMain - extent;
       };
@@ -369,7 +370,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
           breakHere =
               rule::MayBreak(row, before, p.autoWrap) &&
               rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
-                              m.gap, m.mainSize, limit);
+                              m.gap, m.mainSize + (p.exactFit ? 1 : 0), limit);
         }
         if (breakHere) {
           closeRow(i);
@@ -471,7 +472,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
   if (params.balanced && params.autoWrap) {
     const tk::TRect& a = params.area;
     const BalanceInput in{rowsHorizontal, rowsHorizontal ? a.Width() : a.Height(),
-                          std::max(0, params.controlGap), params.maxPerRow};
+                          std::max(0, params.controlGap), params.maxPerRow, params.exactFit};
     if (PlanBalancedRows(in, items, b.balance, b.rowStarts))
       plan = {b.rowStarts.data(), b.rowStarts.data() + b.rowStarts.size()};
   }

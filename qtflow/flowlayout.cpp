@@ -442,6 +442,8 @@ FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int cont
   p.area = area;
   p.controlGap = controlGap;
   p.rowGap = rowGap;
+  // As Qt's box layouts: an item that ends at the far edge fits.
+  p.exactFit = true;
   return p;
 }
 
@@ -516,8 +518,8 @@ QSize FlowLayout::sizeHint() const {
   for (const FlowRow& r : d_->scratchBuffers.rows)
     widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
   const QMargins m = contentsMargins();
-  // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
-  const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
+  // A row that reaches the far edge exactly fits.
+  const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest) +
                             (rows ? m.left() + m.right() : m.top() + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);

@@ -156,6 +156,7 @@ TEST_P(Placements, MatchThePassOnTheSameSizes) {
   Flow f(kSizes);
   FlowParams p = c.params;
   p.style = static_cast<TFlowStyle>(style);
+  p.exactFit = true;  // the Qt layout's rule
   Configure(f.Layout(), p, c);
   f.Layout().setContentsMargins(4, 6, 8, 10);
   // Far from the parent's top left: Qt's widget items cut what would stand left of or above
@@ -214,6 +215,7 @@ TEST(FlowLayoutPlaces, RepeatedGeometriesAgreeWithAFreshPass) {
                         .height = kSizes[i].height(),
                         .kind = ItemKind::kPlaced};
           FlowParams p;
+          p.exactFit = true;
           p.style = static_cast<TFlowStyle>(style);
           p.distribution = distribution;
           p.controlGap = p.rowGap = 2;
@@ -245,7 +247,7 @@ TEST(FlowLayoutMeasure, HeightForWidthIsTheMeasuringPass) {
           .width = kSizes[i].width(), .height = kSizes[i].height(), .kind = ItemKind::kPlaced};
     FlowParams p;
     p.area = {0, 0, width - 12, 0};
-    p.controlGap = 5, p.rowGap = 3, p.maxPerRow = 5, p.measureOnly = true;
+    p.controlGap = 5, p.rowGap = 3, p.maxPerRow = 5, p.measureOnly = true, p.exactFit = true;
     const int expected = static_cast<int>(LayOutFlow(p, items).crossExtent) + 16;
     EXPECT_EQ(l.heightForWidth(width), expected) << "width " << width;
     // Placed at that size, the lowest item ends on the bottom margin.
@@ -292,12 +294,12 @@ TEST(FlowLayoutMeasure, SizeHintsMarginsAndTheStyleSpacing) {
   FlowLayout& l = f.Layout();
   l.setContentsMargins(1, 2, 3, 4);
   l.setSpacing(5);
-  // One row: the widest row plus the pixel a row that reaches the edge exactly lacks.
-  EXPECT_EQ(l.sizeHint(), QSize(40 + 5 + 75 + 5 + 30 + 1 + 4, 40 + 6));
+  // One row: the widest row (an item that ends at the edge fits).
+  EXPECT_EQ(l.sizeHint(), QSize(40 + 5 + 75 + 5 + 30 + 4, 40 + 6));
   EXPECT_EQ(l.minimumSize(), QSize(75 + 4, 40 + 6));
   l.setFlowStyle(FlowLayout::TopBottomLeftRight);
   EXPECT_FALSE(l.hasHeightForWidth());
-  EXPECT_EQ(l.sizeHint(), QSize(75 + 4, 20 + 5 + 25 + 5 + 40 + 1 + 6));
+  EXPECT_EQ(l.sizeHint(), QSize(75 + 4, 20 + 5 + 25 + 5 + 40 + 6));
   EXPECT_EQ(l.expandingDirections(), Qt::Orientations());
 
   // Unset gaps take the style's layout spacing, along and across the rows.
@@ -484,7 +486,7 @@ TEST(FlowLayoutPlaces, StretchSharesTheFreeSpace) {
   EXPECT_EQ(f.Widgets()[0]->width(), 80);
   EXPECT_EQ(f.Widgets()[0]->width() + f.Widgets()[1]->width() + 40, 400);
   // The size hint is the row before growing.
-  EXPECT_EQ(l.sizeHint().width(), 121);
+  EXPECT_EQ(l.sizeHint().width(), 120);
   EXPECT_FALSE(l.setStretch(0, -1));
   EXPECT_FALSE(l.setStretch(0, 70000));
   EXPECT_FALSE(l.setStretch(3, 1));
