@@ -28,6 +28,15 @@ enum class ItemKind : uint8_t {
   kPlaced,  // a control that is placed
 };
 
+// How an item stands across its row: as the row alignment says, or by its own choice; stretch
+// makes its own box as thick as the row (bounded by maxCross).
+enum class CrossAlign : uint8_t { kRow, kStart, kCenter, kEnd, kStretch };
+
+// The last row of justified rows: justified as the others, or placed with the offsets of the
+// row before it, so that a grid of equal items stays aligned (space-between then starts it at
+// the row's start).
+enum class LastRow : uint8_t { kJustified, kAligned };
+
 struct FlowItem {
   int32_t width = 0, height = 0;
   // Border spacing of the control; around applies on every side in addition.
@@ -45,6 +54,12 @@ struct FlowItem {
   // Result for kPlaced items with grow above 0 (unless measureOnly): the main-axis size of the
   // control's own box after growing. Other items keep their size (PlacedWidth/PlacedHeight).
   int32_t grownMain = 0;
+  // Its own alignment across the row (FlowParams::itemAlignments must be set for any to
+  // count), the largest cross size stretching may give its own box, and the cross size a
+  // placing pass gave a stretched item.
+  CrossAlign crossAlign = CrossAlign::kRow;
+  int32_t maxCross = INT32_MAX;
+  int32_t grownCross = 0;
 
   int64_t OuterWidth() const {
     return int64_t{width} + spaceLeft + spaceRight + 2 * int64_t{around};
@@ -53,12 +68,13 @@ struct FlowItem {
     return int64_t{height} + spaceTop + spaceBottom + 2 * int64_t{around};
   }
   bool Grown() const { return grow > 0 && kind == ItemKind::kPlaced; }
+  bool Stretched() const { return crossAlign == CrossAlign::kStretch && kind == ItemKind::kPlaced; }
   // The size a placing pass in the given style gave the control's own box.
   int32_t PlacedWidth(TFlowStyle style) const {
-    return Grown() && IsRowStyle(style) ? grownMain : width;
+    return IsRowStyle(style) ? (Grown() ? grownMain : width) : (Stretched() ? grownCross : width);
   }
   int32_t PlacedHeight(TFlowStyle style) const {
-    return Grown() && !IsRowStyle(style) ? grownMain : height;
+    return IsRowStyle(style) ? (Stretched() ? grownCross : height) : (Grown() ? grownMain : height);
   }
 };
 
@@ -85,6 +101,17 @@ struct FlowParams {
   // An item whose far side reaches the far main edge exactly still fits, as in CSS and Qt's
   // box layouts; off, it breaks to the next row (the panel's stored rule).
   bool exactFit = false;
+  // Some items have their own cross alignment (FlowItem::crossAlign); off, every item follows
+  // the row alignment and crossAlign is not read.
+  bool itemAlignments = false;
+  // Rows share the free cross space by growing, each by an equal part (CSS align-content:
+  // stretch), before distribution, which then has nothing left to share.
+  bool stretchRows = false;
+  LastRow lastRow = LastRow::kJustified;
+  // A row takes at least this many placed controls before it may wrap (0 or 1: no minimum);
+  // a forced break and the end of the list still end a row sooner. The balanced planner does
+  // not know it and is not used while it is above 1.
+  int32_t minPerRow = 0;
 
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;

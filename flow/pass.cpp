@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "flow/balance.h"
 #include "flow/break_rule.h"
@@ -83,13 +84,52 @@ void RecordRow(const FlowParams& p, const RowSpan& row, Wide mainLo, Wide mainHi
 
 // Grows, justifies and aligns a finished row and records it; returns whether it placed the
 // row's items along it again for growing.
+// Where an item stands across a row of the given near side and thickness by an alignment.
+template <int Style>
+Wide CrossPlace(CrossAlign a, const FlowItem& it, Wide rowNear, Wide thickness) {
+  using A = Axes<Style>;
+  const Wide ext = A::CrossExtent(it), nearSpace = A::NearCrossSpace(it);
+  switch (a) {
+    case CrossAlign::kCenter:
+      // Signed division truncates toward zero, also for items thicker than the row.
+      return rowNear + (thickness - ext) / 2 + nearSpace;
+    case CrossAlign::kEnd:
+      return A::kCrossStep > 0 ? rowNear + thickness - ext + nearSpace : rowNear + nearSpace;
+    default:  // the side the rows start from
+      return A::kCrossStep > 0 ? rowNear + nearSpace : rowNear + thickness - ext + nearSpace;
+  }
+}
+
+// Stretches an item across its row: its own box as thick as the row leaves it, up to maxCross
+// (never thinner than it is), at the side the rows start from when the bound stops it.
+template <int Style>
+void Stretch(FlowItem& it, Wide rowNear, Wide thickness) {
+  using A = Axes<Style>;
+  const Wide size = A::kRows ? it.height : it.width;
+  const Wide spaces = A::CrossExtent(it) - size;
+  const Wide grown = std::max(size, std::min<Wide>(thickness - spaces, it.maxCross));
+  it.grownCross = tk::Saturate32(grown);
+  const Wide nearSpace = A::NearCrossSpace(it);
+  A::Cross(it) = tk::Saturate32(
+      A::kCrossStep > 0 ? rowNear + nearSpace : rowNear + thickness - grown - spaces + nearSpace);
+}
+
+constexpr CrossAlign FromRowAlignment(TTextLayout l) {
+  return l == tlCenter   ? CrossAlign::kCenter
+         : l == tlBottom ? CrossAlign::kEnd
+                         : CrossAlign::kStart;
+}
+
+// reuse: the justify offsets to take instead of the row's own (the last row aligned with the
+// one before it); keep: receives the row's own, for the next row.
 template <int Style>
 bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
-               std::span<FlowItem> items, std::vector<FlowRow>* rows,
-               std::vector<size_t>& growers) {
+               std::span<FlowItem> items, std::vector<FlowRow>* rows, std::vector<size_t>& growers,
+               const std::optional<Sharer>* reuse = nullptr,
+               std::optional<Sharer>* keep = nullptr) {
   using A = Axes<Style>;
   const bool grows = row.grows && !p.measureOnly;
-  if (!grows && p.justify == fjStart && p.layout == tlTop) {
+  if (!grows && p.justify == fjStart && p.layout == tlTop && !p.itemAlignments) {
     // Nothing to place again: the row is only recorded, with no share to work out.
     if (rows == nullptr) return false;
     const Wide mainLo = A::kForward ? m.nearMain : m.farMain - row.used;
@@ -102,13 +142,22 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
       grows ? GrowRow<A::kRows>(items, row.first, row.last, m.mainSize - row.used, growers) : 0;
   const Wide used = row.used + given;
   const Wide free = m.mainSize - used;
-  const bool shift = p.justify != fjStart && free > 0;
-  const bool along = shift || given > 0;
+  bool shift = p.justify != fjStart && free > 0;
   Sharer share(shift ? p.justify : fjStart, free, row.count);
+  const std::optional<Sharer> prior = reuse != nullptr ? *reuse : std::nullopt;
+  if (keep != nullptr) *keep = share;
+  if (shift && reuse != nullptr) {
+    // The row before's offsets, where they leave the row inside the area; else none.
+    if (prior && prior->At(row.count - 1) + used <= m.mainSize)
+      share = *prior;
+    else
+      shift = false, share = Sharer(fjStart, 0, row.count);
+  }
+  const bool along = shift || given > 0;
   const Wide firstExtra = shift ? share.At(0) : 0;
   const Wide lastExtra = shift ? share.At(row.count - 1) : 0;
   const Wide rowNear = row.cross + A::kBack * row.thickness;
-  if (!p.measureOnly && (along || p.layout != tlTop)) {
+  if (!p.measureOnly && (along || p.layout != tlTop || p.itemAlignments)) {
     Wide run = 0;
     for (size_t i = row.first; i <= row.last; ++i) {
       FlowItem& it = items[i];
@@ -121,7 +170,13 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
         A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
         run += own + m.gap;
       }
-      if (p.layout == tlCenter) {
+      if (p.itemAlignments && it.crossAlign != CrossAlign::kRow) {
+        if (it.crossAlign == CrossAlign::kStretch)
+          Stretch<Style>(it, rowNear, row.thickness);
+        else
+          A::Cross(it) =
+              tk::Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
+      } else if (p.layout == tlCenter) {
         // Signed division truncates toward zero, also for items thicker than the row.
         A::Cross(it) = tk::Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
                                       A::NearCrossSpace(it));
@@ -135,11 +190,11 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
       }
     }
   }
-  if (rows == nullptr) return grows;
+  if (rows == nullptr) return grows || (p.itemAlignments && !p.measureOnly);
   const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - used;
   const Wide mainHi = A::kForward ? m.nearMain + lastExtra + used : m.farMain - firstExtra;
   RecordRow<A::kRows>(p, row, mainLo, mainHi, rowNear, *rows);
-  return grows;
+  return grows || (p.itemAlignments && !p.measureOnly);
 }
 
 // One routine breaks, measures and places, so that a measure can never disagree with the
@@ -174,7 +229,16 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   uint32_t grows = 0;                               // or of the row's factors
   Wide crossDone = resume ? resume->crossDone : 0;  // thicknesses and row gaps of finished rows
   size_t rowIndex = resume ? resume->rowIndex : 0;
-  Sharer rowShare(spread.rule, spread.free, spread.rows);
+  Sharer rowShare(spread.rule, spread.free, spread.rows + (p.stretchRows ? 1 : 0));
+  // Rows that stretch across: row k grows by stretchShare.At(k + 1) - At(k).
+  const Sharer stretchShare(fjSpaceBetween, p.stretchRows ? spread.free : 0, spread.rows + 1);
+  const auto stretchOf = [&](size_t k) {
+    return p.stretchRows && spread.rows > 0
+               ? stretchShare.At(static_cast<Wide>(k) + 1) - stretchShare.At(static_cast<Wide>(k))
+               : 0;
+  };
+  std::optional<Sharer> previousShare;  // the justify offsets of the row before
+  bool finalRow = false;
   auto rowCross = [&] {
     Wide offset = crossDone;
     if (spread.rows > 0) offset += rowShare.Next();
@@ -184,7 +248,8 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 
   // The placed items whose final position differs from the one they held. Only the loop's
   // writes are compared; a row that FinishRow places again counts as moved throughout.
-  const bool rowsPlacedAgain = p.justify != fjStart || p.layout != tlTop;
+  const bool rowsPlacedAgain =
+      p.justify != fjStart || p.layout != tlTop || p.itemAlignments || p.stretchRows;
   size_t movedBegin = count, movedEnd = 0;
   // Every moved unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
   uint64_t offsetPositions = 0;
@@ -196,8 +261,12 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       out.offsets->push_back(crossDone);
       out.thicknesses->push_back(thickness);
     }
-    const RowSpan span{first, last, inRow, next - m.gap, thickness, cross, grows != 0};
-    if (FinishRow<Style>(p, m, span, items, rows, growers) && Place) {
+    const RowSpan span{first, last,      inRow, next - m.gap, thickness + stretchOf(rowIndex),
+                       cross, grows != 0};
+    const bool aligned = finalRow && p.lastRow == LastRow::kAligned;
+    if (FinishRow<Style>(p, m, span, items, rows, growers, aligned ? &previousShare : nullptr,
+                         &previousShare) &&
+        Place) {
       movedBegin = std::min(movedBegin, first);
       movedEnd = std::max(movedEnd, last + 1);
     }
@@ -269,7 +338,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // Without a row limit, a plan or AutoWrap off, a boundary between two entries whose rules
   // are both waAuto breaks exactly when the row counts as not empty and the control does not
   // fit; the simple loop takes every such stretch, the general loop the rest.
-  const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0;
+  const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0 && p.minPerRow <= 1;
   size_t i = resume ? resume->from : 0;
   first = last = i;
   while (first < count && items[first].kind != ItemKind::kPlaced) ++first;
@@ -369,6 +438,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
           const rule::RowState row{next - m.gap, inRow, thickness > 0};
           breakHere =
               rule::MayBreak(row, before, p.autoWrap) &&
+              (before == waForce || inRow >= p.minPerRow) &&
               rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
                               m.gap, m.mainSize + (p.exactFit ? 1 : 0), limit);
         }
@@ -388,6 +458,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       return result;
     }
   }
+  finalRow = true;
   if (inRow > 0) finishRow();
   if (Place && rowsPlacedAgain) {
     result.movedBegin = 0;
@@ -469,7 +540,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
   const bool rowsHorizontal = IsRowStyle(params.style);
 
   Plan plan;
-  if (params.balanced && params.autoWrap) {
+  if (params.balanced && params.autoWrap && params.minPerRow <= 1) {
     const tk::TRect& a = params.area;
     const BalanceInput in{rowsHorizontal, rowsHorizontal ? a.Width() : a.Height(),
                           std::max(0, params.controlGap), params.maxPerRow, params.exactFit};
@@ -491,7 +562,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
   }
 
   Spread spread;
-  if (params.distribution != rdStart && !params.measureOnly) {
+  if ((params.distribution != rdStart || params.stretchRows) && !params.measureOnly) {
     // The rows' own extent comes first, from the same routine in its measuring mode.
     FlowParams measure = params;
     measure.measureOnly = true;
@@ -500,8 +571,10 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
     const FlowResult m = Run(measure, items, plan, {}, none);
     const Wide crossSize = rowsHorizontal ? params.area.Height() : params.area.Width();
     if (m.rowCount > 0 && crossSize > m.crossExtent)
-      spread = {static_cast<TFlowJustify>(params.distribution), crossSize - m.crossExtent,
-                static_cast<Wide>(m.rowCount)};
+      // Stretched rows start where the growth of the rows before leaves them.
+      spread = {
+          params.stretchRows ? fjSpaceBetween : static_cast<TFlowJustify>(params.distribution),
+          crossSize - m.crossExtent, static_cast<Wide>(m.rowCount)};
   }
   return Run(params, items, plan, spread, out);
 }
