@@ -112,6 +112,11 @@ struct FlowParams {
   // a forced break and the end of the list still end a row sooner. The balanced planner does
   // not know it and is not used while it is above 1.
   int32_t minPerRow = 0;
+  // At most this many rows (0: no limit): the items past the last one are not placed (the
+  // result counts them), and when there are such items the last row keeps overflowReserve
+  // free at its end (the main extent of an overflow indicator and the gap before it).
+  int32_t maxRows = 0;
+  int32_t overflowReserve = 0;
 
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;
@@ -152,6 +157,9 @@ struct FlowResult {
   // held before the pass; a measuring pass moves none. The range may cover unmoved items, and
   // covers every row with a growing item.
   size_t movedBegin = 0, movedEnd = 0;
+  // Under maxRows: the placed items past the last allowed row, which are left where they
+  // were, and the list index they start at.
+  size_t overflowCount = 0, overflowFrom = 0;
 };
 
 }  // namespace flow

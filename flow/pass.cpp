@@ -255,6 +255,21 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   uint64_t offsetPositions = 0;
   constexpr Wide kLow = INT32_MIN;
 
+  // Under maxRows, the row that closes last: the items from cutFrom on are not placed.
+  const bool capped = p.maxRows > 0;
+  bool cut = false;
+  size_t cutFrom = count;
+  MainAxis lastAxis = m;  // the last allowed row's, with the reserve left free at its end
+  if (capped && spread.reserve > 0) {
+    if (A::kForward)
+      lastAxis.farMain -= spread.reserve;
+    else
+      lastAxis.nearMain += spread.reserve;
+    lastAxis.mainSize -= spread.reserve;
+  }
+  const auto axisOf = [&](size_t row) -> const MainAxis& {
+    return capped && row + 1 == static_cast<size_t>(p.maxRows) ? lastAxis : m;
+  };
   // A row closes just before item i joins the next one as its first.
   auto finishRow = [&] {
     if (rows != nullptr) {
@@ -264,14 +279,22 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     const RowSpan span{first, last,      inRow, next - m.gap, thickness + stretchOf(rowIndex),
                        cross, grows != 0};
     const bool aligned = finalRow && p.lastRow == LastRow::kAligned;
-    if (FinishRow<Style>(p, m, span, items, rows, growers, aligned ? &previousShare : nullptr,
-                         &previousShare) &&
+    if (FinishRow<Style>(p, axisOf(rowIndex), span, items, rows, growers,
+                         aligned ? &previousShare : nullptr, &previousShare) &&
         Place) {
       movedBegin = std::min(movedBegin, first);
       movedEnd = std::max(movedEnd, last + 1);
     }
   };
   auto closeRow = [&](size_t i) {
+    if (capped && rowIndex + 1 >= static_cast<size_t>(p.maxRows)) {
+      finalRow = true;
+      finishRow();
+      cut = true;
+      cutFrom = i;
+      end = i;
+      return;
+    }
     finishRow();
     first = i;
     grows = 0;
@@ -338,7 +361,8 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // Without a row limit, a plan or AutoWrap off, a boundary between two entries whose rules
   // are both waAuto breaks exactly when the row counts as not empty and the control does not
   // fit; the simple loop takes every such stretch, the general loop the rest.
-  const bool simple = !Planned && p.autoWrap && p.maxPerRow <= 0 && p.minPerRow <= 1;
+  const bool simple =
+      !Planned && p.autoWrap && p.maxPerRow <= 0 && p.minPerRow <= 1 && p.maxRows <= 0;
   size_t i = resume ? resume->from : 0;
   first = last = i;
   while (first < count && items[first].kind != ItemKind::kPlaced) ++first;
@@ -440,7 +464,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
               rule::MayBreak(row, before, p.autoWrap) &&
               (before == waForce || inRow >= p.minPerRow) &&
               rule::MustBreak(row, before, rule::TestGroup<A::kRows>(items, i, before, own, m.gap),
-                              m.gap, m.mainSize + (p.exactFit ? 1 : 0), limit);
+                              m.gap, axisOf(rowIndex).mainSize + (p.exactFit ? 1 : 0), limit);
         }
         if (breakHere) {
           closeRow(i);
@@ -459,7 +483,12 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
     }
   }
   finalRow = true;
-  if (inRow > 0) finishRow();
+  if (inRow > 0 && !cut) finishRow();
+  if (cut) {
+    result.overflowFrom = cutFrom;
+    for (size_t k = cutFrom; k < count; ++k)
+      result.overflowCount += items[k].kind == ItemKind::kPlaced ? 1 : 0;
+  }
   if (Place && rowsPlacedAgain) {
     result.movedBegin = 0;
     result.movedEnd = count;
@@ -562,19 +591,30 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
   }
 
   Spread spread;
+  if (params.maxRows > 0 && params.overflowReserve > 0) {
+    // The last row makes room for an indicator only when something is cut.
+    FlowParams measure = params;
+    measure.measureOnly = true;
+    RunOut none;
+    none.growers = &b.growers;
+    if (Run(measure, items, plan, {}, none).overflowCount > 0)
+      spread.reserve = params.overflowReserve;
+  }
   if ((params.distribution != rdStart || params.stretchRows) && !params.measureOnly) {
     // The rows' own extent comes first, from the same routine in its measuring mode.
     FlowParams measure = params;
     measure.measureOnly = true;
     RunOut none;
     none.growers = &b.growers;
-    const FlowResult m = Run(measure, items, plan, {}, none);
+    Spread reserved;
+    reserved.reserve = spread.reserve;
+    const FlowResult m = Run(measure, items, plan, reserved, none);
     const Wide crossSize = rowsHorizontal ? params.area.Height() : params.area.Width();
     if (m.rowCount > 0 && crossSize > m.crossExtent)
       // Stretched rows start where the growth of the rows before leaves them.
       spread = {
           params.stretchRows ? fjSpaceBetween : static_cast<TFlowJustify>(params.distribution),
-          crossSize - m.crossExtent, static_cast<Wide>(m.rowCount)};
+          crossSize - m.crossExtent, static_cast<Wide>(m.rowCount), spread.reserve};
   }
   return Run(params, items, plan, spread, out);
 }

@@ -17,7 +17,7 @@ FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowP
   // Distributed and balanced rows depend on every row; a measure records nothing.
   const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
                      params.balanced || params.distribution != rdStart || params.stretchRows ||
-                     params.lastRow != LastRow::kJustified || old.empty() ||
+                     params.lastRow != LastRow::kJustified || params.maxRows > 0 || old.empty() ||
                      edit.first > items.size() || edit.count > items.size() - edit.first ||
                      static_cast<ptrdiff_t>(edit.count) < edit.inserted;
   if (whole) return LayOutFlow(params, items, &b);

@@ -25,6 +25,8 @@ struct Spread {
   TFlowJustify rule = fjStart;
   Wide free = 0;
   Wide rows = 0;
+  // The main extent the last allowed row (FlowParams::maxRows) leaves free, when items are cut.
+  Wide reserve = 0;
 };
 
 // A run that continues the last pass from one of its rows and may end at a later one.

@@ -1,0 +1,185 @@
+// The pass's options beyond the panel's stored ones: an item's own cross alignment and
+// stretch, rows that stretch across the free space, the last row aligned with the one before,
+// a minimum and a maximum of rows' items, and a maximum of rows with room for an indicator.
+// Each left at its default gives the placements as before.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "flow/pass.h"
+#include "flow/reflow.h"
+
+namespace {
+
+using flow::CrossAlign;
+using flow::FlowItem;
+using flow::FlowParams;
+using flow::ItemKind;
+
+FlowItem Item(int w, int h, CrossAlign a = CrossAlign::kRow) {
+  FlowItem it{.width = w, .height = h, .kind = ItemKind::kPlaced};
+  it.crossAlign = a;
+  return it;
+}
+
+FlowParams Area(int w, int h, flow::TFlowStyle style = flow::fsLeftRightTopBottom) {
+  FlowParams p;
+  p.area = {0, 0, w, h};
+  p.style = style;
+  return p;
+}
+
+TEST(FlowCross, ItemsStandByTheirOwnAlignmentOrStretch) {
+  struct Case {
+    flow::TFlowStyle style;
+    std::vector<int> cross;  // the cross position of each of the five
+  };
+  // Rows 40 thick: a 40 row-aligned (start) item, an end one of 20, a centred one of 10, a
+  // stretched one of 10 (to 40) and a stretched one bounded at 25.
+  for (const Case& c : {Case{flow::fsLeftRightTopBottom, {0, 20, 15, 0, 0}},
+                        Case{flow::fsLeftRightBottomTop, {160, 160, 175, 160, 175}},
+                        Case{flow::fsTopBottomLeftRight, {0, 20, 15, 0, 0}},
+                        Case{flow::fsTopBottomRightLeft, {160, 160, 175, 160, 175}}}) {
+    const bool rows = flow::IsRowStyle(c.style);
+    const auto make = [&](int main, int cross, CrossAlign a) {
+      return rows ? Item(main, cross, a) : Item(cross, main, a);
+    };
+    std::vector<FlowItem> items = {make(30, 40, CrossAlign::kRow), make(30, 20, CrossAlign::kEnd),
+                                   make(30, 10, CrossAlign::kCenter),
+                                   make(30, 10, CrossAlign::kStretch),
+                                   make(30, 10, CrossAlign::kStretch)};
+    items[4].maxCross = 25;
+    FlowParams p = Area(200, 200, c.style);
+    p.itemAlignments = true;
+    flow::LayOutFlow(p, items);
+    std::vector<int> cross;
+    for (const FlowItem& it : items) cross.push_back(rows ? it.top : it.left);
+    EXPECT_EQ(cross, c.cross) << "style " << static_cast<int>(c.style);
+    EXPECT_EQ(rows ? items[3].PlacedHeight(c.style) : items[3].PlacedWidth(c.style), 40);
+    EXPECT_EQ(rows ? items[4].PlacedHeight(c.style) : items[4].PlacedWidth(c.style), 25);
+    // Off, crossAlign is not read: all stand at the start.
+    FlowParams off = Area(200, 200, c.style);
+    flow::LayOutFlow(off, items);
+    const bool forward =
+        c.style == flow::fsLeftRightTopBottom || c.style == flow::fsTopBottomLeftRight;
+    EXPECT_EQ(rows ? items[1].top : items[1].left, forward ? 0 : 180)
+        << "style " << static_cast<int>(c.style);
+  }
+}
+
+TEST(FlowCross, RowsStretchToShareTheFreeCrossSpace) {
+  // Rows of 20 and 10 in 100 with a row gap of 10: 60 free, 30 each.
+  std::vector<FlowItem> items = {Item(60, 20), Item(60, 20, CrossAlign::kStretch),
+                                 Item(60, 10, CrossAlign::kEnd)};
+  FlowParams p = Area(130, 100);
+  p.rowGap = 10;
+  p.stretchRows = true;
+  p.itemAlignments = true;
+  flow::FlowPassBuffers b;
+  flow::LayOutFlow(p, items, &b);
+  ASSERT_EQ(b.rows.size(), 2u);
+  EXPECT_EQ(b.rows[0].bounds.Height(), 50);
+  EXPECT_EQ(b.rows[1].bounds.top, 60);
+  EXPECT_EQ(b.rows[1].bounds.Height(), 40);
+  EXPECT_EQ(items[1].grownCross, 50);
+  EXPECT_EQ(items[2].top, 60 + 40 - 10);
+  // Measuring gives the rows' own extent, as for any distribution.
+  p.measureOnly = true;
+  EXPECT_EQ(flow::LayOutFlow(p, items).crossExtent, 20 + 10 + 10);
+}
+
+TEST(FlowCross, TheLastRowKeepsTheSpacingOfTheRowBefore) {
+  // Five of 50 in 170, space between: rows of three (offsets 0, 10, 20) and two.
+  for (const auto justify : {flow::fjSpaceBetween, flow::fjSpaceAround, flow::fjSpaceEvenly}) {
+    std::vector<FlowItem> items(5, Item(50, 20));
+    FlowParams p = Area(170, 100);
+    p.justify = justify;
+    flow::LayOutFlow(p, items);
+    const std::vector<int> justified = {items[3].left, items[4].left};
+    p.lastRow = flow::LastRow::kAligned;
+    flow::LayOutFlow(p, items);
+    EXPECT_EQ(items[3].left, items[0].left) << "the grid stays aligned";
+    EXPECT_EQ(items[4].left, items[1].left);
+    EXPECT_NE((std::vector<int>{items[3].left, items[4].left}), justified);
+  }
+  // A single row has none before it: start.
+  std::vector<FlowItem> one(2, Item(50, 20));
+  FlowParams p = Area(170, 100);
+  p.justify = flow::fjSpaceBetween;
+  p.lastRow = flow::LastRow::kAligned;
+  flow::LayOutFlow(p, one);
+  EXPECT_EQ(one[1].left, 50);
+}
+
+TEST(FlowCross, AMinimumOfItemsARow) {
+  std::vector<FlowItem> items(5, Item(100, 20));
+  items[3].wrapAfter = flow::waForce;
+  FlowParams p = Area(150, 200);
+  p.minPerRow = 2;
+  flow::FlowPassBuffers b;
+  flow::LayOutFlow(p, items, &b);
+  // Rows of two (the second overhangs), then 2 and 3 ended by the force after 3, then 4.
+  ASSERT_EQ(b.rows.size(), 3u);
+  EXPECT_EQ(b.rows[0].count, 2);
+  EXPECT_EQ(b.rows[1].count, 2);
+  EXPECT_EQ(items[4].top, 40);
+  p.measureOnly = true;
+  EXPECT_EQ(flow::LayOutFlow(p, items).rowCount, 3u);
+}
+
+TEST(FlowCross, AMaximumOfRowsCutsAndLeavesRoomForAnIndicator) {
+  // Ten of 40 in 130 (gap 5): three a row; two rows allowed.
+  std::vector<FlowItem> items(10, Item(40, 20));
+  FlowParams p = Area(130, 200);
+  p.controlGap = 5;
+  p.exactFit = true;
+  p.maxRows = 2;
+  flow::FlowPassBuffers b;
+  flow::FlowResult r = flow::LayOutFlow(p, items, &b);
+  EXPECT_EQ(r.rowCount, 2u);
+  EXPECT_EQ(b.rows.size(), 2u);
+  EXPECT_EQ(r.overflowCount, 4u);
+  EXPECT_EQ(r.overflowFrom, 6u);
+  EXPECT_EQ(r.crossExtent, 40);
+  // An indicator of 30 and its gap: the second row keeps 35 free, so it takes two.
+  p.overflowReserve = 35;
+  r = flow::LayOutFlow(p, items, &b);
+  EXPECT_EQ(r.overflowCount, 5u);
+  EXPECT_EQ(r.overflowFrom, 5u);
+  EXPECT_EQ(b.rows[1].bounds.right, 85);
+  // Nothing cut: no room kept.
+  std::vector<FlowItem> few(6, Item(40, 20));
+  r = flow::LayOutFlow(p, few, &b);
+  EXPECT_EQ(r.overflowCount, 0u);
+  EXPECT_EQ(b.rows[1].count, 3);
+  // The measuring pass agrees.
+  p.measureOnly = true;
+  r = flow::LayOutFlow(p, items);
+  EXPECT_EQ(r.overflowCount, 5u);
+  EXPECT_EQ(r.rowCount, 2u);
+}
+
+TEST(FlowCross, DefaultsChangeNoPlacementAndTheIncrementalPassAgrees) {
+  std::vector<FlowItem> items;
+  for (int i = 0; i < 40; ++i) items.push_back(Item(20 + (i * 37) % 60, 10 + (i * 13) % 30));
+  for (const bool aligned : {false, true}) {
+    FlowParams p = Area(300, 400);
+    p.justify = flow::fjSpaceBetween;
+    p.controlGap = 4;
+    if (aligned) p.lastRow = flow::LastRow::kAligned, p.maxRows = 5;
+    std::vector<FlowItem> whole = items, step = items;
+    flow::FlowPassBuffers b1, b2;
+    flow::LayOutFlow(p, whole, &b1);
+    flow::LayOutFlow(p, step, &b2);
+    whole[7].width += 30;
+    step[7].width += 30;
+    flow::LayOutFlow(p, whole, &b1);
+    flow::ReflowFlow(p, step, b2, {7, 1, 0});
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(whole[i].left, step[i].left) << i;
+      EXPECT_EQ(whole[i].top, step[i].top) << i;
+    }
+  }
+}
+
+}  // namespace
