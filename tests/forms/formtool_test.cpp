@@ -171,8 +171,8 @@ TEST_F(Formtool, ReadsTextWithAByteOrderMarkAndRefusesUtf16) {
   std::string utf16 = "\xFF\xFE";
   for (char c : text) utf16 += std::string{c, '\0'};
   const std::string in = Write("utf16.form", utf16);
-  for (const std::string command : {"check '" + in + "' --form-class TForm1", "print '" + in + "'",
-                                    "compile '" + in + "' '" + Path("utf16.bin") + "'"}) {
+  for (const std::string& command : {"check '" + in + "' --form-class TForm1", "print '" + in + "'",
+                                     "compile '" + in + "' '" + Path("utf16.bin") + "'"}) {
     const RunResult r = Run(command);
     EXPECT_EQ(r.status, 2) << command;
     EXPECT_EQ(r.err, "formtool: " + in +
