@@ -37,6 +37,11 @@ enum class CrossAlign : uint8_t { kRow, kStart, kCenter, kEnd, kStretch };
 // the row's start).
 enum class LastRow : uint8_t { kJustified, kAligned };
 
+// An item's width and height, as the engine keeps them.
+struct ItemExtent {
+  int32_t width = 0, height = 0;
+};
+
 struct FlowItem {
   int32_t width = 0, height = 0;
   // Border spacing of the control; around applies on every side in addition.

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "flow/engine.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
 
@@ -180,6 +181,33 @@ TEST(FlowCross, DefaultsChangeNoPlacementAndTheIncrementalPassAgrees) {
       EXPECT_EQ(whole[i].top, step[i].top) << i;
     }
   }
+}
+
+TEST(FlowCross, TheEngineKeepsTheNewOptionsOnItsNarrowAndGeneralPaths) {
+  // Plain items take the engine's narrow path: exact fit there too.
+  flow::FlowEngine e;
+  e.append(8, 75, 25);
+  FlowParams p = Area(300, 200);
+  p.exactFit = true;
+  e.place(p);
+  EXPECT_EQ(e.rowCount(), 2u);
+  p.exactFit = false;
+  e.place(p);
+  EXPECT_EQ(e.rowCount(), 3u);
+  EXPECT_EQ(e.measure(p), 75);
+  // A stretched item and a cap on the rows go the general way; the engine keeps the stretch.
+  FlowItem tall = Item(75, 40);
+  e.set(0, tall);
+  FlowItem stretched = Item(75, 10, CrossAlign::kStretch);
+  stretched.maxCross = 30;
+  e.set(1, stretched);
+  p.itemAlignments = true;
+  p.maxRows = 2;
+  const flow::FlowResult r = e.place(p);
+  EXPECT_EQ(e.placedHeight(1), 30);
+  EXPECT_EQ(e.placedHeight(2), 25);
+  EXPECT_EQ(r.overflowCount, 2u);
+  EXPECT_EQ(e.rowCount(), 2u);
 }
 
 }  // namespace
