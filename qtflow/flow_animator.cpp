@@ -37,6 +37,9 @@ int Between(int a, int b, qreal t) {
 
 void FlowAnimator::Step(int64_t now) {
   stepping_ = true;
+  // Glides that began together (all of one change) share their eased progress.
+  int64_t easedStart = -1;
+  qreal eased = 0;
   for (size_t i = 0; i < motions_.size();) {
     Motion& m = motions_[i];
     if (m.widget.isNull()) {
@@ -50,7 +53,11 @@ void FlowAnimator::Step(int64_t now) {
       Remove(i);
       continue;
     }
-    const qreal e = easing_.valueForProgress(t);
+    if (m.start != easedStart) {
+      easedStart = m.start;
+      eased = easing_.valueForProgress(t);
+    }
+    const qreal e = eased;
     m.widget->setGeometry(QRect(Between(m.from.x(), m.to.x(), e), Between(m.from.y(), m.to.y(), e),
                                 Between(m.from.width(), m.to.width(), e),
                                 Between(m.from.height(), m.to.height(), e)));

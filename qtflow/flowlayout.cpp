@@ -721,15 +721,19 @@ void FlowLayout::Private::Place(const FlowLayout& layout, QLayoutItem* item, con
     if (animator != nullptr && w != nullptr) animator->Forget(w);
     item->setGeometry(r);
   } else {
-    // The item works out its widget's rectangle (alignment, maximum size, margins of the
-    // layout rectangle); the widget then goes back and glides there.
+    // Where the item would put its widget: the rectangle itself when nothing adjusts it (no
+    // alignment, no height for width, within the maximum, no layout margins: the item's
+    // rectangle is the widget's); else the item works it out (the widget then goes back).
     const QRect from = w->geometry();
-    item->setGeometry(r);
-    const QRect to = w->geometry();
-    if (to != from) {
-      w->setGeometry(from);
-      animator->MoveTo(w, from, to, animator->Now());
+    QRect to = r;
+    const QSize max = w->maximumSize();
+    if (item->alignment() != 0 || item->hasHeightForWidth() || item->geometry() != from ||
+        r.width() > max.width() || r.height() > max.height()) {
+      item->setGeometry(r);
+      to = w->geometry();
+      if (to != from) w->setGeometry(from);
     }
+    if (to != from) animator->MoveTo(w, from, to, animator->Now());
   }
   placing = false;
 }

@@ -48,6 +48,13 @@ struct Window {
   std::vector<QWidget*> widgets;
 };
 
+// Each frame is painted before the next, untimed, as the event loop would between frames.
+void Painted(benchmark::State& state) {
+  state.PauseTiming();
+  Settle();
+  state.ResumeTiming();
+}
+
 std::unique_ptr<Window> g_window;
 Window& Shared() {
   if (!g_window) g_window = std::make_unique<Window>();
@@ -57,28 +64,38 @@ Window& Shared() {
 // A frame: every widget a step further along a glide that never ends.
 void Frame(benchmark::State& state) {
   Window& w = Shared();
+  // 1,000 frames of 16 ms over 1,000 px: every widget moves a pixel a frame.
   flow::detail::FlowAnimator animator;
-  animator.setGlideDuration(1'000'000'000);
+  animator.setGlideDuration(16'000);
+  animator.setEasing(QEasingCurve::Linear);
   for (QWidget* x : w.widgets)
-    animator.MoveTo(x, x->geometry(), x->geometry().translated(400, 300), 0);
+    animator.MoveTo(x, x->geometry(), x->geometry().translated(1000, 0), 0);
   animator.stop();  // frames come from the loop below only
   int64_t t = 0;
-  for (auto _ : state) animator.Step(t += 16'000);
+  for (auto _ : state) {
+    animator.Step(t += 16);
+    Painted(state);
+  }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
   animator.Finish();
   w.layout->invalidate();
   w.layout->setGeometry(QRect(0, 0, kWidth, 2000));
 }
 
-// The floor: the same widgets moved by a plain loop of setGeometry by one pixel.
+// The floor: the same widgets moved as a frame moves them, a pixel to the right each time, by
+// a plain loop of setGeometry.
 void Bare(benchmark::State& state) {
   Window& w = Shared();
+  std::vector<QRect> start;
+  for (QWidget* x : w.widgets) start.push_back(x->geometry());
   int dx = 0;
   for (auto _ : state) {
-    dx = 1 - dx;
-    for (QWidget* x : w.widgets) x->setGeometry(x->geometry().translated(dx ? 1 : -1, 0));
+    ++dx;
+    for (size_t i = 0; i < kCount; ++i) w.widgets[i]->setGeometry(start[i].translated(dx, 0));
+    Painted(state);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kCount));
+  for (size_t i = 0; i < kCount; ++i) w.widgets[i]->setGeometry(start[i]);
   Settle();
 }
 
@@ -104,8 +121,9 @@ void Register() {
         ->Iterations(200)
         ->UseRealTime();
   };
-  add("animation/frame", Frame);
+  // The floor first: the first run of a shown window pays for what later runs find ready.
   add("animation/bare", Bare);
+  add("animation/frame", Frame);
   add("animation/change", [](benchmark::State& s) { Change(s, true); });
   add("animation/still", [](benchmark::State& s) { Change(s, false); });
 }
@@ -128,9 +146,10 @@ void PrintTable(const Recorder& r) {
   std::printf("%-28s %s\n", "animated / not", Cell(Ratio(change, still)).c_str());
   std::printf(
       "  frame: one step of the glide with every widget moving (interpolation, easing and a\n"
-      "  setGeometry each); bare: a plain loop moving the same widgets; change: one setGeometry\n"
-      "  of the layout that gives every widget a new place, animated (placed, put back, handed\n"
-      "  to the glide) and not.\n");
+      "  setGeometry each), painted between frames untimed; bare: a plain loop moving the same\n"
+      "  widgets the same way; change: one setGeometry of the layout that gives every widget a\n"
+      "  new place, animated (the pass, each widget handed to the glide; the moves come in the\n"
+      "  frames) and not (the pass and every move).\n");
 }
 
 }  // namespace
