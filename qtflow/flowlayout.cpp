@@ -1,6 +1,9 @@
 #include "qtflow/flowlayout.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 #include <QtGlobal>
@@ -42,6 +45,9 @@ struct Entry {
   uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
   bool placed = false;
+  // Hidden by the layout past its last allowed row, with the hint it had when it was shown.
+  bool cut = false;
+  Hint cutHint;
 };
 
 // Sizes reported to Qt stay within its largest widget size, so that Qt adding margins to
@@ -105,6 +111,66 @@ struct FlowLayout::Private {
 
   bool Rows() const { return IsRowStyle(settings.style); }
 
+  // The settings the engine has no field for, and what they need.
+  bool rowStretch = false;  // RowStretch: every item without its own alignment stretches
+  bool uniform = false;
+  QSize cellSize;
+  QSize uniformSize;  // the cells' size, from the hints and cellSize
+  bool anyAligned = false;
+  bool Uniform() const { return uniform || cellSize.width() > 0 || cellSize.height() > 0; }
+  QSize UniformSize() const {
+    return QSize(uniform || cellSize.width() > 0 ? uniformSize.width() : 0,
+                 uniform || cellSize.height() > 0 ? uniformSize.height() : 0);
+  }
+  QPointer<QWidget> overflow;
+  int overflowCount = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
+
+  // The alignment flags that stand across the rows (vertical ones in row styles).
+  Qt::Alignment CrossFlags(Qt::Alignment a) const {
+    return a & (Rows() ? Qt::AlignVertical_Mask : Qt::AlignHorizontal_Mask);
+  }
+  // A Qt alignment across the rows as the engine's: top and bottom on screen (left and right
+  // in column styles, mirrored right to left) against the side the rows start from.
+  CrossAlign CrossOf(Qt::Alignment a) const {
+    // visualAlignment adds AlignLeft where no horizontal flag is set: asked only for a flag.
+    if (CrossFlags(a) == 0) return CrossAlign::kRow;
+    a = CrossFlags(QStyle::visualAlignment(direction, a));
+    if (a & (Qt::AlignVCenter | Qt::AlignHCenter)) return CrossAlign::kCenter;
+    bool nearSide;  // top, or left before mirroring
+    if (Rows()) {
+      nearSide = (a & Qt::AlignTop) != 0;
+    } else {
+      nearSide = (a & Qt::AlignLeft) != 0;
+      if (direction == Qt::RightToLeft) nearSide = !nearSide;
+    }
+    // Rows advance from the top (left) in styles 0, 1, 4 and 5.
+    const int style = static_cast<int>(settings.style);
+    const bool fromNear = style == 0 || style == 1 || style == 4 || style == 5;
+    return nearSide == fromNear ? CrossAlign::kStart : CrossAlign::kEnd;
+  }
+  // The layout's own alignment along the rows as a justify rule, while justify is the start.
+  TFlowJustify JustifyOf(Qt::Alignment a) const {
+    const Qt::Alignment along = Rows() ? Qt::AlignHorizontal_Mask : Qt::AlignVertical_Mask;
+    if ((a & along) == 0) return fjStart;
+    a = QStyle::visualAlignment(direction, a) & along;
+    if (a & Qt::AlignJustify) return fjSpaceBetween;
+    if (a & (Qt::AlignHCenter | Qt::AlignVCenter)) return fjCenter;
+    bool nearSide;
+    if (Rows()) {
+      nearSide = (a & Qt::AlignLeft) != 0;
+      if (direction == Qt::RightToLeft) nearSide = !nearSide;
+    } else {
+      nearSide = (a & Qt::AlignTop) != 0;
+    }
+    return nearSide == IsMainForward(settings.style) ? fjStart : fjEnd;
+  }
+  // Hides the widgets past the last allowed row, shows those back that have room again, and
+  // places the overflow widget at the end of the last row.
+  void Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror, int64_t mirrorSum);
+  // The engine's parameters for a pass over area by this layout.
+  FlowParams Params(const FlowLayout& layout, const tk::TRect& area) const;
+
   // Gives an item its rectangle, or makes its widget glide there when animations are on and
   // the item stood somewhere before.
   void Place(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced);
@@ -112,6 +178,10 @@ struct FlowLayout::Private {
   void ReadHint(size_t i) {
     QLayoutItem* item = entries[i].item;
     Hint& h = hints[i];
+    if (entries[i].cut) {
+      h = entries[i].cutHint;
+      return;
+    }
     h = Hint{};
     // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
     h.empty = item->isEmpty() && item->spacerItem() == nullptr;
@@ -127,10 +197,16 @@ struct FlowLayout::Private {
     hints.resize(entries.size());
     anyHeightForWidth = false;
     widest = 0;
+    anyAligned = false;
+    uniformSize = QSize(0, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
       ReadHint(i);
       NoteHint(hints[i]);
+      if (!hints[i].empty) uniformSize = uniformSize.expandedTo(hints[i].size);
+      anyAligned = anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
     }
+    if (cellSize.width() > 0) uniformSize.setWidth(cellSize.width());
+    if (cellSize.height() > 0) uniformSize.setHeight(cellSize.height());
     hintsValid = true;
   }
   void NoteHint(const Hint& h) {
@@ -151,8 +227,13 @@ struct FlowLayout::Private {
     it.kind = ItemKind::kPlaced;
     it.grow = entries[i].grow;
     it.maxMain = rows ? h.max.width() : h.max.height();
+    it.maxCross = rows ? h.max.height() : h.max.width();
+    it.crossAlign = CrossOf(entries[i].item->alignment());
+    if (it.crossAlign == CrossAlign::kRow && rowStretch) it.crossAlign = CrossAlign::kStretch;
     QSize size = h.size;
-    if (rows) {
+    if (Uniform()) {
+      size = UniformSize().boundedTo(h.max).expandedTo(h.min);
+    } else if (rows) {
       if (size.width() > mainSize)
         size.setWidth(static_cast<int>(std::max<int64_t>(h.min.width(), mainSize)));
       if (h.heightForWidth) size.setHeight(HeightFor(i, size.width()));
@@ -272,6 +353,9 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
+  // A widget the row limit hid leaves visible, as it came.
+  if (QWidget* w = item->widget(); w != nullptr && d_->entries[static_cast<size_t>(index)].cut)
+    w->show();
   d_->entries.erase(d_->entries.begin() + index);
   if (item->layout() != nullptr) --d_->nestedLayouts;
   if (d_->animator != nullptr) d_->animator->Forget(item->widget());
@@ -370,15 +454,16 @@ void FlowLayout::setFlowStyle(Style style) {
 }
 
 FlowLayout::RowAlignment FlowLayout::rowAlignment() const {
-  return static_cast<RowAlignment>(d_->settings.layout);
+  return d_->rowStretch ? RowStretch : static_cast<RowAlignment>(d_->settings.layout);
 }
 void FlowLayout::setRowAlignment(RowAlignment alignment) {
-  if (!InRange(alignment, RowBottom)) {
+  if (!InRange(alignment, RowStretch)) {
     qWarning("flow::FlowLayout::setRowAlignment: %d is not a row alignment",
              static_cast<int>(alignment));
     return;
   }
-  d_->settings.layout = static_cast<TTextLayout>(alignment);
+  d_->rowStretch = alignment == RowStretch;
+  d_->settings.layout = d_->rowStretch ? tlTop : static_cast<TTextLayout>(alignment);
   invalidate();
 }
 
@@ -395,15 +480,18 @@ void FlowLayout::setJustify(Justify justify) {
 }
 
 FlowLayout::RowDistribution FlowLayout::rowDistribution() const {
-  return static_cast<RowDistribution>(d_->settings.distribution);
+  return d_->settings.stretchRows ? RowsStretch
+                                  : static_cast<RowDistribution>(d_->settings.distribution);
 }
 void FlowLayout::setRowDistribution(RowDistribution distribution) {
-  if (!InRange(distribution, RowsSpaceEvenly)) {
+  if (!InRange(distribution, RowsStretch)) {
     qWarning("flow::FlowLayout::setRowDistribution: %d is not a row distribution",
              static_cast<int>(distribution));
     return;
   }
-  d_->settings.distribution = static_cast<TRowDistribution>(distribution);
+  d_->settings.stretchRows = distribution == RowsStretch;
+  d_->settings.distribution =
+      d_->settings.stretchRows ? rdStart : static_cast<TRowDistribution>(distribution);
   invalidate();
 }
 
@@ -487,6 +575,17 @@ FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int cont
 
 }  // namespace
 
+FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect& area) const {
+  FlowParams p = ParamsFor(settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
+  p.itemAlignments = rowStretch || anyAligned;
+  if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
+  if (p.maxRows > 0 && !overflow.isNull()) {
+    const QSize s = overflow->sizeHint().expandedTo(overflow->minimumSizeHint());
+    p.overflowReserve = (Rows() ? s.width() : s.height()) + p.controlGap;
+  }
+  return p;
+}
+
 // The cross size (height for rows, width for columns) the items need at a main size, margins
 // included on both; from the pass in its measuring mode, cached for a few sizes.
 int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
@@ -511,8 +610,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   }
   const tk::TRect area =
       rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
-  const FlowParams p =
-      ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
+  const FlowParams p = d.Params(layout, area);
   const int cross = HintSize(e->measure(p) + (rows ? m.top() + m.bottom() : m.left() + m.right()));
   if (e == &d.measurer) {
     d.answers[d.answerNext] = {mainSize, cross};
@@ -561,8 +659,8 @@ QSize FlowLayout::sizeHint() const {
     items[i].grow = 0;
   }
   FlowPassBuffers buffers;
-  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
-                           effectiveControlGap(), effectiveRowGap());
+  FlowParams p = d_->Params(*this, tk::TRect{0, 0, kUnbounded, kUnbounded});
+  p.maxRows = 0;
   p.justify = fjStart;
   p.distribution = rdStart;
   p.layout = tlTop;
@@ -613,16 +711,16 @@ void FlowLayout::setGeometry(const QRect& rect) {
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
   const int64_t mainSize = rows ? area.width() : area.height();
-  const bool refill = !d.filled || d.filledMain != mainSize;
+  const bool refill = !d.filled || d.filledMain != mainSize || direction != d.direction;
   if (refill) {
+    d.direction = direction;
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
-  const FlowResult placed =
-      d.engine.place(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()));
+  const FlowResult placed = d.engine.place(d.Params(*this, ToArea(area)));
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
@@ -662,6 +760,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
   d.appliedRect = rect;
   d.appliedDirection = direction;
   d.applied = true;
+  d.Overflow(*this, placed, mirror, mirrorSum);
   if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
       d.engine.lastResult().crossExtent != extentBefore)
     emit flowChanged();
@@ -866,6 +965,138 @@ int FlowLayout::verticalSpacing() const {
 }
 void FlowLayout::setVerticalSpacing(int spacing) {
   d_->Rows() ? setRowGap(spacing) : setControlGap(spacing);
+}
+
+// ---- rows of their own: uniform cells, the last row, limits of items and rows
+
+void FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror,
+                                   int64_t mirrorSum) {
+  const size_t from = placed.overflowCount > 0 ? placed.overflowFrom : entries.size();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    Entry& e = entries[i];
+    QWidget* w = e.item->widget();
+    if (w == nullptr) continue;
+    const bool cut = i >= from && engine.kind(i) == ItemKind::kPlaced;
+    if (cut && !e.cut) {
+      e.cutHint = hints[i];
+      e.cut = true;
+      e.placed = false;
+      w->hide();
+    } else if (!cut && e.cut) {
+      e.cut = false;
+      w->show();
+    }
+  }
+  const int count = static_cast<int>(placed.overflowCount);
+  if (!overflow.isNull()) {
+    if (count > 0 && engine.rowCount() > 0) {
+      if (overflow->objectName() == QLatin1String("qt_flow_overflow")) {
+        const QString text = QStringLiteral("+%1").arg(count);
+        if (auto* b = qobject_cast<QAbstractButton*>(overflow.data())) b->setText(text);
+        if (auto* l = qobject_cast<QLabel*>(overflow.data())) l->setText(text);
+      }
+      // After the last row's last item (before it in a backward style), centred across.
+      const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
+      const QSize size = overflow->sizeHint().expandedTo(overflow->minimumSizeHint());
+      const bool rows = Rows();
+      const int64_t gap = layout.effectiveControlGap();
+      const int64_t main = rows ? size.width() : size.height();
+      const int64_t cross = rows ? size.height() : size.width();
+      const bool forward = IsMainForward(settings.style);
+      const int64_t at = forward ? (rows ? row.right : row.bottom) + gap
+                                 : (rows ? row.left : row.top) - gap - main;
+      const int64_t crossLo = rows ? row.top : row.left;
+      const int64_t thick = rows ? row.Height() : row.Width();
+      const int64_t across = crossLo + (thick - cross) / 2;
+      int64_t x = rows ? at : across;
+      const int64_t y = rows ? across : at;
+      if (mirror) x = mirrorSum - x - size.width();
+      overflow->setGeometry(ItemRect(x, y, size.width(), size.height()));
+      overflow->show();
+      overflow->raise();
+    } else {
+      overflow->hide();
+    }
+  }
+  if (count != overflowCount) {
+    overflowCount = count;
+    emit layout.overflowChanged(count);
+  }
+}
+
+FlowLayout::LastRow FlowLayout::lastRow() const {
+  return d_->settings.lastRow == flow::LastRow::kAligned ? LastRowAligned : LastRowJustified;
+}
+void FlowLayout::setLastRow(LastRow policy) {
+  if (policy != LastRowJustified && policy != LastRowAligned) {
+    qWarning("flow::FlowLayout::setLastRow: %d is not a last-row policy", static_cast<int>(policy));
+    return;
+  }
+  d_->settings.lastRow =
+      policy == LastRowAligned ? flow::LastRow::kAligned : flow::LastRow::kJustified;
+  invalidate();
+}
+
+int FlowLayout::minPerRow() const {
+  return d_->settings.minPerRow;
+}
+void FlowLayout::setMinPerRow(int count) {
+  if (count < 0) {
+    qWarning("flow::FlowLayout::setMinPerRow: %d is negative (0 means no minimum)", count);
+    return;
+  }
+  d_->settings.minPerRow = count;
+  invalidate();
+}
+
+bool FlowLayout::uniformCells() const {
+  return d_->uniform;
+}
+void FlowLayout::setUniformCells(bool uniform) {
+  d_->uniform = uniform;
+  invalidate();
+}
+QSize FlowLayout::cellSize() const {
+  return d_->cellSize;
+}
+void FlowLayout::setCellSize(const QSize& size) {
+  d_->cellSize = QSize(std::max(0, size.width()), std::max(0, size.height()));
+  invalidate();
+}
+
+int FlowLayout::maxRows() const {
+  return d_->settings.maxRows;
+}
+void FlowLayout::setMaxRows(int rows) {
+  if (rows < 0) {
+    qWarning("flow::FlowLayout::setMaxRows: %d is negative (0 means no limit)", rows);
+    return;
+  }
+  d_->settings.maxRows = rows;
+  invalidate();
+}
+
+QWidget* FlowLayout::overflowWidget() const {
+  return d_->overflow.data();
+}
+void FlowLayout::setOverflowWidget(QWidget* widget) {
+  if (widget == d_->overflow.data()) return;
+  if (widget != nullptr && indexOf(widget) >= 0) {
+    qWarning("flow::FlowLayout::setOverflowWidget: the widget is one of the items");
+    return;
+  }
+  if (!d_->overflow.isNull()) d_->overflow->hide();
+  d_->overflow = widget;
+  if (widget != nullptr) {
+    if (QWidget* parent = parentWidget(); parent != nullptr && widget->parentWidget() != parent)
+      widget->setParent(parent);
+    widget->hide();
+  }
+  invalidate();
+}
+
+int FlowLayout::overflowCount() const {
+  return d_->overflowCount;
 }
 
 }  // namespace flow

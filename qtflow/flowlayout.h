@@ -28,6 +28,11 @@ class FlowLayout : public QLayout {
   Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
   Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration)
   Q_PROPERTY(QEasingCurve animationEasing READ animationEasing WRITE setAnimationEasing)
+  Q_PROPERTY(LastRow lastRow READ lastRow WRITE setLastRow)
+  Q_PROPERTY(int minPerRow READ minPerRow WRITE setMinPerRow)
+  Q_PROPERTY(bool uniformCells READ uniformCells WRITE setUniformCells)
+  Q_PROPERTY(QSize cellSize READ cellSize WRITE setCellSize)
+  Q_PROPERTY(int maxRows READ maxRows WRITE setMaxRows)
 
  public:
   // The enumerations hold any int, so that a value from outside (a property, a cast) can be
@@ -56,11 +61,14 @@ class FlowLayout : public QLayout {
 
   // Where items thinner than their row stand across it: against the side the rows start from
   // (the top for rows that run downward, the left for columns that run rightward), centred, or
-  // against the other side. RowTop and RowBottom are the older names of RowStart and RowEnd.
+  // against the other side; or stretched to the row's thickness (each up to its maximum size).
+  // RowTop and RowBottom are the older names of RowStart and RowEnd. An item's own alignment
+  // (QLayout::setAlignment(widget, Qt::AlignBottom)) places it across its row instead.
   enum RowAlignment : int {
     RowStart,
     RowCenter,
     RowEnd,
+    RowStretch,
     RowTop = RowStart,
     RowBottom = RowEnd,
   };
@@ -86,8 +94,14 @@ class FlowLayout : public QLayout {
     RowsSpaceBetween,
     RowsSpaceAround,
     RowsSpaceEvenly,
+    RowsStretch,  // the rows grow, each by an equal part (CSS align-content: stretch)
   };
   Q_ENUM(RowDistribution)
+
+  // The last row of justified rows: justified as the others (the default), or placed with the
+  // row before's spacing, so that a grid of equal items stays aligned.
+  enum LastRow : int { LastRowJustified, LastRowAligned };
+  Q_ENUM(LastRow)
 
   explicit FlowLayout(QWidget* parent = nullptr);
   ~FlowLayout() override;
@@ -146,6 +160,32 @@ class FlowLayout : public QLayout {
   // Off: a single row that never wraps.
   bool autoWrap() const;
   void setAutoWrap(bool wrap);
+  LastRow lastRow() const;
+  void setLastRow(LastRow policy);
+  // At least this many items a row before it may wrap (0: no minimum); a forced wrap and the
+  // end still end a row sooner. Balanced rows are not planned while it is above 1.
+  int minPerRow() const;
+  void setMinPerRow(int count);
+  // Uniform cells: every item takes the size of the largest hint (as GtkFlowBox's homogeneous
+  // children), bounded by its own maximum; a set cell size (as WPF's ItemWidth and ItemHeight)
+  // gives the size instead, each dimension above 0 on its own.
+  bool uniformCells() const;
+  void setUniformCells(bool uniform);
+  QSize cellSize() const;
+  void setCellSize(const QSize& size);
+
+  // At most this many rows (0: no limit). The widgets past the last row are hidden (and shown
+  // again when there is room); when there are such, the overflow widget, if set, takes the end
+  // of the last row, which makes room for it by moving items out. overflowChanged reports the
+  // number hidden when it changes.
+  int maxRows() const;
+  void setMaxRows(int rows);
+  // The widget at the end of the last row while items are hidden (a "+N" button), owned by
+  // the parent widget; not one of the items. A QAbstractButton or QLabel named
+  // "qt_flow_overflow" gets the text "+N".
+  QWidget* overflowWidget() const;
+  void setOverflowWidget(QWidget* widget);
+  int overflowCount() const;
 
   // Space between neighbouring items of a row and between neighbouring rows. -1 (any negative
   // value) leaves it to the style's layout spacing, as Qt's layouts do; the getters return what
@@ -200,6 +240,8 @@ class FlowLayout : public QLayout {
   int rowOf(QWidget* widget) const;
 
  Q_SIGNALS:
+  // The number of items hidden past the last allowed row changed.
+  void overflowChanged(int hidden);
   // The rows changed: a setGeometry placed some item elsewhere, or the rows' number or extent
   // changed.
   void flowChanged();

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
+#include <QToolButton>
 #include <QVariant>
 
 #include <utility>
@@ -37,7 +38,9 @@ struct FlowWidget::Private {
 FlowWidget::FlowWidget(QWidget* parent)
     : detail::FlowWidget(parent),
       layout_(new FlowLayout(this)),
-      d_(std::make_unique<Private>(*this)) {}
+      d_(std::make_unique<Private>(*this)) {
+  connect(layout_, &FlowLayout::overflowChanged, this, &FlowWidget::overflowChanged);
+}
 
 FlowWidget::~FlowWidget() = default;
 
@@ -52,7 +55,7 @@ void FlowWidget::AdoptChildren() const {
   for (const QPointer<QWidget>& child : pending) {
     // Gone, moved elsewhere, a window of its own, or placed in the layout by hand already.
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
-    if (d_->reorder.IsLine(child.data())) continue;
+    if (d_->reorder.IsLine(child.data()) || child.data() == layout_->overflowWidget()) continue;
     if (layout_->indexOf(child.data()) >= 0) continue;
     // Designer drops a new child where the user let go of it.
     const bool dropped = d_->reorder.designer && isVisible() && child->testAttribute(Qt::WA_Moved);
@@ -388,6 +391,47 @@ bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
 }
 int FlowWidget::stretch(QWidget* child) const {
   return flowLayout()->stretch(child);
+}
+
+FlowLayout::LastRow FlowWidget::lastRow() const {
+  return layout_->lastRow();
+}
+void FlowWidget::setLastRow(FlowLayout::LastRow policy) {
+  layout_->setLastRow(policy);
+}
+int FlowWidget::minPerRow() const {
+  return layout_->minPerRow();
+}
+void FlowWidget::setMinPerRow(int count) {
+  layout_->setMinPerRow(count);
+}
+bool FlowWidget::uniformCells() const {
+  return layout_->uniformCells();
+}
+void FlowWidget::setUniformCells(bool uniform) {
+  layout_->setUniformCells(uniform);
+}
+QSize FlowWidget::cellSize() const {
+  return layout_->cellSize();
+}
+void FlowWidget::setCellSize(const QSize& size) {
+  layout_->setCellSize(size);
+}
+int FlowWidget::maxRows() const {
+  return layout_->maxRows();
+}
+void FlowWidget::setMaxRows(int rows) {
+  if (rows > 0 && layout_->overflowWidget() == nullptr) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("qt_flow_overflow"));
+    button->setAutoRaise(true);
+    button->setToolTip(tr("Items that do not fit"));
+    layout_->setOverflowWidget(button);
+  }
+  layout_->setMaxRows(rows);
+}
+int FlowWidget::overflowCount() const {
+  return layout_->overflowCount();
 }
 
 bool FlowWidget::keyboardNavigation() const {

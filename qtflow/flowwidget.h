@@ -50,6 +50,12 @@ class FlowWidget : public detail::FlowWidget {
   Q_PROPERTY(bool dragReorder READ dragReorder WRITE setDragReorder)
   Q_PROPERTY(int animationDuration READ animationDuration WRITE setAnimationDuration)
   Q_PROPERTY(QEasingCurve animationEasing READ animationEasing WRITE setAnimationEasing)
+  Q_PROPERTY(flow::FlowLayout::LastRow lastRow READ lastRow WRITE setLastRow)
+  Q_PROPERTY(int minPerRow READ minPerRow WRITE setMinPerRow)
+  Q_PROPERTY(bool uniformCells READ uniformCells WRITE setUniformCells)
+  Q_PROPERTY(QSize cellSize READ cellSize WRITE setCellSize)
+  Q_PROPERTY(int maxRows READ maxRows WRITE setMaxRows)
+  Q_PROPERTY(int overflowCount READ overflowCount NOTIFY overflowChanged)
 
  public:
   explicit FlowWidget(QWidget* parent = nullptr);
@@ -76,6 +82,19 @@ class FlowWidget : public detail::FlowWidget {
   void setBalancedRows(bool balanced);
   bool autoWrap() const;
   void setAutoWrap(bool wrap);
+  FlowLayout::LastRow lastRow() const;
+  void setLastRow(FlowLayout::LastRow policy);
+  int minPerRow() const;
+  void setMinPerRow(int count);
+  bool uniformCells() const;
+  void setUniformCells(bool uniform);
+  QSize cellSize() const;
+  void setCellSize(const QSize& size);
+  // FlowLayout::setMaxRows; with a limit and no overflow widget of the layout's, a "+N" tool
+  // button (named "qt_flow_overflow") is made for it.
+  int maxRows() const;
+  void setMaxRows(int rows);
+  int overflowCount() const;
 
   // The rule after a child; false for a widget that is not one of the flowing children.
   bool setWrapAfter(QWidget* child, FlowLayout::WrapRule rule);
@@ -121,6 +140,8 @@ class FlowWidget : public detail::FlowWidget {
   void setAnimationEasing(const QEasingCurve& easing);
 
  signals:
+  // The number of children hidden past the last allowed row changed.
+  void overflowChanged(int hidden);
   // A child moved from index from of the flow to index to, by moveChild or a drag.
   void childMoved(int from, int to);
 
