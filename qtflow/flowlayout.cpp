@@ -983,7 +983,9 @@ void FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       e.placed = false;
       w->hide();
     } else if (!cut && e.cut) {
+      // Its item took no rectangle while hidden: the next pass gives it one.
       e.cut = false;
+      e.placed = false;
       w->show();
     }
   }
