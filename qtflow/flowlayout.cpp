@@ -110,6 +110,7 @@ struct FlowLayout::Private {
   bool placing = false;
 
   bool Rows() const { return IsRowStyle(settings.style); }
+  const FlowLayout* owner = nullptr;
 
   // The settings the engine has no field for, and what they need.
   bool rowStretch = false;  // RowStretch: every item without its own alignment stretches
@@ -124,6 +125,7 @@ struct FlowLayout::Private {
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
+  int32_t spacerGap = 0;                            // the control gap, which a spacer takes back
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
   // The alignment flags that stand across the rows (vertical ones in row styles).
@@ -230,6 +232,11 @@ struct FlowLayout::Private {
     it.maxCross = rows ? h.max.height() : h.max.width();
     it.crossAlign = CrossOf(entries[i].item->alignment());
     if (it.crossAlign == CrossAlign::kRow && rowStretch) it.crossAlign = CrossAlign::kStretch;
+    // A spacer takes its room and no gap, as in Qt's box layouts: its far side reaches back
+    // over the gap after it, so that its neighbours stand one gap apart plus its extent, and
+    // one after a spacer that heads a row follows it directly.
+    if (entries[i].item->spacerItem() != nullptr)
+      (rows ? it.spaceRight : it.spaceBottom) = -spacerGap;
     QSize size = h.size;
     if (Uniform()) {
       size = UniformSize().boundedTo(h.max).expandedTo(h.min);
@@ -253,6 +260,7 @@ struct FlowLayout::Private {
   }
 
   void Fill(FlowEngine& e, int64_t mainSize) {
+    spacerGap = owner->effectiveControlGap();
     const size_t n = entries.size();
     if (e.count() > n) e.removed(n, e.count() - n);
     if (e.count() < n) e.inserted(e.count(), n - e.count());
@@ -313,7 +321,9 @@ tk::TRect ToArea(const QRect& r) {
 
 }  // namespace
 
-FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
+FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {
+  d_->owner = this;
+}
 
 FlowLayout::~FlowLayout() {
   // Out of the list before they go: a nested layout removes itself from this one as it is
@@ -655,6 +665,7 @@ QSize FlowLayout::sizeHint() const {
   const bool rows = d_->Rows();
   std::vector<FlowItem> items(d_->entries.size());
   for (size_t i = 0; i < items.size(); ++i) {
+    if (i == 0) d_->spacerGap = effectiveControlGap();
     items[i] = d_->ItemFor(i, kUnbounded);
     items[i].grow = 0;
   }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QWidget>
 
@@ -186,6 +188,34 @@ TEST(FlowLayoutOptions, AMaximumOfRowsHidesTheRestBehindAnOverflowWidget) {
   EXPECT_EQ(box.overflowCount(), 0);
   for (QWidget* w : ws) EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(ws[9]->y(), 90);
+}
+
+TEST(FlowLayoutOptions, SpacersTakeNoGapAsInBoxLayouts) {
+  // A widget, a 10 px spacer and a widget with spacing 6: as a QHBoxLayout, 50 + 10 + 6 + 50.
+  QWidget flowWindow, boxWindow;
+  auto* flowLayout = new FlowLayout(&flowWindow);
+  auto* box = new QHBoxLayout(&boxWindow);
+  std::vector<QWidget*> placed;
+  for (QLayout* l : {static_cast<QLayout*>(flowLayout), static_cast<QLayout*>(box)}) {
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(6);
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    a->setFixedSize(50, 20);
+    b->setFixedSize(50, 20);
+    l->addWidget(a);
+    l->addItem(new QSpacerItem(10, 20, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    l->addWidget(b);
+    placed.push_back(b);
+  }
+  EXPECT_EQ(flowLayout->sizeHint().width(), box->sizeHint().width());
+  EXPECT_EQ(flowLayout->sizeHint().width(), 116);
+  flowLayout->setGeometry(QRect(0, 0, 116, 20));
+  box->setGeometry(QRect(0, 0, 116, 20));
+  EXPECT_EQ(placed[0]->x(), placed[1]->x());
+  // At a row's start a spacer still takes its own room only.
+  EXPECT_EQ(flowLayout->heightForWidth(116), 20);
+  EXPECT_EQ(flowLayout->heightForWidth(115), 46);
 }
 
 TEST(FlowLayoutOptions, BadValuesAreRefused) {

@@ -513,7 +513,8 @@ TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
   EXPECT_EQ(a->geometry(), QRect(54, 0, 30, 30));
   EXPECT_EQ(b->geometry(), QRect(86, 0, 40, 30));
   EXPECT_EQ(l->itemAt(2)->geometry(), QRect(0, 34, 25, 5));
-  EXPECT_EQ(last->geometry(), QRect(29, 34, 50, 20));
+  // No gap after the spacer, as in Qt's box layouts.
+  EXPECT_EQ(last->geometry(), QRect(25, 34, 50, 20));
 
   // Taken out, an item leaves its place to the next.
   QLayoutItem* spacer = l->takeAt(2);
