@@ -139,6 +139,7 @@ struct FlowParams {
     p.distribution = s.distribution;
     p.maxPerRow = s.maxPerRow;
     p.balanced = s.balanced;
+    p.maxRows = s.maxRows;
     return p;
   }
 };

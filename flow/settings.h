@@ -18,6 +18,7 @@ struct FlowSettings {
   int32_t maxPerRow = 0;  // placed controls a row takes at most (0 or more; 0: no limit)
   bool balanced = false;
   bool autoWrap = true;
+  int32_t maxRows = 0;  // rows at most (0 or more; 0: no limit); the controls past them are cut
   TTextLayout layout = tlTop;
 
   friend bool operator==(const FlowSettings&, const FlowSettings&) = default;

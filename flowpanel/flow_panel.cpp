@@ -68,6 +68,7 @@ void TCustomFlowPanel::SetSettings(const FlowSettings& value) {
   RequireNotNegative(value.controlGap, "ControlGap");
   RequireNotNegative(value.rowGap, "RowGap");
   RequireNotNegative(value.maxPerRow, "MaxControlsPerRow");
+  RequireNotNegative(value.maxRows, "MaxRows");
   if (value == settings_) return;
   settings_ = value;
   RequestRelayout();
@@ -107,6 +108,14 @@ void TCustomFlowPanel::SetMaxControlsPerRow(int32_t value) {
 
 void TCustomFlowPanel::SetBalancedRows(bool value) {
   SetSetting(&FlowSettings::balanced, value);
+}
+
+void TCustomFlowPanel::SetMaxRows(int32_t value) {
+  SetSetting(&FlowSettings::maxRows, value);
+}
+
+size_t TCustomFlowPanel::OverflowCount() const {
+  return settings_.maxRows > 0 && engine_.placed() ? engine_.lastResult().overflowCount : 0;
 }
 
 void TCustomFlowPanel::ListChanged() {
@@ -460,6 +469,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
         itemsValid_ = false;
       if (!itemsValid_) end = count;
     }
+    if (settings_.maxRows > 0) CutOverflow();
     lastPassHolds_ = itemsValid_;
   } catch (...) {
     moving_ = nullptr;
@@ -477,6 +487,27 @@ void TCustomFlowPanel::StoredChildSize(const tk::TControl& child, int32_t& width
     return;
   width = g->second.width;
   height = g->second.height;
+}
+
+// The controls past the last allowed row take no room; each is sized anew (the sized range)
+// once a pass places it again.
+void TCustomFlowPanel::CutOverflow() {
+  const FlowResult& r = engine_.lastResult();
+  if (r.overflowCount == 0) return;
+  for (size_t i = r.overflowFrom; i < engine_.count(); ++i) {
+    tk::TControl* c = passControls_[i];
+    if (c == nullptr || engine_.kind(i) != ItemKind::kPlaced) continue;
+    if (c->Width() != 0 || c->Height() != 0) {
+      moving_ = c;
+      c->SetBounds(c->Left(), c->Top(), 0, 0);
+      moving_ = nullptr;
+      NoteGrownSize(c, i, 0, 0);
+      placed_[i] = {c->Left(), c->Top()};
+    }
+    sizedBegin_ = std::min(sizedBegin_, i);
+    sizedEnd_ = std::max(sizedEnd_, i + 1);
+    if (c->Width() != 0 || c->Height() != 0) itemsValid_ = false;
+  }
 }
 
 void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, size_t entry, int32_t width,

@@ -52,6 +52,12 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void SetMaxControlsPerRow(int32_t value);
   bool BalancedRows() const { return settings_.balanced; }
   void SetBalancedRows(bool value);
+  // At most this many rows (0: no limit). The controls past the last row are cut: the panel
+  // gives them no room (a size of 0 x 0 at their place, while their stored size stays their
+  // own) until there is room again. OverflowCount: how many the last pass cut.
+  int32_t MaxRows() const { return settings_.maxRows; }
+  void SetMaxRows(int32_t value);
+  size_t OverflowCount() const;
 
   // The outer cross size (height for styles 0-3, width for 4-7) the panel needs when its outer
   // main size is mainSize: the frame on both sides plus the rows' extent (thicknesses and row
@@ -66,6 +72,7 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   tk::TControl* FirstControlIn(const tk::TRect& rect) const override;
   // A control it grew keeps its own size in a stored definition.
   void StoredChildSize(const tk::TControl& child, int32_t& width, int32_t& height) const override;
+  void CutOverflow();
 
   // The rows (columns) of the last layout pass, in flow order, in the panel's client
   // coordinates.

@@ -85,6 +85,7 @@ void RegisterFlowPanelClasses() {
           IntegerProperty<P>("MaxControlsPerRow", &P::MaxControlsPerRow, &P::SetMaxControlsPerRow,
                              0),
           BooleanProperty<P>("BalancedRows", &P::BalancedRows, &P::SetBalancedRows, false),
+          IntegerProperty<P>("MaxRows", &P::MaxRows, &P::SetMaxRows, 0),
       });
   r.Register<TFlowPanel>("TFlowPanel", "TCustomFlowPanel", true, {});
   using E = TFlowPanelControl;

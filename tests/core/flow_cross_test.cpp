@@ -4,11 +4,17 @@
 // Each left at its default gives the placements as before.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "flow/engine.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
+#include "flowpanel/flow_registration.h"
+#include "panel_fixture.h"
+#include "toolkit/core/exceptions.h"
+#include "toolkit/persistence/component_writer.h"
+#include "toolkit/persistence/stream/text_printer.h"
 
 namespace {
 
@@ -208,6 +214,49 @@ TEST(FlowCross, TheEngineKeepsTheNewOptionsOnItsNarrowAndGeneralPaths) {
   EXPECT_EQ(e.placedHeight(2), 25);
   EXPECT_EQ(r.overflowCount, 2u);
   EXPECT_EQ(e.rowCount(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+using testing_support::FlowFixture;
+
+TEST(FlowPanelMaxRows, ControlsPastTheLastRowTakeNoRoomUntilThereIsRoom) {
+  FlowFixture f(302, 150);
+  f.AddMany(8);  // two rows of four
+  f.panel->SetMaxRows(1);
+  EXPECT_EQ(f.panel->OverflowCount(), 4u);
+  for (int i = 0; i < 8; ++i) {
+    const tk::TButton* b = f.buttons[static_cast<size_t>(i)];
+    EXPECT_EQ(b->Width(), i < 4 ? 75 : 0) << i;
+    // A stored definition keeps the control's own size.
+    int32_t w = b->Width(), h = b->Height();
+    f.panel->StoredChildSize(*b, w, h);
+    EXPECT_EQ(w, 75) << i;
+    EXPECT_EQ(h, 25) << i;
+  }
+  // Wider, everything fits: all back at their size and place.
+  f.panel->SetBounds(0, 0, 700, 150);
+  EXPECT_EQ(f.panel->OverflowCount(), 0u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(f.buttons[static_cast<size_t>(i)]->Width(), 75) << i;
+    EXPECT_EQ(f.buttons[static_cast<size_t>(i)]->Left(), 75 * i) << i;
+  }
+  f.panel->SetBounds(0, 0, 302, 150);
+  EXPECT_EQ(f.panel->OverflowCount(), 4u);
+  f.panel->SetMaxRows(0);
+  EXPECT_EQ(f.panel->OverflowCount(), 0u);
+  EXPECT_EQ(f.buttons[7]->Width(), 75);
+  EXPECT_EQ(f.buttons[7]->Top(), 25);
+  EXPECT_THROW(f.panel->SetMaxRows(-1), tk::EPropertyError);
+  // Published: stored when set, and only then; the cut controls keep their own size there.
+  flow::RegisterFlowPanelClasses();
+  EXPECT_EQ(tk::stream::printText(tk::WriteComponent(*f.panel)).find("MaxRows"), std::string::npos);
+  f.panel->SetMaxRows(1);
+  const std::string text = tk::stream::printText(tk::WriteComponent(*f.panel));
+  EXPECT_NE(text.find("MaxRows = 1"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Width = 0"), std::string::npos) << text;
 }
 
 }  // namespace
