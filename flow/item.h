@@ -73,7 +73,11 @@ struct FlowItem {
     return int64_t{height} + spaceTop + spaceBottom + 2 * int64_t{around};
   }
   bool Grown() const { return grow > 0 && kind == ItemKind::kPlaced; }
-  bool Stretched() const { return crossAlign == CrossAlign::kStretch && kind == ItemKind::kPlaced; }
+  // Stretched by a pass that aligned items (one with FlowParams::itemAlignments off writes no
+  // grownCross, which stays 0 for an item no pass stretched).
+  bool Stretched() const {
+    return crossAlign == CrossAlign::kStretch && kind == ItemKind::kPlaced && grownCross > 0;
+  }
   // The size a placing pass in the given style gave the control's own box.
   int32_t PlacedWidth(TFlowStyle style) const {
     return IsRowStyle(style) ? (Grown() ? grownMain : width) : (Stretched() ? grownCross : width);

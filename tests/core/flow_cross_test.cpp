@@ -260,3 +260,88 @@ TEST(FlowPanelMaxRows, ControlsPastTheLastRowTakeNoRoomUntilThereIsRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random items and every option at random: the measuring pass agrees with the placing one, the
+// engine (narrow or general path) with the plain pass, the incremental pass with a whole one
+// after an edit, and a row limit holds.
+TEST(FlowCrossRandom, EveryOptionKeepsThePassesInAgreement) {
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  const auto next = [&](int n) {
+    seed ^= seed << 13, seed ^= seed >> 7, seed ^= seed << 17;
+    return static_cast<int>(seed % static_cast<uint64_t>(n));
+  };
+  for (int round = 0; round < 300; ++round) {
+    const size_t n = static_cast<size_t>(next(40));
+    std::vector<FlowItem> items(n);
+    for (FlowItem& it : items) {
+      it = Item(next(80), next(50), static_cast<CrossAlign>(next(5)));
+      it.kind = next(8) == 0 ? (next(2) ? ItemKind::kHidden : ItemKind::kEmpty) : ItemKind::kPlaced;
+      it.wrapAfter = static_cast<flow::TWrapAfter>(next(6) == 0 ? next(4) : 0);
+      it.grow = static_cast<uint16_t>(next(5) == 0 ? next(3) : 0);
+      if (next(3) == 0) it.maxCross = next(60);
+      if (next(4) == 0) it.spaceLeft = next(5), it.around = next(3);
+    }
+    FlowParams p = Area(50 + next(300), 50 + next(300), static_cast<flow::TFlowStyle>(next(8)));
+    p.controlGap = next(8), p.rowGap = next(8);
+    p.justify = static_cast<flow::TFlowJustify>(next(6));
+    p.layout = static_cast<flow::TTextLayout>(next(3));
+    p.distribution = static_cast<flow::TRowDistribution>(next(6));
+    p.exactFit = next(2) == 0;
+    p.itemAlignments = next(2) == 0;
+    p.stretchRows = next(4) == 0;
+    p.lastRow = next(2) ? flow::LastRow::kAligned : flow::LastRow::kJustified;
+    p.minPerRow = next(3) == 0 ? next(4) : 0;
+    p.maxPerRow = next(4) == 0 ? 1 + next(4) : 0;
+    p.maxRows = next(3) == 0 ? 1 + next(3) : 0;
+    p.overflowReserve = p.maxRows > 0 && next(2) ? next(60) : 0;
+    p.balanced = next(5) == 0;
+    SCOPED_TRACE(testing::Message() << "round " << round);
+
+    std::vector<FlowItem> placed = items;
+    flow::FlowPassBuffers b;
+    const flow::FlowResult r = flow::LayOutFlow(p, placed, &b);
+    FlowParams measure = p;
+    measure.measureOnly = true;
+    const flow::FlowResult m = flow::LayOutFlow(measure, items);
+    EXPECT_EQ(m.rowCount, r.rowCount);
+    EXPECT_EQ(m.crossExtent, r.crossExtent);
+    EXPECT_EQ(m.overflowCount, r.overflowCount);
+    if (p.maxRows > 0) EXPECT_LE(r.rowCount, static_cast<size_t>(p.maxRows));
+    size_t cut = 0;
+    if (r.overflowCount > 0)
+      for (size_t i = r.overflowFrom; i < n; ++i) cut += items[i].kind == ItemKind::kPlaced;
+    EXPECT_EQ(cut, r.overflowCount);
+
+    flow::FlowEngine e;
+    e.assign(items);
+    e.place(p);
+    EXPECT_EQ(e.measure(p), r.crossExtent);
+    for (size_t i = 0; i < n; ++i) {
+      if (placed[i].kind != ItemKind::kPlaced || (r.overflowCount > 0 && i >= r.overflowFrom))
+        continue;
+      EXPECT_EQ(e.position(i).x, placed[i].left) << i;
+      EXPECT_EQ(e.position(i).y, placed[i].top) << i;
+      EXPECT_EQ(e.placedWidth(i), placed[i].PlacedWidth(p.style)) << i;
+      EXPECT_EQ(e.placedHeight(i), placed[i].PlacedHeight(p.style)) << i;
+    }
+
+    if (n == 0) continue;
+    // An edit, placed again incrementally and whole.
+    const size_t k = static_cast<size_t>(next(static_cast<int>(n)));
+    std::vector<FlowItem> whole = placed;
+    whole[k].width = next(90);
+    std::vector<FlowItem> step = whole;
+    flow::FlowPassBuffers wb;
+    flow::LayOutFlow(p, whole, &wb);
+    flow::ReflowFlow(p, step, b, {k, 1, 0});
+    for (size_t i = 0; i < n; ++i) {
+      if (whole[i].kind != ItemKind::kPlaced) continue;
+      EXPECT_EQ(step[i].left, whole[i].left) << i;
+      EXPECT_EQ(step[i].top, whole[i].top) << i;
+    }
+  }
+}
+
+}  // namespace
