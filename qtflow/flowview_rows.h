@@ -11,8 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "flow/flow_uniform.h"
-#include "flowpanel/flow_layout.h"
+#include "flow/uniform.h"
+#include "flow/pass.h"
+#include "flow/reflow.h"
 
 namespace flow::detail {
 

@@ -1,4 +1,4 @@
-#include "flow/flow_uniform.h"
+#include "flow/uniform.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 
 namespace flow {
 
