@@ -1,0 +1,143 @@
+// An image browser over flow::FlowView: 100,000 generated tiles of varied sizes, filtered by
+// name as you type, selected with the mouse and keyboard, reordered by dragging.
+//   flow_image_browser [--count N] [--filter TEXT] [--select A B] [--screenshot FILE]
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSortFilterProxyModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "examples/image_browser/tile_model.h"
+#include "qtflow/flowview.h"
+
+namespace {
+
+// A tile: its colour as a rounded picture, its name below, a frame when selected.
+class TileDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect r = option.rect.adjusted(2, 2, -2, -2);
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette& pal = option.palette;
+    if (selected) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(pal.color(QPalette::Highlight).lighter(160));
+      painter->drawRoundedRect(option.rect.adjusted(0, 0, -1, -1), 6, 6);
+    }
+    const int text = option.fontMetrics.height() + 4;
+    const QRect picture = r.adjusted(3, 3, -3, -text);
+    QPainterPath path;
+    path.addRoundedRect(picture, 5, 5);
+    const QColor colour = index.data(Qt::UserRole).value<QColor>();
+    QLinearGradient g(picture.topLeft(), picture.bottomRight());
+    g.setColorAt(0, colour.lighter(120));
+    g.setColorAt(1, colour.darker(130));
+    painter->fillPath(path, g);
+    painter->setPen(selected ? pal.color(QPalette::Highlight) : pal.color(QPalette::Mid));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+    painter->setPen(pal.color(QPalette::Text));
+    const QRect caption(r.left(), r.bottom() - text + 2, r.width(), text - 2);
+    painter->drawText(
+        caption, Qt::AlignCenter,
+        option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, caption.width()));
+    if (option.state & QStyle::State_HasFocus) {
+      painter->setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DashLine));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRoundedRect(option.rect.adjusted(0, 0, -1, -1), 6, 6);
+    }
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QCommandLineParser args;
+  args.addHelpOption();
+  args.addOption({"count", "Number of tiles.", "N", "100000"});
+  args.addOption({"filter", "Initial filter text.", "TEXT"});
+  args.addOption({"select", "Select rows A..B of the filtered list.", "A:B"});
+  args.addOption({"screenshot", "Save the window to FILE and quit.", "FILE"});
+  args.process(app);
+
+  example::TileModel tiles;
+  tiles.generate(args.value("count").toInt(), 2024, true);
+  QSortFilterProxyModel filtered;
+  filtered.setSourceModel(&tiles);
+  filtered.setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+  QWidget window;
+  window.setWindowTitle("Flow image browser");
+  auto* layout = new QVBoxLayout(&window);
+  auto* filter = new QLineEdit;
+  filter->setPlaceholderText("Filter by name, e.g. 42");
+  filter->setClearButtonEnabled(true);
+  auto* view = new flow::FlowView;
+  view->setItemDelegate(new TileDelegate(view));
+  view->setModel(&filtered);
+  view->setSpacing(6);
+  view->setMargin(8);
+  view->setJustify(flow::FlowLayout::JustifySpaceBetween);
+  view->setRowAlignment(flow::FlowLayout::RowCenter);
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->setDragDropMode(QAbstractItemView::InternalMove);
+  view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  auto* status = new QLabel;
+  layout->addWidget(filter);
+  layout->addWidget(view, 1);
+  layout->addWidget(status);
+
+  auto describe = [&] {
+    status->setText(QStringLiteral("%1 of %2 tiles, %3 selected, %4 rows")
+                        .arg(filtered.rowCount())
+                        .arg(tiles.rowCount())
+                        .arg(view->selectionModel()->selectedIndexes().size())
+                        .arg(view->rowCount()));
+  };
+  QObject::connect(filter, &QLineEdit::textChanged, &filtered,
+                   [&](const QString& text) { filtered.setFilterFixedString(text); });
+  QObject::connect(&filtered, &QAbstractItemModel::rowsInserted, status, describe);
+  QObject::connect(&filtered, &QAbstractItemModel::rowsRemoved, status, describe);
+  QObject::connect(&filtered, &QAbstractItemModel::modelReset, status, describe);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, status,
+                   describe);
+
+  if (args.isSet("filter")) filter->setText(args.value("filter"));
+  if (args.isSet("select")) {
+    const QStringList ab = args.value("select").split(':');
+    if (ab.size() == 2 && filtered.rowCount() > 0) {
+      const int a = std::clamp(ab[0].toInt(), 0, filtered.rowCount() - 1);
+      const int b = std::clamp(ab[1].toInt(), a, filtered.rowCount() - 1);
+      view->selectionModel()->select(QItemSelection(filtered.index(a, 0), filtered.index(b, 0)),
+                                     QItemSelectionModel::ClearAndSelect);
+      view->selectionModel()->setCurrentIndex(filtered.index(b, 0), QItemSelectionModel::NoUpdate);
+    }
+  }
+  window.resize(900, 640);
+  window.show();
+  view->setFocus();
+  describe();
+  if (args.isSet("screenshot")) {
+    const QString file = args.value("screenshot");
+    QTimer::singleShot(300, &window, [&, file] {
+      describe();
+      window.grab().save(file);
+      app.quit();
+    });
+  }
+  return app.exec();
+}
