@@ -647,9 +647,19 @@ void FlowView::resizeEvent(QResizeEvent* event) {
 void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
   if (selectionModel() == nullptr || model() == nullptr) return;
   d_->Ensure();
+  QItemSelection selection;
+  // Clicks and keys select in flow order from the item at one corner (where the selection
+  // started) to the one at the other; a rubber band selects the items it meets.
+  if (state() != DragSelectingState) {
+    const auto a = d_->ItemAt(rect.topLeft()), b = d_->ItemAt(rect.bottomRight());
+    if (a && b) {
+      selection.select(d_->IndexOf(std::min(*a, *b)), d_->IndexOf(std::max(*a, *b)));
+      selectionModel()->select(selection, command);
+      return;
+    }
+  }
   const QRect r = rect.normalized().adjusted(0, 0, 1, 1);
   const auto [first, end] = d_->ItemsMeeting(r);
-  QItemSelection selection;
   size_t runFrom = 0;
   bool inRun = false;
   auto close = [&](size_t to) {
