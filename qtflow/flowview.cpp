@@ -58,6 +58,7 @@ struct FlowView::Private {
   bool grow = true;
   int column = 0;
   bool dirty = true;
+  bool placing = false;  // in Place, which sets the scroll bars from what it placed
   QSize placedFor;  // the viewport size of the last pass
 
   // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
@@ -204,7 +205,9 @@ void FlowView::Private::Place() {
   shiftX = rows ? margin : crossShift;
   shiftY = rows ? crossShift : margin;
   mirror = q->isRightToLeft();
+  placing = true;
   q->updateGeometries();
+  placing = false;
   RestoreAnchor();
 }
 
@@ -565,6 +568,11 @@ int FlowView::verticalOffset() const {
 
 void FlowView::updateGeometries() {
   const QSize vp = viewport()->size();
+  // The scroll bars follow the contents placed for this viewport, never an earlier one's.
+  if (!d_->placing && (d_->dirty || vp != d_->placedFor)) {
+    d_->Place();
+    return;
+  }
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
@@ -1010,9 +1018,7 @@ void FlowView::dropEvent(QDropEvent* event) {
     for (const QPersistentModelIndex& p : moving) {
       if (!p.isValid()) continue;
       const int to = before.isValid() ? before.row() : m->rowCount(rootIndex());
-      if (p.row() == to || p.row() + 1 == to) {
-        if (p == before) continue;
-      }
+      if (to == p.row() || to == p.row() + 1) continue;  // already there
       if (!m->moveRow(rootIndex(), p.row(), rootIndex(), to)) {
         moved = false;
         break;

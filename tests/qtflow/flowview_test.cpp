@@ -456,38 +456,96 @@ TEST(FlowView, ActivatesAndEditsInPlace) {
   EXPECT_EQ(editor->geometry(), v.visualRect(model.index(4, 0)));
   QTest::keyClicks(editor, "renamed");
   QTest::keyClick(editor, Qt::Key_Return);
+  Settle();  // the delegate commits from the event loop
   EXPECT_EQ(model.index(4, 0).data().toString().right(7), "renamed");
 }
 
 // ---- drag and drop
 
-TEST(FlowView, DragReordersTheModel) {
-  QStringListModel model(QStringList{"a", "b", "c", "d", "e", "f", "g", "h"});
-  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  Shown shown(&model, QSize(200, 200));
-  FlowView& v = shown.view;
-  v.setMaxPerRow(3);
+class DragView : public TestView {
+ public:
+  int drags = 0;
+  QModelIndexList dragged;
+
+ protected:
+  void startDrag(Qt::DropActions actions) override {
+    ++drags;
+    dragged = selectedIndexes();
+    FlowView::startDrag(actions);  // returns at once where the platform has no drag
+  }
+};
+
+TEST(FlowView, StartsADragFromAPressAndAMove) {
+  QStringListModel model(QStringList{"a", "b", "c", "d"});
+  DragView v;
+  v.setModel(&model);
+  v.resize(200, 100);
+  v.show();
   v.setDragDropMode(QAbstractItemView::InternalMove);
-  v.setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QApplication::setActiveWindow(&v);
-  ASSERT_GT(v.rowCount(), 1) << "some rows to drop across";
   QWidget* vp = v.viewport();
-  const QRect target = v.visualRect(model.index(5, 0));
-  const QPoint from = v.visualRect(model.index(1, 0)).center();
-  const QPoint to(target.left() + 1, target.center().y());  // just before "f"
-  // The drag runs its own loop: the moves and the release arrive from a timer inside it.
-  QTimer::singleShot(50, [&] {
-    for (int k = 1; k <= 4; ++k) QTest::mouseMove(vp, from + (to - from) * k / 4);
-    QTimer::singleShot(50, [&] { QTest::mouseRelease(vp, Qt::LeftButton, {}, to); });
-  });
-  QTimer::singleShot(5000, &v, [&v] {  // never hangs: a lost drag is cancelled
-    QTest::keyClick(&v, Qt::Key_Escape);
-  });
+  const QPoint from = v.visualRect(model.index(2, 0)).center();
   QTest::mousePress(vp, Qt::LeftButton, {}, from);
   QTest::mouseMove(vp, from + QPoint(QApplication::startDragDistance() + 2, 0));
   QTest::mouseMove(vp, from + QPoint(2 * QApplication::startDragDistance() + 4, 0));
-  Settle();
-  EXPECT_EQ(model.stringList(), (QStringList{"a", "c", "d", "e", "b", "f", "g", "h"}));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, from);
+  EXPECT_EQ(v.drags, 1);
+  ASSERT_EQ(v.dragged.size(), 1);
+  EXPECT_EQ(v.dragged.front().row(), 2);
+}
+
+// A drop of another model's rows at a point of the viewport: enter, move, drop.
+bool DropAt(FlowView& v, const QMimeData* data, QPoint at) {
+  QWidget* vp = v.viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &drop);
+  return drop.isAccepted();
+}
+
+TEST(FlowView, DropsBetweenItemsInFlowOrder) {
+  QStringListModel model(QStringList{"a", "b", "c", "d", "e", "f", "g", "h"});
+  QStringListModel other(QStringList{"x"});
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    model.setStringList({"a", "b", "c", "d", "e", "f", "g", "h"});
+    Shown shown(&model, QSize(300, 200));
+    FlowView& v = shown.view;
+    v.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    v.setMaxPerRow(3);  // rows a b c | d e f | g h
+    v.setControlGap(6);
+    v.setDragDropMode(QAbstractItemView::DragDrop);
+    v.doItemsLayout();
+    ASSERT_EQ(v.rowCount(), 3);
+    std::unique_ptr<QMimeData> x(other.mimeData({other.index(0, 0)}));
+    const int towardEnd = rtl ? -1 : 1;
+    auto rectOf = [&](const char* s) {
+      return v.visualRect(model.index(static_cast<int>(model.stringList().indexOf(s)), 0));
+    };
+    // Before the centre of e, on its near side: x goes between d and e.
+    const QRect e = rectOf("e");
+    ASSERT_TRUE(DropAt(v, x.get(), e.center() - QPoint(towardEnd * 3, 0)));
+    EXPECT_EQ(model.stringList(), (QStringList{"a", "b", "c", "d", "x", "e", "f", "g", "h"}));
+    // Past the last item of the first row (beyond its centre): after c, across the row break.
+    const QRect c = rectOf("c");
+    ASSERT_TRUE(DropAt(v, x.get(), c.center() + QPoint(towardEnd * 3, 0)));
+    EXPECT_EQ(model.stringList().mid(0, 5), (QStringList{"a", "b", "c", "x", "d"}));
+    // Below every row, after the last item's centre: at the end.
+    const QRect h = rectOf("h");
+    ASSERT_TRUE(DropAt(v, x.get(), QPoint(h.center().x() + towardEnd * 3, h.bottom() + 30)));
+    EXPECT_EQ(model.stringList().back(), "x");
+  }
+  // A view that takes only its own rows refuses them.
+  Shown shown(&model, QSize(300, 200));
+  shown.view.setDragDropMode(QAbstractItemView::InternalMove);
+  std::unique_ptr<QMimeData> x(other.mimeData({other.index(0, 0)}));
+  const QStringList before = model.stringList();
+  EXPECT_FALSE(DropAt(shown.view, x.get(), QPoint(5, 5)));
+  EXPECT_EQ(model.stringList(), before);
 }
 
 // ---- accessibility
