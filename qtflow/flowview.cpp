@@ -1,5 +1,6 @@
 #include "qtflow/flowview.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -23,6 +24,7 @@
 #include <limits>
 #include <vector>
 
+#include "qtflow/flowview_accessible.h"
 #include "qtflow/flowview_rows.h"
 
 // Map of this file: the flow's mapping to contents and viewport (Place, ItemRect, Span); model
@@ -59,7 +61,7 @@ struct FlowView::Private {
   int column = 0;
   bool dirty = true;
   bool placing = false;  // in Place, which sets the scroll bars from what it placed
-  QSize placedFor;  // the viewport size of the last pass
+  QSize placedFor;       // the viewport size of the last pass
 
   // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
   // coordinates start from the far edge of the contents. Right to left mirrors x about the
@@ -269,6 +271,11 @@ FlowView::FlowView(QWidget* parent)
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);
   viewport()->setAttribute(Qt::WA_Hover);
+  static const bool accessible = [] {
+    QAccessible::installFactory(&detail::FlowViewAccessible);
+    return true;
+  }();
+  (void)accessible;
 }
 
 FlowView::~FlowView() {

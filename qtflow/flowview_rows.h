@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "flow/uniform.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
+#include "flow/uniform.h"
 
 namespace flow::detail {
 

@@ -24,9 +24,9 @@
 
 namespace {
 
+using example::TileModel;
 using flow::FlowLayout;
 using flow::FlowView;
-using example::TileModel;
 
 std::vector<QRect> Rects(const FlowView& view) {
   std::vector<QRect> out;
@@ -106,7 +106,8 @@ std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
   p.style = static_cast<flow::TFlowStyle>(view.flowStyle());
   setting(p);
   const bool rows = p.style <= flow::fsRightLeftBottomTop;
-  const int main = (rows ? view.viewport()->width() : view.viewport()->height()) - 2 * view.margin();
+  const int main =
+      (rows ? view.viewport()->width() : view.viewport()->height()) - 2 * view.margin();
   p.area = rows ? tk::TRect{0, 0, main, 1'000'000} : tk::TRect{0, 0, 1'000'000, main};
   std::vector<flow::FlowItem> items(static_cast<size_t>(model.rowCount()));
   for (size_t i = 0; i < items.size(); ++i) {
@@ -137,11 +138,10 @@ std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
   const QPoint d = b[0].topLeft() - a[0].topLeft();
   for (size_t i = 0; i < a.size(); ++i)
     if (a[i].translated(d) != b[i])
-      return ::testing::AssertionFailure() << "item " << i << ": pass " << a[i].x() << ","
-                                           << a[i].y() << " " << a[i].width() << "x"
-                                           << a[i].height() << ", view " << b[i].x() << ","
-                                           << b[i].y() << " " << b[i].width() << "x"
-                                           << b[i].height();
+      return ::testing::AssertionFailure()
+             << "item " << i << ": pass " << a[i].x() << "," << a[i].y() << " " << a[i].width()
+             << "x" << a[i].height() << ", view " << b[i].x() << "," << b[i].y() << " "
+             << b[i].width() << "x" << b[i].height();
   return ::testing::AssertionSuccess();
 }
 
@@ -346,8 +346,8 @@ TEST(FlowView, ArrowKeysFollowTheFlowInEveryStyle) {
       };
       const int lastRow = v.rowCount() - 1;
       for (int from : {0, n / 2, n - 1}) {
-        SCOPED_TRACE(testing::Message() << "style " << style << (rtl ? " rtl" : "") << ", from "
-                                        << from);
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << (rtl ? " rtl" : "") << ", from " << from);
         const int row = v.rowOf(model.index(from, 0));
         struct Expect {
           Qt::Key key;
@@ -440,7 +440,8 @@ TEST(FlowView, ActivatesAndEditsInPlace) {
   FlowView& v = shown.view;
   v.setEditTriggers(QAbstractItemView::NoEditTriggers);
   int activated = -1;
-  QObject::connect(&v, &QAbstractItemView::activated, [&](const QModelIndex& i) { activated = i.row(); });
+  QObject::connect(&v, &QAbstractItemView::activated,
+                   [&](const QModelIndex& i) { activated = i.row(); });
   v.setCurrentIndex(model.index(6, 0));
   QTest::keyClick(&v, Qt::Key_Return);
   EXPECT_EQ(activated, 6);
