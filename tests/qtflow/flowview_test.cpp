@@ -165,9 +165,10 @@ TEST(FlowView, PlacesItemsAsThePassInEveryStyle) {
         std::vector<QRect> want = FromPass(v, model, s.pass);
         EXPECT_TRUE(SameUpToOffset(want, Rects(v), false, false) ||
                     SameUpToOffset(want, Rects(v), backX, backY));
-        if (style == 0 && !rtl && s.name[0] != 'j')
+        if (style == 0 && !rtl && s.name[0] != 'j') {
           EXPECT_EQ(Rects(v)[0].topLeft(), QPoint(v.margin(), v.margin()))
               << "the flow starts at the margin";
+        }
       }
 }
 
@@ -598,7 +599,9 @@ TEST(FlowView, LaysOutAMillionItems) {
     EXPECT_TRUE(v.viewport()->rect().contains(v.visualRect(last)));
     EXPECT_EQ(v.indexAt(v.visualRect(last).center()), last);
     EXPECT_EQ(v.rowOf(last), v.rowCount() - 1);
-    if (uniform) EXPECT_EQ(v.bytesPerItem(), 0u);
+    if (uniform) {
+      EXPECT_EQ(v.bytesPerItem(), 0u);
+    }
   }
 }
 
