@@ -24,8 +24,9 @@
 #include <limits>
 #include <vector>
 
+#include "flow/engine.h"
+#include "flow/uniform.h"
 #include "qtflow/flowview_accessible.h"
-#include "qtflow/flowview_rows.h"
 
 // Map of this file: the flow's mapping to contents and viewport (Place, ItemRect, Span); model
 // notices; the settings; queries (visualRect, indexAt, rows); scrolling and anchoring;
@@ -48,13 +49,56 @@ bool CrossForward(TFlowStyle s) {
   return i == 0 || i == 1 || i == 4 || i == 5;
 }
 
+// Past this many insertions and removals between passes, asking every item's size again costs
+// less than shifting the engine's items for each (a proxy's filter sends one per run of rows).
+constexpr size_t kNoticesBeforeRefill = 32;
+
+// The last pass's places and rows: the engine's, or the uniform flow's when every item is a
+// copy of one and it could place them all without the engine holding any.
+struct Places {
+  FlowEngine engine;
+  UniformFlow uniform;
+  bool uniformPlaced = false;
+  int64_t mainExtent = 0;
+
+  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.count(); }
+  size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
+  FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
+  size_t RowOf(size_t i) const {
+    return uniformPlaced ? uniform.RowOf(i)
+                         : static_cast<size_t>(std::max<ptrdiff_t>(0, engine.rowOf(i)));
+  }
+  FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
+  int64_t CrossExtent() const {
+    return uniformPlaced ? uniform.CrossExtent() : engine.lastResult().crossExtent;
+  }
+  // The rows meeting the cross span [from, to), as [first, end).
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
+    if (uniformPlaced) return uniform.RowsMeeting(from, to);
+    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
+    const bool rows = IsRowStyle(engine.lastParams().style);
+    return engine.rowsMeeting(rows ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
+                                   : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+  }
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const {
+    if (uniformPlaced) return uniform.ItemAt(x, y);
+    const ptrdiff_t i = engine.itemAt({tk::Saturate32(x), tk::Saturate32(y)});
+    return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
+  }
+};
+
 }  // namespace
 
 struct FlowView::Private {
   explicit Private(FlowView* view) : q(view) {}
 
   FlowView* q;
-  detail::ViewRows flow;
+  Places flow;
+  bool uniform = false;
+  // Every item's size is asked again before the next pass (a reset, a new layout of the
+  // model, too many notices); else the engine's items follow each notice.
+  bool refill = true;
+  size_t notices = 0;
   FlowParams settings;  // everything but the area
   int margin = 0;
   bool grow = true;
@@ -157,6 +201,48 @@ struct FlowView::Private {
     return flow.ItemAt(x - shiftX, int64_t{c.y()} - shiftY);
   }
 
+  // ---- notices: the engine's items follow the model's rows
+  bool Follows(size_t expected) {
+    if (uniform || refill) return false;
+    if (++notices > kNoticesBeforeRefill || expected != static_cast<size_t>(ModelCount())) {
+      refill = true;
+      return false;
+    }
+    return true;
+  }
+  void Inserted(size_t first, size_t n) {
+    if (!Follows(flow.engine.count() + n)) return;
+    flow.engine.inserted(first, n);
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    for (size_t i = first; i < first + n; ++i) {
+      FlowItem it;
+      FillItem(it, IndexOf(i), option, true);
+      flow.engine.set(i, it);
+    }
+  }
+  void Removed(size_t first, size_t n) {
+    if (Follows(flow.engine.count() - std::min(n, flow.engine.count())))
+      flow.engine.removed(first, n);
+  }
+  void Moved(size_t first, size_t n, size_t to) {
+    if (Follows(flow.engine.count())) flow.engine.moved(first, n, to);
+  }
+  void Changed(size_t first, size_t last) {
+    if (uniform || refill) return;
+    last = std::min(last, flow.engine.count() - 1);
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    for (size_t i = first; i <= last && i < flow.engine.count(); ++i) {
+      FlowItem it;
+      FillItem(it, IndexOf(i), option, true);
+      const FlowItem was = flow.engine.item(i);
+      if (it.width != was.width || it.height != was.height || it.wrapAfter != was.wrapAfter ||
+          it.grow != was.grow)
+        flow.engine.set(i, it);
+    }
+  }
+
   void RememberAnchor();
   void RestoreAnchor();
   void SetOffsets(int64_t x, int64_t y);
@@ -171,17 +257,25 @@ void FlowView::Private::Place() {
   const QSize vp = q->viewport()->size();
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
-  if (flow.Count() != count) flow.AllChanged(count);
-
   QStyleOptionViewItem option;
   q->initViewItemOption(&option);
-  if (flow.Uniform()) {
-    FlowItem& one = flow.UniformItem();
+  FlowItem one;
+  if (uniform) {
     if (count > 0) FillItem(one, IndexOf(0), option, false);
-  } else {
-    const auto [from, to] = flow.Stale();
-    for (size_t i = from; i < to; ++i) FillItem(flow.At(i), IndexOf(i), option, true);
+  } else if (refill || flow.engine.count() != count) {
+    // Every item asked again, in chunks, so that no second copy of a million is made.
+    flow.engine.assign({});
+    flow.engine.inserted(0, count);
+    std::vector<FlowItem> chunk;
+    for (size_t at = 0; at < count; at += chunk.size()) {
+      chunk.resize(std::min<size_t>(4096, count - at));
+      for (size_t k = 0; k < chunk.size(); ++k) FillItem(chunk[k], IndexOf(at + k), option, true);
+      flow.engine.set(at, chunk);
+    }
+    flow.engine.allChanged();
   }
+  refill = false;
+  notices = 0;
 
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
@@ -195,9 +289,24 @@ void FlowView::Private::Place() {
   const int32_t c0 = forward ? 0 : -cross, c1 = forward ? cross : 0;
   FlowParams p = settings;
   p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
-  flow.Place(p);
+  flow.uniformPlaced = uniform && flow.uniform.Place(p, one, count);
+  if (flow.uniformPlaced) {
+    if (flow.engine.count() > 0) flow.engine.assign({});
+    flow.mainExtent = flow.uniform.MainExtent();
+  } else {
+    if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
+      flow.engine.assign({});
+      flow.engine.append(count, one.width, one.height);
+    }
+    flow.engine.place(p);
+    flow.mainExtent = 0;
+    for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
+      const tk::TRect& bounds = flow.engine.row(r).bounds;
+      flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
+    }
+  }
 
-  const int64_t needMain = flow.MainExtent() + 2 * int64_t{margin};
+  const int64_t needMain = flow.mainExtent + 2 * int64_t{margin};
   const int64_t needCross = flow.CrossExtent() + 2 * int64_t{margin};
   const int64_t contentMain = std::max(vpMain, needMain);
   const int64_t contentCross = std::max(vpCross, needCross);
@@ -291,8 +400,8 @@ void FlowView::setModel(QAbstractItemModel* model) {
     cs.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this,
                          [this](const QModelIndex& parent, int first, int last) {
                            if (!d_->Ours(parent)) return;
-                           d_->flow.Removed(static_cast<size_t>(first),
-                                            static_cast<size_t>(last - first + 1));
+                           d_->Removed(static_cast<size_t>(first),
+                                       static_cast<size_t>(last - first + 1));
                            d_->Invalidate();
                          }));
     cs.push_back(connect(
@@ -300,16 +409,16 @@ void FlowView::setModel(QAbstractItemModel* model) {
         [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int row) {
           const bool a = d_->Ours(from), b = d_->Ours(to);
           if (a && b)
-            d_->flow.Moved(static_cast<size_t>(first), static_cast<size_t>(last - first + 1),
-                           static_cast<size_t>(row));
+            d_->Moved(static_cast<size_t>(first), static_cast<size_t>(last - first + 1),
+                      static_cast<size_t>(row));
           else if (a)
-            d_->flow.Removed(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
+            d_->Removed(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
           else if (b)
-            d_->flow.Inserted(static_cast<size_t>(row), static_cast<size_t>(last - first + 1));
+            d_->Inserted(static_cast<size_t>(row), static_cast<size_t>(last - first + 1));
           if (a || b) d_->Invalidate();
         }));
     auto all = [this] {
-      d_->flow.AllChanged(static_cast<size_t>(d_->ModelCount()));
+      d_->refill = true;
       d_->Invalidate();
     };
     cs.push_back(connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, all));
@@ -320,13 +429,13 @@ void FlowView::setModel(QAbstractItemModel* model) {
     cs.push_back(connect(model, &QAbstractItemModel::columnsMoved, this, all));
   }
   QAbstractItemView::setModel(model);
-  d_->flow.AllChanged(static_cast<size_t>(d_->ModelCount()));
+  d_->refill = true;
   d_->anchored = false;
   d_->Invalidate();
 }
 
 void FlowView::reset() {
-  d_->flow.AllChanged(static_cast<size_t>(d_->ModelCount()));
+  d_->refill = true;
   d_->anchored = false;
   d_->Invalidate();
   QAbstractItemView::reset();
@@ -334,7 +443,7 @@ void FlowView::reset() {
 
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
-  d_->flow.AllChanged(static_cast<size_t>(d_->ModelCount()));
+  d_->refill = true;
   d_->anchored = false;
   d_->Invalidate();
 }
@@ -346,7 +455,7 @@ void FlowView::doItemsLayout() {
 
 void FlowView::rowsInserted(const QModelIndex& parent, int start, int end) {
   if (d_->Ours(parent)) {
-    d_->flow.Inserted(static_cast<size_t>(start), static_cast<size_t>(end - start + 1));
+    d_->Inserted(static_cast<size_t>(start), static_cast<size_t>(end - start + 1));
     d_->Invalidate();
   }
   QAbstractItemView::rowsInserted(parent, start, end);
@@ -365,11 +474,7 @@ void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
                       });
   if (sizing && topLeft.isValid() && d_->Ours(topLeft.parent()) && topLeft.column() <= d_->column &&
       d_->column <= bottomRight.column()) {
-    if (d_->flow.Uniform()) {
-      if (topLeft.row() == 0) d_->flow.AllChanged(d_->flow.Count());
-    } else {
-      d_->flow.Changed(static_cast<size_t>(topLeft.row()), static_cast<size_t>(bottomRight.row()));
-    }
+    d_->Changed(static_cast<size_t>(topLeft.row()), static_cast<size_t>(bottomRight.row()));
     d_->Invalidate();
   }
   QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
@@ -480,7 +585,7 @@ bool FlowView::grow() const {
 void FlowView::setGrow(bool grow) {
   if (grow == d_->grow) return;
   d_->grow = grow;
-  d_->flow.AllChanged(d_->flow.Count());
+  d_->refill = true;
   d_->Invalidate();
 }
 int FlowView::margin() const {
@@ -491,10 +596,13 @@ void FlowView::setMargin(int margin) {
   d_->Invalidate();
 }
 bool FlowView::uniformItemSizes() const {
-  return d_->flow.Uniform();
+  return d_->uniform;
 }
 void FlowView::setUniformItemSizes(bool uniform) {
-  d_->flow.SetUniform(uniform);
+  if (uniform == d_->uniform) return;
+  d_->uniform = uniform;
+  d_->refill = true;
+  if (uniform) d_->flow.engine.assign({});
   d_->Invalidate();
 }
 int FlowView::modelColumn() const {
@@ -506,7 +614,7 @@ void FlowView::setModelColumn(int column) {
     return;
   }
   d_->column = column;
-  d_->flow.AllChanged(static_cast<size_t>(d_->ModelCount()));
+  d_->refill = true;
   d_->Invalidate();
 }
 
@@ -538,10 +646,9 @@ int FlowView::rowOf(const QModelIndex& index) const {
   return static_cast<int>(d_->flow.RowOf(static_cast<size_t>(index.row())));
 }
 
-size_t FlowView::bytesPerItem() const {
+double FlowView::bytesPerItem() const {
   d_->Ensure();
-  const size_t n = d_->flow.Count();
-  return n == 0 ? 0 : d_->flow.BytesHeld() / n;
+  return d_->flow.uniformPlaced ? 0 : d_->flow.engine.bytesPerItem();
 }
 
 QRect FlowView::visualRect(const QModelIndex& index) const {
@@ -643,7 +750,7 @@ bool FlowView::event(QEvent* event) {
       break;
     case QEvent::StyleChange:
     case QEvent::FontChange:
-      d_->flow.AllChanged(d_->flow.Count());
+      d_->refill = true;
       d_->Invalidate();
       break;
     default:
@@ -722,7 +829,7 @@ QModelIndexList FlowView::selectedIndexes() const {
 QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   if (model() == nullptr) return {};
   d_->Ensure();
-  const detail::ViewRows& f = d_->flow;
+  const Places& f = d_->flow;
   const size_t n = f.Count();
   if (n == 0) return {};
   const QModelIndex cur = currentIndex();

@@ -93,8 +93,8 @@ class FlowView : public QAbstractItemView {
   void doItemsLayout() override;
   void reset() override;
   void setRootIndex(const QModelIndex& index) override;
-  // Bytes the view holds per item for its flow (the items and the rows of the last pass).
-  size_t bytesPerItem() const;
+  // Bytes the view holds per item for its flow (the engine's items; none for uniform sizes).
+  double bytesPerItem() const;
 
  protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
