@@ -1,6 +1,8 @@
 // An image browser over flow::FlowView: 100,000 generated tiles of varied sizes, filtered by
 // name as you type, selected with the mouse and keyboard, reordered by dragging.
-//   flow_image_browser [--count N] [--filter TEXT] [--select A B] [--screenshot FILE]
+//   flow_image_browser [--count N] [--filter TEXT] [--select A:B] [--screenshot FILE] [--report]
+// --report prints, once shown, the screen centres of the filter box and of the first tiles, and
+// the first tiles' names whenever rows move (for driving it from outside).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QItemSelectionModel>
@@ -13,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "examples/image_browser/tile_model.h"
 #include "qtflow/flowview.h"
@@ -62,6 +67,33 @@ class TileDelegate : public QStyledItemDelegate {
   }
 };
 
+// The filter over the tiles; a move of its rows (a drag in the view) moves the tiles they show.
+class TileFilter : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  bool moveRows(const QModelIndex& parent, int row, int count, const QModelIndex& destParent,
+                int dest) override {
+    if (parent.isValid() || destParent.isValid() || count <= 0 || row < 0 ||
+        row + count > rowCount() || dest < 0 || dest > rowCount())
+      return false;
+    // Each shown tile goes before the tile shown at dest (or after the last one shown).
+    std::vector<QPersistentModelIndex> moving;
+    for (int k = 0; k < count; ++k) moving.emplace_back(mapToSource(index(row + k, 0)));
+    const QPersistentModelIndex before =
+        dest < rowCount() ? QPersistentModelIndex(mapToSource(index(dest, 0))) : QPersistentModelIndex();
+    QAbstractItemModel* source = sourceModel();
+    for (const QPersistentModelIndex& m : moving) {
+      const int to = before.isValid() ? before.row()
+                     : rowCount() > 0 ? mapToSource(index(rowCount() - 1, 0)).row() + 1
+                                      : source->rowCount();
+      if (to == m.row() || to == m.row() + 1) continue;
+      if (!source->moveRow({}, m.row(), {}, to)) return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,11 +104,12 @@ int main(int argc, char** argv) {
   args.addOption({"filter", "Initial filter text.", "TEXT"});
   args.addOption({"select", "Select rows A..B of the filtered list.", "A:B"});
   args.addOption({"screenshot", "Save the window to FILE and quit.", "FILE"});
+  args.addOption({"report", "Print where the filter box and the first tiles are, and the order."});
   args.process(app);
 
   example::TileModel tiles;
   tiles.generate(args.value("count").toInt(), 2024, true);
-  QSortFilterProxyModel filtered;
+  TileFilter filtered;
   filtered.setSourceModel(&tiles);
   filtered.setFilterCaseSensitivity(Qt::CaseInsensitive);
 
@@ -131,6 +164,32 @@ int main(int argc, char** argv) {
   window.show();
   view->setFocus();
   describe();
+  if (args.isSet("report")) {
+    auto order = [&] {
+      QStringList names;
+      for (int i = 0; i < std::min(8, filtered.rowCount()); ++i)
+        names << filtered.index(i, 0).data().toString();
+      std::printf("order: %s\n", qPrintable(names.join(',')));
+      std::fflush(stdout);
+    };
+    QObject::connect(&filtered, &QAbstractItemModel::rowsMoved, &window, order);
+    QObject::connect(&filtered, &QAbstractItemModel::layoutChanged, &window, order);
+    QObject::connect(filter, &QLineEdit::textChanged, &window, [&](const QString& text) {
+      std::printf("filtered: '%s' %d\n", qPrintable(text), filtered.rowCount());
+      std::fflush(stdout);
+    });
+    QTimer::singleShot(300, &window, [&, order] {
+      const QPoint f = filter->mapToGlobal(filter->rect().center());
+      std::printf("filter %d %d\n", f.x(), f.y());
+      for (int i = 0; i < std::min(8, filtered.rowCount()); ++i) {
+        const QRect r = view->visualRect(filtered.index(i, 0));
+        const QPoint c = view->viewport()->mapToGlobal(r.center());
+        const QPoint left = view->viewport()->mapToGlobal(QPoint(r.left(), r.center().y()));
+        std::printf("tile %d %d %d %d\n", i, c.x(), c.y(), left.x());
+      }
+      order();
+    });
+  }
   if (args.isSet("screenshot")) {
     const QString file = args.value("screenshot");
     QTimer::singleShot(300, &window, [&, file] {
