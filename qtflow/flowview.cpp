@@ -16,12 +16,14 @@
 #include <QStyle>
 #include <QStyleOptionRubberBand>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 #include <vector>
 
 #include "flow/engine.h"
@@ -153,19 +155,27 @@ struct FlowView::Private {
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
                 bool rules) const {
     QAbstractItemDelegate* delegate = q->itemDelegateForIndex(index);
-    const QSize s = delegate != nullptr ? delegate->sizeHint(option, index) : QSize();
+    // One call asks the model for all the item's roles; Qt's own delegate answers a size hint
+    // role with it as it stands, so that only other delegates are asked.
+    std::array<QModelRoleData, 3> roles{QModelRoleData(Qt::SizeHintRole), QModelRoleData(WrapRole),
+                                        QModelRoleData(GrowRole)};
+    index.multiData(QModelRoleDataSpan(roles.data(), rules ? 3 : 1));
+    QSize s;
+    if (delegate != nullptr && typeid(*delegate) == typeid(QStyledItemDelegate) &&
+        roles[0].data().isValid())
+      s = roles[0].data().toSize();
+    else if (delegate != nullptr)
+      s = delegate->sizeHint(option, index);
     it = FlowItem{};
     it.kind = ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
     if (!rules) return;
-    std::array<QModelRoleData, 2> roles{QModelRoleData(WrapRole), QModelRoleData(GrowRole)};
-    index.multiData(roles);
     bool ok = false;
-    const int wrap = roles[0].data().toInt(&ok);
+    const int wrap = roles[1].data().toInt(&ok);
     if (ok && wrap >= 0 && wrap < kWrapAfterCount) it.wrapAfter = static_cast<TWrapAfter>(wrap);
     if (grow) {
-      const int g = roles[1].data().toInt(&ok);
+      const int g = roles[2].data().toInt(&ok);
       if (ok) it.grow = static_cast<uint16_t>(std::clamp(g, 0, 65535));
     }
   }

@@ -135,20 +135,39 @@ void InsertMiddle(benchmark::State& state, Kind kind, size_t n) {
   Settle();
 }
 
+// Counts the paint events a viewport has handled.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// A shown view without a model is given one; the time runs until its viewport has painted
+// (the event loop runs the view's delayed layout first, as it does for a program).
 void FirstFrame(benchmark::State& state, Kind kind, size_t n) {
   g_shown.reset();
   example::TileModel& m = ModelFor(n, false);
+  auto v = Make(kind, false);
+  v->resize(kWidth, kHeight);
+  v->show();
+  Settle();
+  PaintCounter counter;
+  v->viewport()->installEventFilter(&counter);
   for (auto _ : state) {
-    auto v = Make(kind, false);
-    v->resize(kWidth, kHeight);
+    const int before = counter.paints;
     v->setModel(&m);
-    v->show();
-    v->viewport()->repaint();
+    while (counter.paints == before) QApplication::processEvents();
     state.PauseTiming();
-    v.reset();
+    v->setModel(nullptr);
     Settle();
     state.ResumeTiming();
   }
+  v->viewport()->removeEventFilter(&counter);
 }
 
 // Heap bytes a view over n tiles holds once laid out and painted, per tile.

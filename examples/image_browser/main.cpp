@@ -80,8 +80,9 @@ class TileFilter : public QSortFilterProxyModel {
     // Each shown tile goes before the tile shown at dest (or after the last one shown).
     std::vector<QPersistentModelIndex> moving;
     for (int k = 0; k < count; ++k) moving.emplace_back(mapToSource(index(row + k, 0)));
-    const QPersistentModelIndex before =
-        dest < rowCount() ? QPersistentModelIndex(mapToSource(index(dest, 0))) : QPersistentModelIndex();
+    const QPersistentModelIndex before = dest < rowCount()
+                                             ? QPersistentModelIndex(mapToSource(index(dest, 0)))
+                                             : QPersistentModelIndex();
     QAbstractItemModel* source = sourceModel();
     for (const QPersistentModelIndex& m : moving) {
       const int to = before.isValid() ? before.row()

@@ -58,11 +58,27 @@ int TileModel::rowCount(const QModelIndex& parent) const {
 QVariant TileModel::data(const QModelIndex& index, int role) const {
   if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
     return {};
-  const Tile& t = tiles_[static_cast<size_t>(index.row())];
+  return Value(index.row(), role);
+}
+
+// Views of many items ask for several roles at once: the index is checked once.
+void TileModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const {
+  const bool valid =
+      index.isValid() && index.model() == this && static_cast<size_t>(index.row()) < tiles_.size();
+  for (QModelRoleData& d : roleDataSpan) {
+    if (valid)
+      d.setData(Value(index.row(), d.role()));
+    else
+      d.clearData();
+  }
+}
+
+QVariant TileModel::Value(int row, int role) const {
+  const Tile& t = tiles_[static_cast<size_t>(row)];
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return tileName(index.row());
+      return tileName(row);
     case Qt::SizeHintRole:
       return QSize(t.width, t.height);
     case Qt::UserRole:  // the tile's colour, from its id

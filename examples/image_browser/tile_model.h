@@ -26,6 +26,7 @@ class TileModel : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool insertRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
@@ -39,6 +40,8 @@ class TileModel : public QAbstractListModel {
     uint32_t id;
     uint16_t width, height;
   };
+  QVariant Value(int row, int role) const;
+
   std::vector<Tile> tiles_;
   uint32_t nextId_ = 0;
   QHash<uint32_t, QString> renamed_;  // names set by editing
