@@ -17,6 +17,7 @@
 #include <QStyleOptionRubberBand>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -101,6 +102,12 @@ struct FlowView::Private {
   // model, too many notices); else the engine's items follow each notice.
   bool refill = true;
   size_t notices = 0;
+  // The engine holds the first rows of the model; after a refill the first batch covers the
+  // viewport and the rest join in batches from the event loop. known: the model's rows as the
+  // notices tell them.
+  size_t known = 0;
+  QTimer batches;
+  bool toStart = true;  // show the flow's start after the next pass
   FlowParams settings;  // everything but the area
   int margin = 0;
   bool grow = true;
@@ -211,17 +218,53 @@ struct FlowView::Private {
     return flow.ItemAt(x - shiftX, int64_t{c.y()} - shiftY);
   }
 
+  // ---- filling: the engine's items from the model
+  size_t Filled() const { return uniform ? known : flow.engine.count(); }
+  bool Pending() const { return !uniform && !refill && flow.engine.count() < known; }
+  // Appends the next n model rows to the engine.
+  void FillMore(size_t n) {
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    const size_t at = flow.engine.count();
+    n = std::min(n, known - at);
+    flow.engine.inserted(at, n);
+    std::vector<FlowItem> chunk;
+    for (size_t k = 0; k < n; k += chunk.size()) {
+      chunk.resize(std::min<size_t>(4096, n - k));
+      for (size_t j = 0; j < chunk.size(); ++j)
+        FillItem(chunk[j], IndexOf(at + k + j), option, true);
+      flow.engine.set(at + k, chunk);
+    }
+  }
+  // Makes sure the engine holds and has placed row i (i = known: every row).
+  void FillTo(size_t i) {
+    Ensure();
+    if (!Pending() || i < flow.engine.count()) return;
+    FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
+    Place();
+  }
+  void Batch() {
+    if (!Pending()) return;
+    const size_t before = flow.engine.count();
+    FillMore(50'000);
+    Place();
+    if (before < flow.engine.count() &&
+        ItemRect(before).intersects(q->viewport()->rect().adjusted(-1, -1, 1, 1)))
+      q->viewport()->update();
+  }
+
   // ---- notices: the engine's items follow the model's rows
-  bool Follows(size_t expected) {
+  bool Follows(size_t knownNow) {
+    known = knownNow;
     if (uniform || refill) return false;
-    if (++notices > kNoticesBeforeRefill || expected != static_cast<size_t>(ModelCount())) {
+    if (++notices > kNoticesBeforeRefill || known != static_cast<size_t>(ModelCount())) {
       refill = true;
       return false;
     }
     return true;
   }
   void Inserted(size_t first, size_t n) {
-    if (!Follows(flow.engine.count() + n)) return;
+    if (!Follows(known + n) || first >= flow.engine.count()) return;  // later: a batch fills it
     flow.engine.inserted(first, n);
     QStyleOptionViewItem option;
     q->initViewItemOption(&option);
@@ -232,18 +275,23 @@ struct FlowView::Private {
     }
   }
   void Removed(size_t first, size_t n) {
-    if (Follows(flow.engine.count() - std::min(n, flow.engine.count())))
-      flow.engine.removed(first, n);
+    if (!Follows(known - std::min(n, known))) return;
+    const size_t held = flow.engine.count();
+    if (first < held) flow.engine.removed(first, std::min(n, held - first));
   }
   void Moved(size_t first, size_t n, size_t to) {
-    if (Follows(flow.engine.count())) flow.engine.moved(first, n, to);
+    if (!Follows(known)) return;
+    if (Pending())
+      refill = true;
+    else
+      flow.engine.moved(first, n, to);
   }
   void Changed(size_t first, size_t last) {
-    if (uniform || refill) return;
+    if (uniform || refill || flow.engine.count() == 0) return;
     last = std::min(last, flow.engine.count() - 1);
     QStyleOptionViewItem option;
     q->initViewItemOption(&option);
-    for (size_t i = first; i <= last && i < flow.engine.count(); ++i) {
+    for (size_t i = first; i <= last; ++i) {
       FlowItem it;
       FillItem(it, IndexOf(i), option, true);
       const FlowItem was = flow.engine.item(i);
@@ -267,25 +315,39 @@ void FlowView::Private::Place() {
   const QSize vp = q->viewport()->size();
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
-  QStyleOptionViewItem option;
-  q->initViewItemOption(&option);
   FlowItem one;
   if (uniform) {
-    if (count > 0) FillItem(one, IndexOf(0), option, false);
-  } else if (refill || flow.engine.count() != count) {
-    // Every item asked again, in chunks, so that no second copy of a million is made.
-    flow.engine.assign({});
-    flow.engine.inserted(0, count);
-    std::vector<FlowItem> chunk;
-    for (size_t at = 0; at < count; at += chunk.size()) {
-      chunk.resize(std::min<size_t>(4096, count - at));
-      for (size_t k = 0; k < chunk.size(); ++k) FillItem(chunk[k], IndexOf(at + k), option, true);
-      flow.engine.set(at, chunk);
+    known = count;
+    if (count > 0) {
+      QStyleOptionViewItem option;
+      q->initViewItemOption(&option);
+      FillItem(one, IndexOf(0), option, false);
     }
+  } else if (refill || known != count || flow.engine.count() > count) {
+    // Every item asked again: first those that fill the viewport about twice, the rest in
+    // batches (Batch), so that a million items show at once.
+    flow.engine.assign({});
+    known = count;
+    const int64_t area = int64_t{vp.width()} * vp.height() * 2;
+    int64_t covered = 0;
+    while (flow.engine.count() < known && covered < area) {
+      const size_t from = flow.engine.count();
+      FillMore(512);
+      for (size_t i = from; i < flow.engine.count(); ++i) {
+        const FlowItem it = flow.engine.item(i);
+        covered +=
+            (int64_t{it.width} + settings.controlGap) * (int64_t{it.height} + settings.rowGap) + 1;
+      }
+    }
+    // The item that keeps its place must be placed to keep it.
+    if (anchored && anchor.isValid() && anchor.parent() == q->rootIndex() &&
+        static_cast<size_t>(anchor.row()) >= flow.engine.count())
+      FillMore(static_cast<size_t>(anchor.row()) + 4096 - flow.engine.count());
     flow.engine.allChanged();
   }
   refill = false;
   notices = 0;
+  if (Pending() && !batches.isActive()) batches.start();
 
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
@@ -368,6 +430,17 @@ void FlowView::Private::RememberAnchor() {
 }
 
 void FlowView::Private::RestoreAnchor() {
+  if (toStart) {
+    // Rows that advance up or left start at the far end of the contents.
+    toStart = false;
+    anchored = false;
+    const bool forward = CrossForward(settings.style);
+    QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
+    // (horizontalOffset already counts from the right edge right to left)
+    bar->setValue(forward ? bar->minimum() : bar->maximum());
+    RememberAnchor();
+    return;
+  }
   if (!anchored || !anchor.isValid() || anchor.parent() != q->rootIndex() ||
       static_cast<size_t>(anchor.row()) >= flow.Count()) {
     RememberAnchor();
@@ -390,6 +463,9 @@ FlowView::FlowView(QWidget* parent)
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);
   viewport()->setAttribute(Qt::WA_Hover);
+  d_->batches.setSingleShot(true);
+  d_->batches.setInterval(0);
+  connect(&d_->batches, &QTimer::timeout, this, [this] { d_->Batch(); });
   static const bool accessible = [] {
     QAccessible::installFactory(&detail::FlowViewAccessible);
     return true;
@@ -440,13 +516,13 @@ void FlowView::setModel(QAbstractItemModel* model) {
   }
   QAbstractItemView::setModel(model);
   d_->refill = true;
-  d_->anchored = false;
+  d_->toStart = true;
   d_->Invalidate();
 }
 
 void FlowView::reset() {
   d_->refill = true;
-  d_->anchored = false;
+  d_->toStart = true;
   d_->Invalidate();
   QAbstractItemView::reset();
 }
@@ -454,7 +530,7 @@ void FlowView::reset() {
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
   d_->refill = true;
-  d_->anchored = false;
+  d_->toStart = true;
   d_->Invalidate();
 }
 
@@ -508,7 +584,7 @@ void FlowView::setFlowStyle(FlowLayout::Style style) {
     return;
   }
   d_->settings.style = static_cast<TFlowStyle>(style);
-  d_->anchored = false;
+  d_->toStart = true;
   d_->Invalidate();
 }
 FlowLayout::RowAlignment FlowView::rowAlignment() const {
@@ -631,12 +707,12 @@ void FlowView::setModelColumn(int column) {
 // ---- queries
 
 int FlowView::rowCount() const {
-  d_->Ensure();
+  const_cast<Private&>(*d_).FillTo(d_->known);
   return static_cast<int>(d_->flow.RowCount());
 }
 
 QRect FlowView::rowRect(int row) const {
-  d_->Ensure();
+  const_cast<Private&>(*d_).FillTo(d_->known);
   if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return {};
   const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
   FlowItem box;  // a placed item of the row's size, at its corner
@@ -649,7 +725,7 @@ QRect FlowView::rowRect(int row) const {
 }
 
 int FlowView::rowOf(const QModelIndex& index) const {
-  d_->Ensure();
+  if (index.isValid()) const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
   if (!index.isValid() || index.model() != model() || !d_->Ours(index.parent()) ||
       static_cast<size_t>(index.row()) >= d_->flow.Count())
     return -1;
@@ -665,7 +741,7 @@ QRect FlowView::visualRect(const QModelIndex& index) const {
   if (!index.isValid() || index.model() != model() || index.column() != d_->column ||
       !d_->Ours(index.parent()))
     return {};
-  d_->Ensure();
+  const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
   if (static_cast<size_t>(index.row()) >= d_->flow.Count()) return {};
   return d_->ItemRect(static_cast<size_t>(index.row()));
 }
@@ -717,7 +793,7 @@ QSize FlowView::viewportSizeHint() const {
 
 void FlowView::scrollContentsBy(int dx, int dy) {
   viewport()->scroll(dx, dy);
-  if (!d_->dirty) d_->RememberAnchor();
+  if (!d_->dirty && !d_->placing) d_->RememberAnchor();
 }
 
 void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -755,7 +831,7 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 bool FlowView::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LayoutDirectionChange:
-      d_->anchored = false;
+      d_->toStart = true;
       d_->Invalidate();
       break;
     case QEvent::StyleChange:
@@ -838,7 +914,7 @@ QModelIndexList FlowView::selectedIndexes() const {
 
 QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   if (model() == nullptr) return {};
-  d_->Ensure();
+  d_->FillTo(d_->known);  // keys may go anywhere in the flow
   const Places& f = d_->flow;
   const size_t n = f.Count();
   if (n == 0) return {};
@@ -1062,6 +1138,7 @@ int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
 }
 
 void FlowView::dragEnterEvent(QDragEnterEvent* event) {
+  d_->FillTo(d_->known);  // a drop may go after the last item
   if (dragDropMode() == InternalMove &&
       (event->source() != this || !(event->possibleActions() & Qt::MoveAction))) {
     event->ignore();

@@ -85,6 +85,7 @@ QAbstractItemView& Shared(Kind kind, size_t n, bool uniform, bool varied = false
     v->resize(kWidth, kHeight);
     v->show();
     v->doItemsLayout();
+    v->visualRect(v->model()->index(static_cast<int>(n) - 1, 0));  // every batch placed
     v->viewport()->repaint();
     Settle();
     g_shown = std::make_unique<Shown>(Shown{std::move(v), kind, n, uniform, varied});
@@ -181,6 +182,7 @@ double HeapPerItem(Kind kind, size_t n, bool uniform) {
   v->resize(kWidth, kHeight);
   v->show();
   v->doItemsLayout();
+  v->visualRect(m.index(static_cast<int>(n) - 1, 0));  // every batch placed
   v->viewport()->repaint();
   Settle();
   const size_t after = HeapBytesInUse();
@@ -308,6 +310,7 @@ int main(int argc, char** argv) {
     v.setModel(&bench::ModelFor(1'000'000, false));
     v.resize(1000, 700);
     v.doItemsLayout();
+    v.visualRect(v.model()->index(999'999, 0));
     mem.engine = v.bytesPerItem();
   }
   bench::Register();

@@ -255,6 +255,34 @@ TEST(FlowView, FollowsModelChangesAsAFreshView) {
   }
 }
 
+TEST(FlowView, FillsInBatchesAndFollowsNoticesMeanwhile) {
+  TileModel model;
+  model.generate(120'000, 8, true);
+  for (int variant = 0; variant < 3; ++variant) {
+    model.generate(120'000, 8, true);
+    FlowView v;
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v.setModel(&model);
+    v.resize(500, 400);
+    v.show();
+    v.doItemsLayout();  // the first batch: the items that fill the viewport
+    // Notices before the batches are done: beyond the placed items, within them, and a move.
+    if (variant > 0) {
+      model.insertRows(100'000, 3);
+      model.removeRows(10, 2);
+      model.insertRows(5, 1);
+    }
+    if (variant == 2) model.moveRows({}, 50'000, 2, {}, 3);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    Shown fresh(&model, v.size());
+    fresh.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fresh.view.rowCount();  // places every row at once
+    ASSERT_EQ(v.verticalScrollBar()->maximum(), fresh.view.verticalScrollBar()->maximum())
+        << "the batches have placed every item, variant " << variant;
+    EXPECT_EQ(Rects(v), Rects(fresh.view)) << "variant " << variant;
+  }
+}
+
 TEST(FlowView, FiltersAndSortsThroughAProxy) {
   TileModel model;
   model.generate(2000, 11, true);
