@@ -228,6 +228,9 @@ struct FlowView::Private {
     const size_t at = flow.engine.count();
     n = std::min(n, known - at);
     flow.engine.inserted(at, n);
+    // As many new items as there were: a whole pass costs no more than continuing the last,
+    // and keeps no copy of the new rows.
+    if (n >= at) flow.engine.allChanged();
     std::vector<FlowItem> chunk;
     for (size_t k = 0; k < n; k += chunk.size()) {
       chunk.resize(std::min<size_t>(4096, n - k));
@@ -264,7 +267,9 @@ struct FlowView::Private {
     return true;
   }
   void Inserted(size_t first, size_t n) {
-    if (!Follows(known + n) || first >= flow.engine.count()) return;  // later: a batch fills it
+    const size_t held = flow.engine.count();
+    const bool tail = first > held || (first == held && held < known);  // a batch fills it
+    if (!Follows(known + n) || tail) return;
     flow.engine.inserted(first, n);
     QStyleOptionViewItem option;
     q->initViewItemOption(&option);
@@ -328,6 +333,7 @@ void FlowView::Private::Place() {
     // batches (Batch), so that a million items show at once.
     flow.engine.assign({});
     known = count;
+    flow.engine.reserve(count);
     const int64_t area = int64_t{vp.width()} * vp.height() * 2;
     int64_t covered = 0;
     while (flow.engine.count() < known && covered < area) {
