@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/recorder.h"
+#include "bench/support/timed.h"
 #include "examples/image_browser/tile_model.h"
 #include "qtflow/flowview.h"
 
@@ -136,20 +138,26 @@ void InsertMiddle(benchmark::State& state, Kind kind, size_t n) {
   Settle();
 }
 
-// Counts the paint events a viewport has handled.
-class PaintCounter : public QObject {
+// Notes when a viewport's first paint event arrives.
+class PaintWatch : public QObject {
  public:
-  int paints = 0;
+  std::chrono::steady_clock::time_point at;
+  bool seen = false;
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == QEvent::Paint && !seen) {
+      seen = true;
+      at = std::chrono::steady_clock::now();
+    }
     return false;
   }
 };
 
-// A shown view without a model is given one; the time runs until its viewport has painted
-// (the event loop runs the view's delayed layout first, as it does for a program).
+// A shown view without a model is given one: the time until its viewport's first paint
+// begins (the event loop runs the view's delayed layout first, as it does for a program), plus
+// that paint's own time, measured as a repaint of the same frame (work the event loop does in
+// the same turn after the paint, such as later batches, does not count).
 void FirstFrame(benchmark::State& state, Kind kind, size_t n) {
   g_shown.reset();
   example::TileModel& m = ModelFor(n, false);
@@ -157,18 +165,18 @@ void FirstFrame(benchmark::State& state, Kind kind, size_t n) {
   v->resize(kWidth, kHeight);
   v->show();
   Settle();
-  PaintCounter counter;
-  v->viewport()->installEventFilter(&counter);
   for (auto _ : state) {
-    const int before = counter.paints;
+    PaintWatch watch;
+    v->viewport()->installEventFilter(&watch);
+    const auto t0 = std::chrono::steady_clock::now();
     v->setModel(&m);
-    while (counter.paints == before) QApplication::processEvents();
-    state.PauseTiming();
+    while (!watch.seen) QApplication::processEvents();
+    v->viewport()->removeEventFilter(&watch);
+    const double paint = Timed([&] { v->viewport()->repaint(); });
+    state.SetIterationTime(std::chrono::duration<double>(watch.at - t0).count() + paint * 1e-9);
     v->setModel(nullptr);
     Settle();
-    state.ResumeTiming();
   }
-  v->viewport()->removeEventFilter(&counter);
 }
 
 // Heap bytes a view over n tiles holds once laid out and painted, per tile.
@@ -197,11 +205,15 @@ benchmark::IterationCount Iterations(size_t n) {
 
 void Register() {
   for (Kind k : {Kind::kOurs, Kind::kListView}) {
-    auto add = [k](const std::string& family, size_t n, auto fn) {
+    auto add = [k](const std::string& family, size_t n, auto fn, bool manual = false) {
       const std::string name = family + "/" + Name(k) + "/" + std::to_string(n);
       auto* b = benchmark::RegisterBenchmark(name.c_str(),
                                              [fn, k, n](benchmark::State& s) { fn(s, k, n); });
-      b->Unit(benchmark::kMillisecond)->Iterations(Iterations(n))->UseRealTime();
+      b->Unit(benchmark::kMillisecond)->Iterations(Iterations(n));
+      if (manual)
+        b->UseManualTime();
+      else
+        b->UseRealTime();
       return b;
     };
     for (size_t n : kCounts) {
@@ -219,7 +231,7 @@ void Register() {
     });
     add("scroll", 1'000'000, ScrollPage);
     add("insert", 1'000'000, InsertMiddle);
-    add("firstframe", 100'000, FirstFrame);
+    add("firstframe", 100'000, FirstFrame, true);
   }
 }
 
