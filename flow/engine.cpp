@@ -320,7 +320,38 @@ FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit,
   return run::Continue(params, count(), b, *edit, hooks);
 }
 
+void FlowEngine::setHeightFor(HeightFor heightFor) {
+  heightFor_ = std::move(heightFor);
+  allChanged();
+}
+
+bool FlowEngine::settleHeights() {
+  if (!heightFor_ || growing_ == 0 || !IsRowStyle(params_.style)) return false;
+  bool changed = false;
+  for (size_t i = 0; i < count(); ++i) {
+    if (growth_[i].grow == 0 || KindOf(flags_[i]) != ItemKind::kPlaced) continue;
+    const int32_t h = heightFor_(i, growth_[i].grownMain);
+    if (h < 0 || h == sizes_[i].height) continue;
+    setSize(i, sizes_[i].width, h);
+    changed = true;
+  }
+  return changed;
+}
+
 FlowResult FlowEngine::place(const FlowParams& given) {
+  FlowResult r = placeOnce(given);
+  if (settleHeights()) {
+    // Heights changed after the first pass: the rows are placed again, and every item counts
+    // as moved (its size may differ from the one its adapter gave).
+    r = placeOnce(given);
+    r.movedBegin = 0;
+    r.movedEnd = count();
+    result_ = r;
+  }
+  return r;
+}
+
+FlowResult FlowEngine::placeOnce(const FlowParams& given) {
   FlowParams params = given;
   params.measureOnly = false;
   if (valid_ && !dirty() && params == params_) {
@@ -364,7 +395,21 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     if (m.key == key) return m.extent;
   int64_t extent = 0;
   bool outOfRange = false;
-  if (run::NarrowParams(key) && narrowItems()) {
+  if (heightFor_ && growing_ > 0 && IsRowStyle(key.style)) {
+    // Measuring equals placing: the items are grown, and measured at the widths they get, on a
+    // copy.
+    FlowEngine copy;
+    copy.sizes_ = sizes_;
+    copy.flags_ = flags_;
+    copy.places_ = places_;
+    copy.spacing_ = spacing_;
+    copy.growth_ = growth_;
+    copy.notAuto_ = notAuto_, copy.spaced_ = spaced_, copy.growing_ = growing_;
+    copy.heightFor_ = heightFor_;
+    FlowParams placing = key;
+    placing.measureOnly = false;
+    extent = copy.place(placing).crossExtent;
+  } else if (run::NarrowParams(key) && narrowItems()) {
     // A measure writes no position, so none leaves 32 bits.
     run::RunOut out;
     out.growers = &measureBuffers_.growers;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -87,6 +88,13 @@ class FlowEngine {
   bool placed() const { return valid_ && !dirty(); }
   const FlowParams& lastParams() const { return params_; }
   const FlowResult& lastResult() const { return result_; }
+  // An item whose height depends on its width (a word-wrapped label) is measured at the width
+  // it is given: after a pass in a row style that grew some items, heightFor(i, width) gives
+  // each grown item's height at its grown width (below 0: it keeps its height), and the rows
+  // are placed again with those heights; a measure does the same. Growing depends on widths
+  // only, so one more pass settles it.
+  using HeightFor = std::function<int32_t(size_t item, int32_t width)>;
+  void setHeightFor(HeightFor heightFor);
   // Off: every pass is whole (checks and benchmarks compare the two).
   void setContinuePasses(bool on) { continuePasses_ = on; }
 
@@ -126,6 +134,9 @@ class FlowEngine {
   void dropWide();
   void writeWide(size_t i);
   FlowResult runGeneral(const FlowParams& params, const FlowEdit* edit);
+  FlowResult placeOnce(const FlowParams& params);
+  // The grown items' heights at their grown widths; whether one changed.
+  bool settleHeights();
   FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, bool* outOfRange);
 
   std::vector<ItemExtent> sizes_;
@@ -151,6 +162,7 @@ class FlowEngine {
     int64_t extent = 0;
   };
   std::vector<Measured> measured_;
+  HeightFor heightFor_;
   size_t measuredNext_ = 0;
 };
 
