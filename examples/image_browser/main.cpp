@@ -144,11 +144,17 @@ int main(int argc, char** argv) {
   };
   QObject::connect(filter, &QLineEdit::textChanged, &filtered,
                    [&](const QString& text) { filtered.setFilterFixedString(text); });
-  QObject::connect(&filtered, &QAbstractItemModel::rowsInserted, status, describe);
-  QObject::connect(&filtered, &QAbstractItemModel::rowsRemoved, status, describe);
-  QObject::connect(&filtered, &QAbstractItemModel::modelReset, status, describe);
-  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, status,
-                   describe);
+  // A filter sends a notice per run of rows: the status is told once they are all in.
+  QTimer later;
+  later.setSingleShot(true);
+  later.setInterval(0);
+  QObject::connect(&later, &QTimer::timeout, status, describe);
+  const auto soon = [&later] { later.start(); };
+  QObject::connect(&filtered, &QAbstractItemModel::rowsInserted, status, soon);
+  QObject::connect(&filtered, &QAbstractItemModel::rowsRemoved, status, soon);
+  QObject::connect(&filtered, &QAbstractItemModel::modelReset, status, soon);
+  QObject::connect(&filtered, &QAbstractItemModel::layoutChanged, status, soon);
+  QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, status, soon);
 
   if (args.isSet("filter")) filter->setText(args.value("filter"));
   if (args.isSet("select")) {

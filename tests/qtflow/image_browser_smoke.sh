@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The image browser example on a private Xvfb (Qt's xcb platform), driven from outside with
 # xdotool: a tile dragged with the real pointer lands between two others (the model's order
-# after the drop), and typing in the filter box filters 100,000 tiles. Screenshots of both
+# after the drop), and typing in the filter box filters 100,000 tiles and emptying it brings
+# them back. Screenshots of both
 # land in OUTDIR.
 #   tests/qtflow/image_browser_smoke.sh BROWSER OUTDIR
 set -euo pipefail
@@ -43,19 +44,25 @@ x11_screenshot "$id" "$out/image-browser-dragged.png"
 
 # Typing in the filter box: "999" leaves the tiles whose names hold it.
 read -r _ cx cy < <(grep '^filter ' "$log")
+xdotool windowfocus --sync "$id" 2>/dev/null || true
 xdotool mousemove "$cx" "$cy" click 1
 sleep 0.3
 xdotool key 9 9 9
 for _ in $(seq 50); do grep -q "^filtered: '999'" "$log" && break; sleep 0.1; done
 # tile 999, 1999 ... 9999, 19990 ... : every name holding 999 among 100,000.
 want=$(seq 0 99999 | grep -c 999)
-got=$(grep "^filtered: '999'" "$log" | tail -1 | cut -d' ' -f3)
+got=$(grep "^filtered: '999'" "$log" | tail -1 | cut -d' ' -f3) || true
 if [ "$got" != "$want" ]; then
   echo "after typing 999: ${got:-no filter} tiles, expected $want" >&2
-  cat "$log" >&2
+  grep -v '^tile' "$log" >&2
+  tail -5 "$runtime/err" >&2
   exit 1
 fi
 x11_screenshot "$id" "$out/image-browser-filtered.png"
+# Emptied again: every tile back.
+xdotool key ctrl+a BackSpace
+for _ in $(seq 100); do grep -q "^filtered: '' 100000" "$log" && break; sleep 0.1; done
+grep -q "^filtered: '' 100000" "$log" || { echo "the emptied filter left $(grep '^filtered' "$log" | tail -1)" >&2; exit 1; }
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 pid=
