@@ -97,7 +97,7 @@ TEST(UniformFlow, EqualsThePassOverEveryCopy) {
         EXPECT_EQ(got.bounds, want.bounds) << r;
         for (size_t i = want.first; i <= want.last; ++i) EXPECT_EQ(u.RowOf(i), r);
       }
-      if (n == 0) continue;
+      if (n == 0 || n > 100) continue;  // the queries below search every item for each answer
       // Points on a grid over the flow: the item whose box holds each, by brute force.
       const bool rows = IsRowStyle(c.params.style);
       tk::TRect all = buffers.rows.front().bounds;
