@@ -553,10 +553,6 @@ void FlowView::rowsInserted(const QModelIndex& parent, int start, int end) {
   QAbstractItemView::rowsInserted(parent, start, end);
 }
 
-void FlowView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
-  QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
-}
-
 void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
   static constexpr std::array<int, 6> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,

@@ -108,7 +108,6 @@ class FlowView : public QAbstractItemView {
   void scrollContentsBy(int dx, int dy) override;
 
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
-  void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
 

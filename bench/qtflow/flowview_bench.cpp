@@ -263,7 +263,8 @@ void PrintTable(const Recorder& r, const Memory& mem) {
     }
     return ours;
   };
-  std::printf("\nFlowView against QListView (icon mode, wrapping), offscreen, one run (ms)\n");
+  std::printf("\nFlowView against QListView (icon mode, wrapping), Qt platform %s, one run (ms)\n",
+              qPrintable(QGuiApplication::platformName()));
   std::printf("%-34s %-4s %9s %9s %8s   %s\n", "case", "N", "ours", "QListView", "ratio", "target");
   for (size_t n : kCounts) row("re-flow after a width change", "reflow", n, 0.5, "<= 0.5x");
   row("  varied sizes", "varied", 1'000'000, 0.5, "<= 0.5x");
