@@ -15,6 +15,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# No hot/cold splitting: g++ puts a function's cold part (where its throws usually stand) into
+# .text.unlikely, and with this toolchain's DWARF unwinding an exception thrown from such a
+# part is at times not caught at all (std::terminate), depending only on where the linker puts
+# the cold parts: the component writer's refusal of deep nesting ended the program once
+# unrelated code grew, and compiling the writer without the split brought the catch back.
+set(CMAKE_C_FLAGS_INIT "-fno-reorder-blocks-and-partition")
+set(CMAKE_CXX_FLAGS_INIT "-fno-reorder-blocks-and-partition")
+
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
