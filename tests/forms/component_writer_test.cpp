@@ -171,4 +171,26 @@ TEST_F(ComponentWriter, RefusesNestingPastTheReadersLimit) {
   }
 }
 
+// A caption set in code holds any bytes: those that are not UTF-8 are written as they are, in
+// text and binary, and read back the same.
+TEST_F(ComponentWriter, WritesACaptionOfAnyBytes) {
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(form_.get());
+  for (const std::string caption : {"\xFF"
+                                    "ab\xC3",
+                                    "Gr\xC3\xBC\xC3\x9F"
+                                    "e",
+                                    "\x80"}) {
+    button->SetCaption(caption);
+    const tk::stream::StoredObject written = tk::WriteComponent(*form_);
+    for (const auto& tree : {parseText(printText(written)),
+                             tk::stream::readBinary(tk::stream::writeBinary(written))}) {
+      tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+      tk::ReadComponent(tree, again);
+      EXPECT_EQ(dynamic_cast<tk::TButton*>(again.FindComponent("Button1"))->Caption(), caption);
+    }
+  }
+}
+
 }  // namespace
