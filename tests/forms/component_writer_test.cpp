@@ -193,4 +193,29 @@ TEST_F(ComponentWriter, WritesACaptionOfAnyBytes) {
   }
 }
 
+// A panel the form owns but that is out of the form (its parent freed, or taken out in code) is
+// written under the form with what it holds: read back, its children are still its own.
+TEST_F(ComponentWriter, APanelOutsideTheFormKeepsItsChildren) {
+  auto* outer = new tk::TPanel(form_.get());
+  outer->SetName("Outer");
+  outer->SetParent(form_.get());
+  auto* inner = new tk::TPanel(form_.get());
+  inner->SetName("Inner");
+  inner->SetParent(outer);
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(inner);
+  delete outer;
+  ASSERT_EQ(inner->Parent(), nullptr);
+
+  tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+  tk::ReadComponent(parseText(printText(tk::WriteComponent(*form_))), again);
+  auto* innerAgain = dynamic_cast<tk::TPanel*>(again.FindComponent("Inner"));
+  auto* buttonAgain = dynamic_cast<tk::TButton*>(again.FindComponent("Button1"));
+  ASSERT_NE(innerAgain, nullptr);
+  ASSERT_NE(buttonAgain, nullptr);
+  EXPECT_EQ(innerAgain->Parent(), &again) << "read into the form, as every object is";
+  EXPECT_EQ(buttonAgain->Parent(), innerAgain);
+}
+
 }  // namespace

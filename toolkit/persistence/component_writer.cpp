@@ -1,5 +1,7 @@
 #include "toolkit/persistence/component_writer.h"
 
+#include <unordered_set>
+
 #include "toolkit/controls/control.h"
 #include "toolkit/controls/wincontrol.h"
 #include "toolkit/persistence/class_registry.h"
@@ -20,10 +22,15 @@ class ComponentWriter {
   StoredObject Run() {
     StoredObject tree = Header(root_, 1);
     // Owned components placed under a control of the tree are written there; the rest (not
-    // controls, or parented outside the tree) directly under the root.
+    // controls, or parented outside the tree) directly under the root, each control with what
+    // it holds, so that a panel taken out of the form keeps its children.
     if (const auto* win = dynamic_cast<const TWinControl*>(&root_)) WriteChildren(*win, tree, 1);
-    for (const TComponent* c : root_.OwnedComponents())
-      if (!IsPlaced(c)) tree.children.push_back(Header(*c, 2));
+    for (const TComponent* c : root_.OwnedComponents()) {
+      if (written_.count(c) != 0 || HeldOutside(c)) continue;
+      StoredObject obj = Header(*c, 2);
+      if (const auto* win = dynamic_cast<const TWinControl*>(c)) WriteChildren(*win, obj, 2);
+      tree.children.push_back(std::move(obj));
+    }
     return tree;
   }
 
@@ -43,12 +50,11 @@ class ComponentWriter {
     throw EWriteError(what + " is nested deeper than " + std::to_string(kMaxDepth) + " levels");
   }
 
-  bool IsPlaced(const TComponent* c) const {
+  // In a container outside the root's tree that the root owns too: written inside it.
+  bool HeldOutside(const TComponent* c) const {
     const auto* control = dynamic_cast<const TControl*>(c);
-    if (control == nullptr) return false;
-    for (const TControl* p = control->Parent(); p != nullptr; p = p->Parent())
-      if (p == &root_) return true;
-    return false;
+    return control != nullptr && control->Parent() != nullptr &&
+           control->Parent()->Owner() == &root_;
   }
 
   const ClassInfo& InfoOf(const TPersistent& object) const {
@@ -61,6 +67,7 @@ class ComponentWriter {
   // depth: the object's level.
   StoredObject Header(const TComponent& c, std::size_t depth) const {
     if (depth > kMaxDepth) TooDeep("object " + Describe(c));
+    written_.insert(&c);
     StoredObject obj;
     obj.className = c.ClassName();
     obj.name = c.Name();
@@ -117,6 +124,7 @@ class ComponentWriter {
 
   const TComponent& root_;
   ClassRegistry& registry_;
+  mutable std::unordered_set<const TComponent*> written_;
 };
 
 }  // namespace
