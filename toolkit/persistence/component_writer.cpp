@@ -98,12 +98,30 @@ class ComponentWriter {
         const TComponent* target = p->getReference(object);
         props.push_back(target == nullptr
                             ? StoredProperty{p->name, stream::Nil{}, {}}
-                            : StoredProperty{p->name, stream::Identifier{target->Name()}, {}});
+                            : StoredProperty{p->name, Reference(*p, object, *target), {}});
         continue;
       }
       props.push_back(StoredProperty{p->name, p->get(object), {}});
     }
     return props;
+  }
+
+  // A definition refers to the root and the components it owns, by name.
+  stream::Identifier Reference(const PropertyInfo& p, const TPersistent& object,
+                               const TComponent& target) const {
+    const auto refused = [&](const std::string& why) {
+      const std::string of = &object == item_.item
+                                 ? "item " + std::to_string(item_.index) + " of " +
+                                       item_.collection + " of " + Describe(*item_.holder)
+                                 : Describe(object);
+      return EWriteError("property " + p.name + " of " + of + " " + why);
+    };
+    if (target.Name().empty())
+      throw refused("names an unnamed " + target.ClassName() +
+                    ", which a definition cannot refer to");
+    if (&target != &root_ && target.Owner() != &root_)
+      throw refused("names " + Describe(target) + ", which " + Describe(root_) + " does not own");
+    return stream::Identifier{target.Name()};
   }
 
   // depth: the collection's level; its items are one deeper.
@@ -117,14 +135,25 @@ class ComponentWriter {
     if (depth > kMaxDepth || (coll.Count() > 0 && depth + 1 > kMaxDepth))
       TooDeep("property " + p.name + " of " + Describe(object));
     stream::Collection out;
-    for (int i = 0; i < coll.Count(); ++i)
+    for (int i = 0; i < coll.Count(); ++i) {
+      item_ = {coll.Items(i), &object, p.name, i};
       out.items.emplace_back(std::nullopt, Properties(*coll.Items(i), *itemInfo, depth + 1));
+    }
+    item_ = {};
     return out;
   }
 
   const TComponent& root_;
   ClassRegistry& registry_;
   mutable std::unordered_set<const TComponent*> written_;
+  // The collection item being written, for messages: its holder, collection and place.
+  struct ItemBeingWritten {
+    const TPersistent* item = nullptr;
+    const TPersistent* holder = nullptr;
+    std::string collection;
+    int index = 0;
+  };
+  mutable ItemBeingWritten item_;
 };
 
 }  // namespace
