@@ -218,40 +218,25 @@ TEST_F(ComponentWriter, APanelOutsideTheFormKeepsItsChildren) {
   EXPECT_EQ(buttonAgain->Parent(), innerAgain);
 }
 
-// A definition refers to components by name, and only to the form's own: a list entry naming an
-// unnamed control, or one another owner holds, is refused when written, saying which.
-TEST_F(ComponentWriter, RefusesReferencesADefinitionCannotHold) {
+// A definition refers to components by name: a list entry naming an unnamed control is refused
+// when written, saying which (an empty name was written, which the stream writers refused).
+TEST_F(ComponentWriter, RefusesAReferenceToAnUnnamedControl) {
   auto* panel = new flow::TFlowPanel(form_.get());
   panel->SetName("FlowPanel1");
   panel->SetParent(form_.get());
-  tk::TForm other(nullptr, tk::TCustomForm::CreateNewTag{});
-  other.SetName("Other");
-  struct Case {
-    tk::TComponent* owner;
-    const char* name;
-    const char* message;
-  };
-  const Case cases[] = {
-      {form_.get(), "",
-       "property Control of item 0 of ControlList of FlowPanel1: TFlowPanel names an unnamed "
-       "TButton, which a definition cannot refer to"},
-      {&other, "Button1",
-       "property Control of item 0 of ControlList of FlowPanel1: TFlowPanel names Button1: "
-       "TButton, which TForm does not own"},
-  };
-  for (const Case& c : cases) {
-    auto* button = new tk::TButton(c.owner);
-    button->SetName(c.name);
-    button->SetParent(panel);
-    ASSERT_EQ(panel->ControlList().Items(0)->Control(), button);
-    try {
-      tk::WriteComponent(*form_);
-      ADD_FAILURE() << "wrote " << c.message;
-    } catch (const tk::EWriteError& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
-    delete button;
+  auto* button = new tk::TButton(form_.get());
+  button->SetParent(panel);
+  ASSERT_EQ(panel->ControlList().Items(0)->Control(), button);
+  try {
+    tk::WriteComponent(*form_);
+    ADD_FAILURE() << "wrote a reference to an unnamed button";
+  } catch (const tk::EWriteError& e) {
+    EXPECT_STREQ(e.what(),
+                 "property Control of item 0 of ControlList of FlowPanel1: TFlowPanel names an "
+                 "unnamed TButton, which a definition cannot refer to");
   }
+  button->SetName("Button1");
+  EXPECT_NE(printText(tk::WriteComponent(*form_)).find("Control = Button1\n"), std::string::npos);
 }
 
 }  // namespace

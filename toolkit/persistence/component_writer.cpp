@@ -1,5 +1,6 @@
 #include "toolkit/persistence/component_writer.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "toolkit/controls/control.h"
@@ -88,7 +89,9 @@ class ComponentWriter {
   std::vector<StoredProperty> Properties(const TPersistent& object, const ClassInfo& info,
                                          std::size_t depth) const {
     std::vector<StoredProperty> props;
-    for (const PropertyInfo* p : info.WriteOrder()) {
+    auto order = orders_.find(&info);
+    if (order == orders_.end()) order = orders_.emplace(&info, info.WriteOrder()).first;
+    for (const PropertyInfo* p : order->second) {
       if (p->type == PropertyType::Collection) {
         props.push_back(StoredProperty{p->name, Collection(object, *p, depth + 1), {}});
         continue;
@@ -106,7 +109,8 @@ class ComponentWriter {
     return props;
   }
 
-  // A definition refers to the root and the components it owns, by name.
+  // A definition refers to components by name. (One outside it, as when a panel is written on
+  // its own, is named too: the reader looks for it where the definition is read.)
   stream::Identifier Reference(const PropertyInfo& p, const TPersistent& object,
                                const TComponent& target) const {
     const auto refused = [&](const std::string& why) {
@@ -119,8 +123,6 @@ class ComponentWriter {
     if (target.Name().empty())
       throw refused("names an unnamed " + target.ClassName() +
                     ", which a definition cannot refer to");
-    if (&target != &root_ && target.Owner() != &root_)
-      throw refused("names " + Describe(target) + ", which " + Describe(root_) + " does not own");
     return stream::Identifier{target.Name()};
   }
 
@@ -146,6 +148,8 @@ class ComponentWriter {
   const TComponent& root_;
   ClassRegistry& registry_;
   mutable std::unordered_set<const TComponent*> written_;
+  // Each class's write order, worked out once per writing.
+  mutable std::unordered_map<const ClassInfo*, std::vector<const PropertyInfo*>> orders_;
   // The collection item being written, for messages: its holder, collection and place.
   struct ItemBeingWritten {
     const TPersistent* item = nullptr;
