@@ -268,6 +268,10 @@ class Program {
         // it fails (flow_control_list.cpp binds before it places): not asked for here.
         for (const tk::TControl* p = panel; p != nullptr && target != nullptr; p = p->Parent())
           if (p == target) return;
+        // Nor a second entry for a control the list names: when the control leaves the panel
+        // only the last entry goes, and the other keeps naming a control now in another panel,
+        // which no definition can hold.
+        if (list.Lists(target)) return;
         try {
           entry->SetControl(target);
         } catch (const tk::Exception&) {
