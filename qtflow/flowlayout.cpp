@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "flowpanel/flow_layout.h"
@@ -36,6 +38,7 @@ struct Hint {
 
 struct Entry {
   QLayoutItem* item = nullptr;
+  const QWidget* widget = nullptr;  // the item's widget when it was put in, a key of widgets
   TWrapAfter wrap = waAuto;
   uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
@@ -52,6 +55,24 @@ int32_t ClampToInt(int64_t v) {
   return tk::Saturate32(v);
 }
 
+// A rectangle's height as a hint, without the overflow of QRect::height() for extreme corners.
+int HeightOf(const QRect& r) {
+  return HintSize(int64_t{r.bottom()} + 1 - r.top());
+}
+
+// The area inside the margins, in 64 bits: margins may be as large as an int goes.
+struct Inner {
+  int64_t left, top, right, bottom;  // right and bottom exclusive, never before left and top
+  tk::TRect Area() const {
+    return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+  }
+};
+Inner InnerOf(const QRect& r, const QMargins& m) {
+  const int64_t left = int64_t{r.left()} + m.left(), top = int64_t{r.top()} + m.top();
+  return {left, top, std::max(left, int64_t{r.right()} + 1 - m.right()),
+          std::max(top, int64_t{r.bottom()} + 1 - m.bottom())};
+}
+
 // An item's rectangle, moved back inside the range a QRect can express (its last column and
 // row are x + width - 1 and y + height - 1) for places the pass saturated.
 QRect ItemRect(int64_t x, int64_t y, int width, int height) {
@@ -65,6 +86,11 @@ QRect ItemRect(int64_t x, int64_t y, int width, int height) {
 
 struct FlowLayout::Private {
   std::vector<Entry> entries;
+  std::unordered_map<const QWidget*, int> widgets;  // how many entries hold each widget
+  // Counts every change to the entries, invalidation and placing pass, so that a placing loop
+  // notices the layout changed by a callback of an item it placed.
+  uint64_t changes = 0;
+  int placingDepth = 0;
   FlowParams settings;  // everything but the area and the gaps
   int controlGap = -1, rowGap = -1;
 
@@ -72,6 +98,9 @@ struct FlowLayout::Private {
   std::vector<Hint> hints;
   bool hintsValid = false;
   std::optional<QSize> sizeHint, minimumSize;
+  // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
+  // would cost 2^depth.
+  std::optional<Qt::Orientations> expanding;
   struct Measured {
     int main = 0, cross = 0;
   };
@@ -99,6 +128,33 @@ struct FlowLayout::Private {
   int64_t appliedMirrorSum = 0;
 
   bool Rows() const { return IsRowStyle(settings.style); }
+
+  void Insert(size_t index, QLayoutItem* item) {
+    const QWidget* w = item->widget();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
+                   Entry{item, w, waAuto, 0, {}, false});
+    if (w != nullptr) ++widgets[w];
+    ++changes;
+  }
+  void Forget(const QWidget* w) {
+    if (w == nullptr) return;
+    if (auto it = widgets.find(w); it != widgets.end() && --it->second == 0) widgets.erase(it);
+  }
+  QLayoutItem* Erase(size_t index) {
+    QLayoutItem* item = entries[index].item;
+    Forget(entries[index].widget);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    ++changes;
+    return item;
+  }
+
+  struct Gaps {
+    int control, row;
+  };
+  // The effective gaps, asking a parent layout at most once.
+  Gaps GapsOf(const FlowLayout& layout) const;
+  // One placing pass over rect; false when the layout was changed under it.
+  bool Place(FlowLayout& layout, const QRect& rect);
 
   void EnsureHints() {
     if (hintsValid) return;
@@ -160,13 +216,9 @@ QStyle* StyleOf(const QLayout& layout) {
   return w != nullptr ? w->style() : QApplication::style();
 }
 
-// The spacing Qt's layouts take when none is set: a parent layout's, else the style's layout
-// spacing, else the style's spacing between two default controls.
-int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
-  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent())) {
-    const int s = parentLayout->spacing();
-    if (s >= 0) return s;
-  }
+// The spacing Qt's layouts take when none is set and the parent layout has none: the style's
+// layout spacing, else the style's spacing between two default controls.
+int StyleSpacing(const QLayout& layout, Qt::Orientation o) {
   QStyle* style = StyleOf(layout);
   if (style == nullptr) return 0;
   QWidget* w = layout.parentWidget();
@@ -178,17 +230,54 @@ int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
       0, style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, o, nullptr, w));
 }
 
-tk::TRect ToArea(const QRect& r) {
-  return {r.x(), r.y(), ClampToInt(int64_t{r.x()} + r.width()),
-          ClampToInt(int64_t{r.y()} + r.height())};
+// Whether `inner` is `outer` or lies inside it.
+bool Within(const QObject* inner, const QObject* outer) {
+  for (const QObject* o = inner; o != nullptr; o = o->parent())
+    if (o == outer) return true;
+  return false;
+}
+
+// A widget the layout can hold: not null, not its parent widget nor one of that one's
+// ancestors (setParent would make a loop).
+bool CanHold(const QLayout& layout, const QWidget* widget, const char* call) {
+  if (widget == nullptr) {
+    qWarning("flow::FlowLayout::%s: the widget is null", call);
+    return false;
+  }
+  if (Within(layout.parentWidget(), widget)) {
+    qWarning(
+        "flow::FlowLayout::%s: cannot add %s '%s', the layout's parent widget or one of "
+        "its ancestors",
+        call, widget->metaObject()->className(), qPrintable(widget->objectName()));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
+FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) const {
+  if (controlGap >= 0 && rowGap >= 0) return {controlGap, rowGap};
+  // Asked once for both gaps: a nested flow asking twice would cost 2^depth.
+  int parentSpacing = -1;
+  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent()))
+    parentSpacing = parentLayout->spacing();
+  const auto gap = [&](int own, Qt::Orientation o) {
+    if (own >= 0) return own;
+    return parentSpacing >= 0 ? parentSpacing : StyleSpacing(layout, o);
+  };
+  const Qt::Orientation along = Rows() ? Qt::Horizontal : Qt::Vertical;
+  const Qt::Orientation across = Rows() ? Qt::Vertical : Qt::Horizontal;
+  return {gap(controlGap, along), gap(rowGap, across)};
+}
+
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
 
 FlowLayout::~FlowLayout() {
-  for (Entry& e : d_->entries) delete e.item;
+  // A nested layout being deleted takes itself out of this one: the entries are let go first.
+  const std::vector<Entry> entries = std::exchange(d_->entries, {});
+  d_->widgets.clear();
+  for (const Entry& e : entries) delete e.item;
 }
 
 // ---- items
@@ -197,12 +286,28 @@ void FlowLayout::addItem(QLayoutItem* item) {
   insertItem(count(), item);
 }
 
+void FlowLayout::addWidget(QWidget* widget) {
+  insertWidget(count(), widget);
+}
+
 void FlowLayout::addLayout(QLayout* layout) {
   if (layout == nullptr) {
     qWarning("flow::FlowLayout::addLayout: the layout is null");
     return;
   }
-  addChildLayout(layout);
+  if (Within(this, layout)) {
+    qWarning(
+        "flow::FlowLayout::addLayout: cannot add layout '%s' to itself or to a layout it "
+        "contains",
+        qPrintable(layout->objectName()));
+    return;
+  }
+  if (layout->parent() != nullptr) {
+    qWarning("flow::FlowLayout::addLayout: layout '%s' already has a parent",
+             qPrintable(layout->objectName()));
+    return;
+  }
+  if (!adoptLayout(layout)) return;
   addItem(layout);
 }
 
@@ -211,17 +316,29 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
     qWarning("flow::FlowLayout::insertItem: the item is null");
     return;
   }
+  // A layout held twice would be deleted twice; one holding this layout would hold itself.
+  if (QLayout* l = item->layout()) {
+    if (Within(this, l)) {
+      qWarning(
+          "flow::FlowLayout::insertItem: cannot add layout '%s' to itself or to a layout "
+          "it contains",
+          qPrintable(l->objectName()));
+      return;
+    }
+    if (l->parent() != nullptr && l->parent() != this) {
+      qWarning("flow::FlowLayout::insertItem: layout '%s' belongs to another parent",
+               qPrintable(l->objectName()));
+      return;
+    }
+  }
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
+  d_->Insert(static_cast<size_t>(index), item);
   invalidate();
 }
 
 void FlowLayout::insertWidget(int index, QWidget* widget) {
-  if (widget == nullptr) {
-    qWarning("flow::FlowLayout::insertWidget: the widget is null");
-    return;
-  }
+  if (!CanHold(*this, widget, "insertWidget")) return;
   addChildWidget(widget);
   insertItem(index, new QWidgetItemV2(widget));
 }
@@ -237,11 +354,50 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
-  QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
-  d_->entries.erase(d_->entries.begin() + index);
+  QLayoutItem* item = d_->Erase(static_cast<size_t>(index));
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
+}
+
+// Only widgets held are looked for, so that asking for one not held (as a container adopting
+// its new children does) costs nothing.
+int FlowLayout::indexOf(const QWidget* widget) const {
+  if (widget == nullptr || d_->widgets.count(widget) == 0) return -1;
+  for (size_t i = 0; i < d_->entries.size(); ++i)
+    if (d_->entries[i].item->widget() == widget) return static_cast<int>(i);
+  return -1;
+}
+
+QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChildOptions options) {
+  if (from == nullptr || to == nullptr || from == to) return nullptr;
+  if (indexOf(from) < 0) {
+    if (!options.testFlag(Qt::FindChildrenRecursively)) return nullptr;
+    // Gathered first: a nested layout adopting `to` may take it out of this one.
+    std::vector<QLayout*> nested;
+    for (const Entry& e : d_->entries)
+      if (QLayout* l = e.item->layout()) nested.push_back(l);
+    for (QLayout* l : nested)
+      if (QLayoutItem* old = l->replaceWidget(from, to, options)) return old;
+    return nullptr;
+  }
+  if (!CanHold(*this, to, "replaceWidget")) return nullptr;
+  QLayoutItem* old = itemAt(indexOf(from));
+  // Adopting `to` takes it out of the layout it was in, which may be this one.
+  addChildWidget(to);
+  const auto at = std::find_if(d_->entries.begin(), d_->entries.end(),
+                               [old](const Entry& e) { return e.item == old; });
+  if (at == d_->entries.end()) return nullptr;
+  auto* item = new QWidgetItemV2(to);
+  item->setAlignment(old->alignment());
+  d_->Forget(at->widget);
+  at->item = item;
+  at->widget = to;
+  at->placed = false;
+  ++d_->widgets[to];
+  ++d_->changes;
+  invalidate();
+  return old;
 }
 
 // ---- wrap rules
@@ -416,12 +572,10 @@ void FlowLayout::setRowGap(int gap) {
 
 // The control gap lies along the rows, the row gap across them.
 int FlowLayout::effectiveControlGap() const {
-  if (d_->controlGap >= 0) return d_->controlGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Horizontal : Qt::Vertical);
+  return d_->GapsOf(*this).control;
 }
 int FlowLayout::effectiveRowGap() const {
-  if (d_->rowGap >= 0) return d_->rowGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Vertical : Qt::Horizontal);
+  return d_->GapsOf(*this).row;
 }
 
 void FlowLayout::setSpacing(int spacing) {
@@ -429,8 +583,8 @@ void FlowLayout::setSpacing(int spacing) {
   invalidate();
 }
 int FlowLayout::spacing() const {
-  const int c = effectiveControlGap();
-  return c == effectiveRowGap() ? c : -1;
+  const Private::Gaps g = d_->GapsOf(*this);
+  return g.control == g.row ? g.control : -1;
 }
 
 // ---- measuring
@@ -458,15 +612,17 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   d.EnsureHints();
   const QMargins m = layout.contentsMargins();
   const bool rows = d.Rows();
-  const int64_t inner = int64_t{mainSize} - (rows ? m.left() + m.right() : m.top() + m.bottom());
+  const int64_t inner =
+      int64_t{mainSize} - (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom());
   d.FillItems(inner, d.scratch);
   const tk::TRect area =
       rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
-  FlowParams p =
-      ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
+  const Gaps g = d.GapsOf(layout);
+  FlowParams p = ParamsFor(d.settings, area, g.control, g.row);
   p.measureOnly = true;
   const FlowResult r = LayOutFlow(p, d.scratch, &d.scratchBuffers);
-  const int cross = HintSize(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  const int cross = HintSize(
+      r.crossExtent + (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
   d.measured[d.measuredNext] = {mainSize, cross};
   d.measuredNext = (d.measuredNext + 1) % d.measured.size();
   d.measuredCount = std::min(d.measuredCount + 1, d.measured.size());
@@ -492,8 +648,8 @@ QSize FlowLayout::minimumSize() const {
   s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
             HintSize(int64_t{s.height()} + m.top() + m.bottom()));
   // Columns need their width at the present height; Qt has no width for height to ask.
-  if (!d_->Rows() && geometry().height() > 0) {
-    d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
+  if (!d_->Rows() && HeightOf(geometry()) > 0) {
+    d_->reportedColumnWidth = d_->MeasureCross(*this, HeightOf(geometry()));
     s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
   }
   d_->minimumSize = s;
@@ -508,8 +664,8 @@ QSize FlowLayout::sizeHint() const {
   const bool rows = d_->Rows();
   d_->FillItems(kUnbounded, d_->scratch);
   for (FlowItem& it : d_->scratch) it.grow = 0;
-  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
-                           effectiveControlGap(), effectiveRowGap());
+  const Private::Gaps g = d_->GapsOf(*this);
+  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded}, g.control, g.row);
   p.justify = fjStart;
   p.distribution = rdStart;
   p.layout = tlTop;
@@ -520,18 +676,20 @@ QSize FlowLayout::sizeHint() const {
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
   const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
-                            (rows ? m.left() + m.right() : m.top() + m.bottom()));
+                            (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
-  if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
+  if (!rows && HeightOf(geometry()) > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
   d_->sizeHint = s.expandedTo(minimumSize());
   return *d_->sizeHint;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const {
+  if (d_->expanding) return *d_->expanding;
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
     if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
+  d_->expanding = o;
   return o;
 }
 
@@ -539,40 +697,67 @@ void FlowLayout::invalidate() {
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
+  d_->expanding.reset();
   d_->measuredCount = d_->measuredNext = 0;
   d_->applied = false;
   d_->filled = false;
+  ++d_->changes;
   QLayout::invalidate();
 }
 
 // ---- placing
 
+namespace {
+// A callback of a placed item may change the layout (the pass starts again, a few times at
+// most, then leaves it to the layout request the change posted) or place it again (a few
+// levels deep at most).
+constexpr int kPlacingAttempts = 4;
+constexpr int kPlacingDepth = 8;
+}  // namespace
+
 void FlowLayout::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);
   Private& d = *d_;
-  const QWidget* parent = parentWidget();
+  if (d.placingDepth >= kPlacingDepth) {
+    QLayout::setGeometry(rect);
+    d.applied = false;
+    return;
+  }
+  ++d.placingDepth;
+  // Each attempt records the rectangle again: a nested call may have recorded its own.
+  for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
+    QLayout::setGeometry(rect);
+    if (d.Place(*this, rect)) break;
+  }
+  --d.placingDepth;
+}
+
+bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect) {
+  Private& d = *this;
+  const QWidget* parent = layout.parentWidget();
   const Qt::LayoutDirection direction =
       parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
-  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return;
+  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return true;
   d.EnsureHints();
 
-  const QRect area = contentsRect();
+  const Inner inner = InnerOf(rect, layout.contentsMargins());
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
-  const int64_t mainSize = rows ? area.width() : area.height();
+  const int64_t mainSize = rows ? inner.right - inner.left : inner.bottom - inner.top;
   const bool refill = !d.filled || d.filledMain != mainSize;
   if (refill) {
     d.FillItems(mainSize, d.items);
     d.filledMain = mainSize;
     d.filled = true;
   }
+  const Gaps g = d.GapsOf(layout);
   const FlowResult placed =
-      LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()),
-                 d.items, &d.buffers);
+      LayOutFlow(ParamsFor(d.settings, inner.Area(), g.control, g.row), d.items, &d.buffers);
+  const uint64_t pass = ++d.changes;
+  const TFlowStyle style = d.settings.style;
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
-  const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
+  const int64_t mirrorSum = inner.left + inner.right;
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared.
   size_t from = 0, to = d.entries.size();
@@ -588,13 +773,21 @@ void FlowLayout::setGeometry(const QRect& rect) {
       e.placed = false;
       continue;
     }
-    const int width = it.PlacedWidth(d.settings.style);
+    const int width = it.PlacedWidth(style);
     const QRect r = ItemRect(mirror ? mirrorSum - it.left - width : it.left, it.top, width,
-                             it.PlacedHeight(d.settings.style));
+                             it.PlacedHeight(style));
     if (e.placed && e.applied == r) continue;
-    e.item->setGeometry(r);
+    // Recorded first: the call may change the entries, and nothing of them is touched after.
     e.applied = r;
     e.placed = true;
+    e.item->setGeometry(r);
+    if (d.changes != pass) {
+      // What the items hold is unknown now: the next pass gives every one its place.
+      for (Entry& any : d.entries) any.placed = false;
+      d.applied = false;
+      d.appliedFromItems = false;
+      return false;
+    }
   }
   d.appliedFromItems = true;
   d.appliedMirror = mirror;
@@ -605,13 +798,17 @@ void FlowLayout::setGeometry(const QRect& rect) {
 
   // A column style's width depends on the height just given; when it changed, the hints
   // reported to the parent are stale and are asked again.
-  if (!rows && d.reportedColumnWidth != d.MeasureCross(*this, rect.height())) {
-    d.sizeHint.reset();
-    d.minimumSize.reset();
-    d.reportedColumnWidth = d.MeasureCross(*this, rect.height());
-    if (QWidget* w = parentWidget()) w->updateGeometry();
-    update();
+  if (!rows) {
+    const int width = d.MeasureCross(layout, HeightOf(rect));
+    if (d.reportedColumnWidth != width) {
+      d.sizeHint.reset();
+      d.minimumSize.reset();
+      d.reportedColumnWidth = width;
+      if (QWidget* w = layout.parentWidget()) w->updateGeometry();
+      layout.update();
+    }
   }
+  return true;
 }
 
 }  // namespace flow
