@@ -5,7 +5,10 @@
 #
 #   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
 #   fuzz/run.sh --seconds 600        the long run: ten minutes per target
-#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader|text_parser|component_reader
+#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader|text_parser|component_reader|flow_layout
+#
+# flow_layout (the Qt flow layout on Qt's offscreen platform) makes a window per input: its
+# bounded run takes a tenth of the inputs.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/fuzz"
@@ -13,6 +16,7 @@ runs=20000
 seconds=""
 build=1
 targets=(binary_reader text_parser component_reader)
+qt_targets=(flow_layout)
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -20,7 +24,9 @@ while [[ $# -gt 0 ]]; do
     --seconds) seconds="$2"; shift 2 ;;
     --build-dir) build_dir="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
-    --target) targets=("$2"); shift 2 ;;
+    --target)
+      if [[ $2 == flow_layout ]]; then targets=(); qt_targets=("$2"); else targets=("$2"); qt_targets=(); fi
+      shift 2 ;;
     -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
@@ -29,7 +35,8 @@ done
 if [[ $build == 1 ]]; then
   cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DFLOW_BUILD_FUZZ=ON -DFLOW_BUILD_TESTS=OFF -DFLOW_WITH_QT=OFF >/dev/null
-  cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" >/dev/null
+  all=("${targets[@]}" "${qt_targets[@]}")
+  cmake --build "$build_dir" --target "${all[@]/#/fuzz_}" >/dev/null
 fi
 
 # A bounded run uses a fixed seed so that the test suite gives the same verdict every time;
@@ -64,6 +71,35 @@ for target in "${targets[@]}"; do
     status=1
     echo "fuzz $target: FAILED" >&2
     grep -E 'ERROR|SUMMARY|round trip broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
+  fi
+done
+
+# The Qt flow layout: a run of operations per input, without a dictionary, on the offscreen
+# platform; Qt's own leaks at exit are those the sanitizer build suppresses.
+if [[ -n $seconds ]]; then
+  qt_bound=("${bound[@]}")
+else
+  qt_bound=(-runs="$(( (runs + 9) / 10 ))" -seed="${FUZZ_SEED:-1}")
+fi
+for target in "${qt_targets[@]}"; do
+  binary="$build_dir/fuzz/fuzz_$target"
+  if [[ ! -x $binary ]]; then
+    echo "run.sh: $binary is missing (build with -DFLOW_BUILD_FUZZ=ON, clang and Qt 6)" >&2
+    exit 2
+  fi
+  mkdir -p "$work/$target"
+  log="$work/$target.log"
+  if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" \
+      "$binary" "${qt_bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$artifacts/$target-" "$work/$target" "$source_dir/fuzz/corpus/$target" \
+      >"$log" 2>&1; then
+    runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
+    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
+    echo "fuzz $target: ok, ${runs_done:-?} inputs, ${coverage:-cov: ?}, $(find "$work/$target" -type f | wc -l) new corpus entries"
+  else
+    status=1
+    echo "fuzz $target: FAILED" >&2
+    grep -E 'ERROR|SUMMARY|invariant broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
   fi
 done
 exit $status

@@ -1,6 +1,7 @@
 #include "qtflow/flowlayout.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 #include <QtGlobal>
@@ -153,8 +154,8 @@ struct FlowLayout::Private {
   };
   // The effective gaps, asking a parent layout at most once.
   Gaps GapsOf(const FlowLayout& layout) const;
-  // One placing pass over rect; false when the layout was changed under it.
-  bool Place(FlowLayout& layout, const QRect& rect);
+  // One placing pass over rect; false when the layout was changed (or deleted) under it.
+  bool Place(FlowLayout& layout, const QRect& rect, const QPointer<FlowLayout>& alive);
 
   void EnsureHints() {
     if (hintsValid) return;
@@ -308,7 +309,8 @@ void FlowLayout::addLayout(QLayout* layout) {
     return;
   }
   if (!adoptLayout(layout)) return;
-  addItem(layout);
+  d_->Insert(d_->entries.size(), layout);
+  invalidate();
 }
 
 void FlowLayout::insertItem(int index, QLayoutItem* item) {
@@ -325,8 +327,8 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
           qPrintable(l->objectName()));
       return;
     }
-    if (l->parent() != nullptr && l->parent() != this) {
-      qWarning("flow::FlowLayout::insertItem: layout '%s' belongs to another parent",
+    if (l->parent() != nullptr && (l->parent() != this || indexOf(l) >= 0)) {
+      qWarning("flow::FlowLayout::insertItem: layout '%s' already has a parent",
                qPrintable(l->objectName()));
       return;
     }
@@ -722,16 +724,21 @@ void FlowLayout::setGeometry(const QRect& rect) {
     d.applied = false;
     return;
   }
+  // A callback may even delete this layout: then nothing of it is touched again.
+  const QPointer<FlowLayout> alive(this);
   ++d.placingDepth;
   // Each attempt records the rectangle again: a nested call may have recorded its own.
   for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
     QLayout::setGeometry(rect);
-    if (d.Place(*this, rect)) break;
+    const bool done = d.Place(*this, rect, alive);
+    if (alive.isNull()) return;
+    if (done) break;
   }
   --d.placingDepth;
 }
 
-bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect) {
+bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
+                                const QPointer<FlowLayout>& alive) {
   Private& d = *this;
   const QWidget* parent = layout.parentWidget();
   const Qt::LayoutDirection direction =
@@ -781,6 +788,7 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect) {
     e.applied = r;
     e.placed = true;
     e.item->setGeometry(r);
+    if (alive.isNull()) return false;
     if (d.changes != pass) {
       // What the items hold is unknown now: the next pass gives every one its place.
       for (Entry& any : d.entries) any.placed = false;
