@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
@@ -251,6 +252,103 @@ TEST_P(Reentrancy, TheLayoutSurvivesAndPlacesAgain) {
 INSTANTIATE_TEST_SUITE_P(Changes, Reentrancy, ::testing::ValuesIn(ReentrantCases()),
                          [](const auto& test) { return test.param.name; });
 
+// A nested flow deleted by the item it is placing, and a slot of flowChanged that adds an
+// item: the outer flow places what is left, and again what was added.
+TEST(HostileReentrancy, AFlowDeletedByItsItemOrChangedByASlot) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setSizeConstraint(QLayout::SetNoConstraint);
+  l->addWidget(FixedWidget());
+  QPointer<FlowLayout> nested = new FlowLayout;
+  l->addLayout(nested);
+  auto* hook = new ResizeHook;
+  hook->setMinimumSize(30, 20);
+  hook->setMaximumSize(300, 20);
+  nested->addWidget(hook);
+  nested->setStretch(0, 1);
+  l->setStretch(1, 1);
+  l->addWidget(FixedWidget());
+  window.resize(200, 100);
+  window.show();
+  Settle();
+
+  hook->onResize = [&] { delete nested.data(); };
+  window.resize(260, 120);
+  EXPECT_TRUE(nested.isNull());
+  EXPECT_EQ(l->count(), 2);
+  Settle();
+  ExpectSettled(*l, "nested flow deleted");
+  ExpectApart(*l, "nested flow deleted");
+
+  int added = 0;
+  QObject::connect(l, &FlowLayout::flowChanged, [&] {
+    if (added++ == 0) l->insertWidget(0, FixedWidget(40, 20));
+  });
+  window.resize(70, 120);  // the rows break elsewhere
+  EXPECT_EQ(l->count(), 3);
+  Settle();
+  ExpectSettled(*l, "item added by a slot");
+  ExpectApart(*l, "item added by a slot");
+}
+
+// ---- items Qt's layouts take but this one refuses, and replacing
+
+TEST(HostileItems, RefusesALayoutTwiceOrInsideItself) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  auto* nested = new FlowLayout;
+  l->addLayout(nested);
+  auto* deeper = new QHBoxLayout;
+  nested->addLayout(deeper);
+  QWidget other;
+  auto* otherLayout = new QHBoxLayout(&other);
+  WarningLog log;
+  l->addItem(nested);  // held already: deleted twice at the end
+  nested->addItem(l);  // its own parent
+  nested->insertItem(0, nested);
+  l->addItem(deeper);       // another layout's
+  l->addItem(otherLayout);  // another widget's
+  EXPECT_EQ(log.Count(), 5) << log.Messages().join('\n').toStdString();
+  EXPECT_EQ(l->count(), 1);
+  EXPECT_EQ(nested->count(), 1);
+  // Taken out, a layout may be added again.
+  QLayoutItem* taken = l->takeAt(0);
+  ASSERT_EQ(taken, nested);
+  l->addItem(nested);
+  EXPECT_EQ(l->count(), 1);
+}
+
+TEST(HostileItems, ReplaceWidgetKeepsTheRuleAndStretch) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  QWidget* a = FixedWidget();
+  QWidget* b = FixedWidget();
+  QWidget* c = FixedWidget();
+  for (QWidget* w : {a, b, c}) l->addWidget(w);
+  l->setWrapAfter(b, FlowLayout::WrapForce);
+  l->setStretchFactor(b, 3);
+  l->itemAt(1)->setAlignment(Qt::AlignBottom);
+  auto* to = FixedWidget();
+  std::unique_ptr<QLayoutItem> old(l->replaceWidget(b, to));
+  ASSERT_NE(old, nullptr);
+  EXPECT_EQ(l->indexOf(to), 1);
+  EXPECT_EQ(l->wrapAfter(1), FlowLayout::WrapForce);
+  EXPECT_EQ(l->stretch(1), 3);
+  EXPECT_EQ(l->itemAt(1)->alignment(), Qt::AlignBottom);
+  EXPECT_EQ(l->indexOf(b), -1);
+  // A widget of the same layout moves into the place: its own entry goes.
+  std::unique_ptr<QLayoutItem> second(l->replaceWidget(to, c));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(l->count(), 2);
+  EXPECT_EQ(l->indexOf(c), 1);
+  EXPECT_EQ(l->wrapAfter(c), FlowLayout::WrapForce);
+  // Its parent widget is refused.
+  WarningLog log;
+  EXPECT_EQ(l->replaceWidget(a, &window), nullptr);
+  EXPECT_TRUE(log.Contains("parent widget"));
+  EXPECT_EQ(l->indexOf(a), 0);
+}
+
 // ---- margins beyond any size
 
 struct MarginCase {
@@ -373,6 +471,25 @@ TEST(HostileFlowWidget, ChildrenStayOutOfAnotherKindOfLayout) {
   box.setMaxPerRow(3);
   EXPECT_TRUE(log.Contains("has no FlowLayout"));
   EXPECT_EQ(box.maxPerRow(), 0);
+}
+
+// A child put in a nested layout by hand before the container adopts it stays there.
+TEST(HostileFlowWidget, AChildPlacedInANestedLayoutStaysThere) {
+  FlowWidget box;
+  auto* row = new QHBoxLayout;
+  box.flowLayout()->addLayout(row);
+  auto* inner = new QHBoxLayout;
+  row->addLayout(inner);
+  auto* button = new QPushButton("in the row", &box);
+  auto* deep = new QPushButton("deeper", &box);
+  row->addWidget(button);
+  inner->addWidget(deep);
+  auto* loose = new QPushButton("loose", &box);
+  Settle();
+  EXPECT_EQ(row->indexOf(button), 1);
+  EXPECT_EQ(inner->indexOf(deep), 0);
+  EXPECT_EQ(box.flowLayout()->indexOf(button), -1);
+  EXPECT_EQ(box.flowLayout()->indexOf(loose), 1);
 }
 
 // A flow layout counting how often its items are looked at.
