@@ -413,9 +413,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CheckAll(run);
         break;
       }
-      case 11:
+      case 11:  // halved, so that the rectangle's far corner is an int
         run.AnyFlow(in)->setGeometry(
-            QRect(in.Value(), in.Value(), in.Value() & 0xffff, in.Value() & 0xffff));
+            QRect(in.Value() / 2, in.Value() / 2, in.Value() & 0xffff, in.Value() & 0xffff));
         break;
       case 12:
         run.window->resize(in.Byte() * 3 + 1, in.Byte() * 3 + 1);
