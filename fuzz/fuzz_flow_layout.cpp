@@ -144,6 +144,15 @@ struct Run {
   }
 };
 
+// An item taken out of a layout: a layout goes with its items, a widget's item alone.
+void DeleteTaken(QLayoutItem* item) {
+  if (item == nullptr) return;
+  if (QLayout* l = item->layout())
+    delete l;
+  else
+    delete item;
+}
+
 // One of the changes a widget may make while the layout places it.
 void ReentrantChange(Run& run, Bytes& in, uint8_t action, Widget* self) {
   switch (action % 6) {
@@ -154,12 +163,7 @@ void ReentrantChange(Run& run, Bytes& in, uint8_t action, Widget* self) {
       if (Widget* w = in.Pick(run.widgets); w != nullptr && w != self) delete w;
       break;
     case 2:
-      if (QLayoutItem* item = run.AnyLayout(in)->takeAt(0)) {
-        if (QLayout* l = item->layout())
-          delete l;
-        else
-          delete item;
-      }
+      DeleteTaken(run.AnyLayout(in)->takeAt(0));
       break;
     case 3:
       run.AnyFlow(in)->setGeometry(QRect(0, 0, in.Byte() * 3, in.Byte() * 3));
@@ -370,12 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Widget* w = in.Pick(run.widgets)) Run::AddTo(run.AnyLayout(in), w, in.Byte() % 12 - 2);
         break;
       case 4:
-        if (QLayoutItem* item = run.AnyLayout(in)->takeAt(in.Byte() % 12 - 2)) {
-          if (QLayout* l = item->layout())
-            delete l;
-          else
-            delete item;
-        }
+        DeleteTaken(run.AnyLayout(in)->takeAt(in.Byte() % 12 - 2));
         break;
       case 5:
         if (Widget* w = in.Pick(run.widgets)) w->hide();

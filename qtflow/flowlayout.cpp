@@ -292,6 +292,22 @@ bool CanHold(const QLayout& layout, const QWidget* widget, const char* call) {
   return true;
 }
 
+// A layout the flow can hold: not the flow nor one containing it (it would hold itself), and
+// nobody's child but the flow's own when adopted is allowed (else it would be deleted twice).
+bool CanHoldLayout(const QLayout& flow, const QLayout& layout, bool adopted, const char* call) {
+  if (Within(&flow, &layout)) {
+    qWarning("flow::FlowLayout::%s: cannot add layout '%s' to itself or to a layout it contains",
+             call, qPrintable(layout.objectName()));
+    return false;
+  }
+  if (layout.parent() != nullptr && !adopted) {
+    qWarning("flow::FlowLayout::%s: layout '%s' already has a parent", call,
+             qPrintable(layout.objectName()));
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) const {
@@ -335,19 +351,7 @@ void FlowLayout::addLayout(QLayout* layout) {
     qWarning("flow::FlowLayout::addLayout: the layout is null");
     return;
   }
-  if (Within(this, layout)) {
-    qWarning(
-        "flow::FlowLayout::addLayout: cannot add layout '%s' to itself or to a layout it "
-        "contains",
-        qPrintable(layout->objectName()));
-    return;
-  }
-  if (layout->parent() != nullptr) {
-    qWarning("flow::FlowLayout::addLayout: layout '%s' already has a parent",
-             qPrintable(layout->objectName()));
-    return;
-  }
-  if (!adoptLayout(layout)) return;
+  if (!CanHoldLayout(*this, *layout, false, "addLayout") || !adoptLayout(layout)) return;
   d_->Insert(d_->entries.size(), layout);
   invalidate();
 }
@@ -357,21 +361,11 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
     qWarning("flow::FlowLayout::insertItem: the item is null");
     return;
   }
-  // A layout held twice would be deleted twice; one holding this layout would hold itself.
-  if (QLayout* l = item->layout()) {
-    if (Within(this, l)) {
-      qWarning(
-          "flow::FlowLayout::insertItem: cannot add layout '%s' to itself or to a layout "
-          "it contains",
-          qPrintable(l->objectName()));
-      return;
-    }
-    if (l->parent() != nullptr && (l->parent() != this || indexOf(l) >= 0)) {
-      qWarning("flow::FlowLayout::insertItem: layout '%s' already has a parent",
-               qPrintable(l->objectName()));
-      return;
-    }
-  }
+  // A layout adopted by addLayout comes here as this one's child, once.
+  if (QLayout* l = item->layout();
+      l != nullptr &&
+      !CanHoldLayout(*this, *l, l->parent() == this && indexOf(l) < 0, "insertItem"))
+    return;
   const int n = count();
   if (index < 0 || index > n) index = n;
   d_->Insert(static_cast<size_t>(index), item);

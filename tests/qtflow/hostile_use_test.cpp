@@ -22,19 +22,10 @@
 #include "qtflow/flowwidget.h"
 #include "tests/qtflow/qt_messages.h"
 #include "tests/qtflow/qt_print.h"
+#include "tests/qtflow/qt_widgets.h"
 
 namespace flow {
 namespace {
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-QWidget* FixedWidget(int width = 30, int height = 20) {
-  auto* w = new QWidget;
-  w->setFixedSize(width, height);
-  return w;
-}
 
 // The places of a layout's widgets do not change when it is laid out afresh.
 void ExpectSettled(FlowLayout& l, const std::string& what) {

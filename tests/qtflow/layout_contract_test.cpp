@@ -20,19 +20,10 @@
 #include "qtflow/flowlayout.h"
 #include "tests/qtflow/qt_messages.h"
 #include "tests/qtflow/qt_print.h"
+#include "tests/qtflow/qt_widgets.h"
 
 namespace flow {
 namespace {
-
-void Settle() {
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-}
-
-QWidget* FixedWidget(int width = 30, int height = 20) {
-  auto* w = new QWidget;
-  w->setFixedSize(width, height);
-  return w;
-}
 
 // A layout of the type under test that counts its placings.
 template <class L>
