@@ -153,8 +153,20 @@ void DeleteTaken(QLayoutItem* item) {
     delete item;
 }
 
+// Whether a box holds the widget, at any depth: Qt's boxes do not survive a layout changed
+// while they place, so a widget in one makes no change.
+bool InABox(const Run& run, const QWidget* w) {
+  for (const QPointer<QLayout>& p : run.layouts) {
+    if (p.isNull() || p->indexOf(w) < 0) continue;
+    for (const QObject* o = p.data(); o != nullptr; o = o->parent())
+      if (qobject_cast<const QBoxLayout*>(o) != nullptr) return true;
+  }
+  return false;
+}
+
 // One of the changes a widget may make while the layout places it.
 void ReentrantChange(Run& run, Bytes& in, uint8_t action, Widget* self) {
+  if (InABox(run, self)) return;
   switch (action % 6) {
     case 0:
       for (int i = action / 6 % 8 + 1; i > 0; --i) run.AnyFlow(in)->addWidget(run.NewWidget(in));
