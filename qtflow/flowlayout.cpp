@@ -163,9 +163,12 @@ struct FlowLayout::Private {
     // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
     h.empty = item->isEmpty() && item->spacerItem() == nullptr;
     if (h.empty) return;
-    h.min = item->minimumSize();
-    h.max = item->maximumSize().expandedTo(h.min);
-    h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
+    // Within 0..QWIDGETSIZE_MAX: an item may report anything (a QBoxLayout whose spacing is
+    // huge overflows into negative sizes).
+    const auto sane = [](QSize s) { return QSize(HintSize(s.width()), HintSize(s.height())); };
+    h.min = sane(item->minimumSize());
+    h.max = sane(item->maximumSize()).expandedTo(h.min);
+    h.size = sane(item->sizeHint()).boundedTo(h.max).expandedTo(h.min);
     h.heightForWidth = item->hasHeightForWidth();
   }
 

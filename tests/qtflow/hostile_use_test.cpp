@@ -340,6 +340,33 @@ TEST(HostileItems, ReplaceWidgetKeepsTheRuleAndStretch) {
   EXPECT_EQ(l->indexOf(a), 0);
 }
 
+// An item reporting sizes no widget has, as a QHBoxLayout does whose huge spacing overflows.
+class AbsurdItem : public QSpacerItem {
+ public:
+  AbsurdItem() : QSpacerItem(0, 0) {}
+  QSize sizeHint() const override { return {-196082971, 11}; }
+  QSize minimumSize() const override { return {-5, INT_MIN}; }
+  QSize maximumSize() const override { return {-1, INT_MAX}; }
+  bool isEmpty() const override { return false; }
+};
+
+TEST(HostileItems, SizesOutOfRangeAreTakenWithinIt) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(4);
+  l->addWidget(FixedWidget());
+  auto* absurd = new AbsurdItem;
+  l->addItem(absurd);
+  l->addWidget(FixedWidget());
+  const QSize hint = l->sizeHint();
+  EXPECT_TRUE(hint.width() >= 0 && hint.width() <= QWIDGETSIZE_MAX);
+  EXPECT_TRUE(hint.height() >= 0 && hint.height() <= QWIDGETSIZE_MAX);
+  l->setGeometry(QRect(0, 0, 200, 100));
+  EXPECT_EQ(absurd->geometry(), QRect(34, 0, 0, 11));
+  EXPECT_EQ(l->itemAt(2)->geometry(), QRect(38, 0, 30, 20));
+}
+
 // ---- margins beyond any size
 
 struct MarginCase {
