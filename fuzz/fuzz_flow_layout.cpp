@@ -408,15 +408,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 10: {  // a placing, then the invariants of every flow placed fresh
         FlowLayout* root = run.Root();
         if (root == nullptr) break;
-        root->invalidate();
-        root->activate();
         const int w = in.Byte() % 2 == 0 ? run.window->width() : in.Byte() * 3;
         const QRect rect(2000 + in.Byte(), 2000 + in.Byte(), w, in.Byte() * 2);
         // A layout changed under its placing tries again a few times, then leaves the rest to
-        // the layout request the change posted: placed again until no action runs, it holds.
+        // the layout request the change posted; a nested layout changed is asked afresh only
+        // once the top one is activated (as in Qt). So: activated and placed again until no
+        // action runs, it holds.
         QPointer<FlowLayout> placing(root);
         for (int i = 0; i < 50 && !placing.isNull(); ++i) {
           const int fired = Widget::fired;
+          placing->invalidate();
+          placing->activate();
+          if (placing.isNull()) break;
           placing->setGeometry(rect);
           if (Widget::fired == fired) break;
         }
