@@ -6,7 +6,10 @@
 #   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
 #   fuzz/run.sh --seconds 600        the long run: ten minutes per target
 #   fuzz/run.sh --runs N --build-dir DIR --no-build --target NAME   (NAME: binary_reader,
-#                                    text_parser, component_reader, component_writer)
+#                                    text_parser, component_reader, component_writer, flow_layout)
+#
+# flow_layout (the Qt flow layout on Qt's offscreen platform) makes a window per input: its
+# bounded run takes a tenth of the inputs.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/fuzz"
@@ -18,7 +21,9 @@ targets=(binary_reader text_parser component_reader)
 # Each input builds, writes and reads a whole form (some 5 ms): its bounded run takes a tenth of
 # the inputs.
 targets+=(component_writer)
-declare -A runs_divisor=([component_writer]=10)
+# flow_layout: byte-coded operations on a Qt FlowLayout in a window, on the offscreen platform.
+targets+=(flow_layout)
+declare -A runs_divisor=([component_writer]=10 [flow_layout]=10)
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -27,7 +32,7 @@ while [[ $# -gt 0 ]]; do
     --build-dir) build_dir="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
     --target) targets=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -66,7 +71,9 @@ for target in "${targets[@]}"; do
   dict=()
   [[ -f $source_dir/fuzz/$target.dict ]] && dict=(-dict="$source_dir/fuzz/$target.dict")
   read -r -a bound <<<"$(bound_for "$target")"
-  if "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Qt's own leaks at exit are those the sanitizer build suppresses.
+  if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" \
+      "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       "${dict[@]}" -artifact_prefix="$artifacts/$target-" \
       "$work/$target" "$source_dir/fuzz/corpus/$target" >"$log" 2>&1; then
     runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
@@ -75,7 +82,7 @@ for target in "${targets[@]}"; do
   else
     status=1
     echo "fuzz $target: FAILED" >&2
-    grep -E 'ERROR|SUMMARY|round trip broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
+    grep -E 'ERROR|SUMMARY|round trip broken|invariant broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
   fi
 done
 exit $status
