@@ -132,6 +132,11 @@ void TWinControl::Realign() {
 
 void TWinControl::ChildRealigned(TWinControl*) {}
 
+void TWinControl::DesigningChanged() {
+  TControl::DesigningChanged();
+  RequestRelayout();
+}
+
 TControl* TWinControl::FirstControlIn(const TRect& rect) const {
   for (TControl* c : controls_)
     if (TControl* found = ShownControlIn(c, rect, IsDesigning())) return found;

@@ -87,6 +87,8 @@ class TWinControl : public TControl {
   // changed. Called after each of the child's passes, also those inside this container's own
   // pass (where a request is answered by that pass).
   virtual void ChildRealigned(TWinControl* child);
+  // Hidden children are laid out while designing: the children are laid out again.
+  void DesigningChanged() override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
   // The preferred size when the shown children reach at most reach (the largest of their far
   // edges): large enough for them, plus the frame's far sides.
