@@ -79,6 +79,13 @@ struct FlowLayout::Private {
   FlowEngine engine, measurer;
   int64_t filledMain = 0, measurerMain = 0;
   bool filled = false, measurerFilled = false;
+  // Since the last fill the layout was invalidated: any item may have changed, so each is read
+  // again and the engine told of those that did (entries added or taken were told as they
+  // came and went), and the pass continues from the first.
+  bool stale = false;
+  // The entries the last refresh found changed: given their rectangles again, as a changed
+  // size need not move them.
+  size_t changedBegin = 0, changedEnd = 0;
   // Filled items depend on the main size: some has a height for its width, or the largest
   // hint along the main axis (widest) is clamped by a narrower main size.
   bool anyHeightForWidth = false;
@@ -174,6 +181,26 @@ struct FlowLayout::Private {
     e.setHeightFor([this](size_t i, int32_t width) { return HeightFor(i, width); });
   }
 
+  // The placing engine's items read again at the main size they were filled for; only those
+  // that differ are set, so the engine continues its last pass from the first of them.
+  void Refresh() {
+    if (!filled || !stale) return;
+    stale = false;
+    EnsureHints();
+    changedBegin = entries.size(), changedEnd = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      FlowItem it = ItemFor(i, filledMain);
+      const FlowItem was = engine.item(i);
+      if (it.width == was.width && it.height == was.height && it.kind == was.kind &&
+          it.wrapAfter == was.wrapAfter && it.grow == was.grow && it.maxMain == was.maxMain)
+        continue;
+      it.left = was.left, it.top = was.top;
+      engine.set(i, it);
+      changedBegin = std::min(changedBegin, i);
+      changedEnd = i + 1;
+    }
+  }
+
   int MeasureCross(const FlowLayout& layout, int mainSize);
 
   // The last few answers for main sizes whose items had to be filled apart (items with a height
@@ -252,8 +279,12 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   }
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
-  if (item->layout() != nullptr) ++d_->nestedLayouts;
+  Private& d = *d_;
+  const auto at = static_cast<size_t>(index);
+  d.entries.insert(d.entries.begin() + index, Entry{item, waAuto, 0, {}, false});
+  // The engine makes an empty item there; the refresh reads what it is.
+  if (d.filled) d.engine.inserted(at, 1);
+  if (item->layout() != nullptr) ++d.nestedLayouts;
   invalidate();
 }
 
@@ -277,9 +308,12 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
-  QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
-  d_->entries.erase(d_->entries.begin() + index);
-  if (item->layout() != nullptr) --d_->nestedLayouts;
+  Private& d = *d_;
+  const auto at = static_cast<size_t>(index);
+  QLayoutItem* item = d.entries[at].item;
+  d.entries.erase(d.entries.begin() + index);
+  if (d.filled) d.engine.removed(at, 1);
+  if (item->layout() != nullptr) --d.nestedLayouts;
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
@@ -501,6 +535,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   // The placing engine's items serve any main size they do not depend on; others are filled
   // for the size asked in the measurer.
   FlowEngine* e = &d.engine;
+  d.Refresh();
   const bool independent = !d.anyHeightForWidth && d.widest <= inner;
   if (!d.filled || !independent || d.widest > d.filledMain) {
     for (size_t i = 0; i < d.answerCount; ++i)
@@ -592,11 +627,15 @@ Qt::Orientations FlowLayout::expandingDirections() const {
 }
 
 void FlowLayout::invalidate() {
+  // Anything may have changed (a style, a hint, a widget shown): every item is read again,
+  // but the engine keeps its items and rows, so that the next pass continues from the first
+  // that changed.
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
   d_->applied = false;
-  d_->filled = d_->measurerFilled = false;
+  d_->stale = d_->filled;
+  d_->measurerFilled = false;
   d_->answerCount = d_->answerNext = 0;
   QLayout::invalidate();
 }
@@ -617,10 +656,14 @@ void FlowLayout::setGeometry(const QRect& rect) {
   // Items keep their sizes while the main size does, unless invalidated.
   const int64_t mainSize = rows ? area.width() : area.height();
   const bool refill = !d.filled || d.filledMain != mainSize;
+  d.changedBegin = d.changedEnd = 0;
   if (refill) {
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
+    d.stale = false;
+  } else {
+    d.Refresh();
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
@@ -639,6 +682,10 @@ void FlowLayout::setGeometry(const QRect& rect) {
   if (sameAsApplied) {
     from = placed.movedBegin;
     to = placed.movedEnd;
+    if (d.changedBegin < d.changedEnd) {
+      from = from < to ? std::min(from, d.changedBegin) : d.changedBegin;
+      to = std::max(to, d.changedEnd);
+    }
   }
   const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
