@@ -18,7 +18,7 @@ namespace flow {
 // The Qt enumerations list the pass's values in the pass's order.
 static_assert(FlowLayout::BottomTopRightLeft == static_cast<int>(fsBottomTopRightLeft));
 static_assert(FlowLayout::WrapForbid == static_cast<int>(waForbid));
-static_assert(FlowLayout::RowBottom == static_cast<int>(tlBottom));
+static_assert(FlowLayout::RowBottom == static_cast<int>(raEnd));
 static_assert(FlowLayout::JustifySpaceEvenly == static_cast<int>(fjSpaceEvenly));
 static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
@@ -417,7 +417,7 @@ void FlowLayout::setRowAlignment(RowAlignment alignment) {
              static_cast<int>(alignment));
     return;
   }
-  d_->settings.layout = static_cast<TTextLayout>(alignment);
+  d_->settings.layout = static_cast<TRowAlign>(alignment);
   invalidate();
 }
 
@@ -603,7 +603,7 @@ QSize FlowLayout::sizeHint() const {
                            effectiveControlGap(), effectiveRowGap());
   p.justify = fjStart;
   p.distribution = rdStart;
-  p.layout = tlTop;
+  p.layout = raStart;
   LayOutFlow(p, items, &buffers);
   int64_t widest = 0;
   for (const FlowRow& r : buffers.rows)
