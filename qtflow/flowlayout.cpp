@@ -83,9 +83,13 @@ struct FlowLayout::Private {
   // again and the engine told of those that did (entries added or taken were told as they
   // came and went), and the pass continues from the first.
   bool stale = false;
-  // The entries the last refresh found changed: given their rectangles again, as a changed
-  // size need not move them.
+  // The entries refreshes found changed since the last setGeometry (a measure may refresh
+  // before it): given their rectangles again, as a changed size need not move them.
   size_t changedBegin = 0, changedEnd = 0;
+  void NoteChanged(size_t lo, size_t hi) {
+    changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
+    changedEnd = std::max(changedEnd, hi);
+  }
   // Filled items depend on the main size: some has a height for its width, or the largest
   // hint along the main axis (widest) is clamped by a narrower main size.
   bool anyHeightForWidth = false;
@@ -187,7 +191,6 @@ struct FlowLayout::Private {
     if (!filled || !stale) return;
     stale = false;
     EnsureHints();
-    changedBegin = entries.size(), changedEnd = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
       FlowItem it = ItemFor(i, filledMain);
       const FlowItem was = engine.item(i);
@@ -196,8 +199,7 @@ struct FlowLayout::Private {
         continue;
       it.left = was.left, it.top = was.top;
       engine.set(i, it);
-      changedBegin = std::min(changedBegin, i);
-      changedEnd = i + 1;
+      NoteChanged(i, i + 1);
     }
   }
 
@@ -284,6 +286,8 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   d.entries.insert(d.entries.begin() + index, Entry{item, waAuto, 0, {}, false});
   // The engine makes an empty item there; the refresh reads what it is.
   if (d.filled) d.engine.inserted(at, 1);
+  // Entries noted changed moved up: the next setGeometry looks at all.
+  if (d.changedBegin < d.changedEnd) d.NoteChanged(0, d.entries.size());
   if (item->layout() != nullptr) ++d.nestedLayouts;
   invalidate();
 }
@@ -313,6 +317,7 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   QLayoutItem* item = d.entries[at].item;
   d.entries.erase(d.entries.begin() + index);
   if (d.filled) d.engine.removed(at, 1);
+  if (d.changedBegin < d.changedEnd) d.NoteChanged(0, d.entries.size());
   if (item->layout() != nullptr) --d.nestedLayouts;
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
@@ -656,7 +661,6 @@ void FlowLayout::setGeometry(const QRect& rect) {
   // Items keep their sizes while the main size does, unless invalidated.
   const int64_t mainSize = rows ? area.width() : area.height();
   const bool refill = !d.filled || d.filledMain != mainSize;
-  d.changedBegin = d.changedEnd = 0;
   if (refill) {
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
@@ -684,9 +688,10 @@ void FlowLayout::setGeometry(const QRect& rect) {
     to = placed.movedEnd;
     if (d.changedBegin < d.changedEnd) {
       from = from < to ? std::min(from, d.changedBegin) : d.changedBegin;
-      to = std::max(to, d.changedEnd);
+      to = std::min(std::max(to, d.changedEnd), d.entries.size());
     }
   }
+  d.changedBegin = d.changedEnd = 0;
   const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
     if (d.engine.kind(i) != ItemKind::kPlaced) {

@@ -129,6 +129,12 @@ class EditedFlow {
         log << "rect " << rect_.width() << "x" << rect_.height();
         break;
     }
+    // Qt asks a layout's measures before it places it, and they read the items first.
+    if (Pick(0, 2) == 0) {
+      if (style_ < 4) layout_.heightForWidth(rect_.width());
+      layout_.sizeHint();
+      log << " (measured)";
+    }
     layout_.setGeometry(rect_);
     return log.str();
   }
