@@ -9,6 +9,9 @@
 namespace flow {
 
 using run::Extent;
+using run::KindOf;
+using run::PackFlags;
+using run::RuleOf;
 
 namespace {
 
@@ -175,6 +178,10 @@ FlowItem FlowEngine::item(size_t i) const {
     it.grownMain = growth_[i].grownMain;
   }
   return it;
+}
+
+ItemKind FlowEngine::kind(size_t i) const {
+  return KindOf(flags_[i]);
 }
 
 TWrapAfter FlowEngine::wrapAfter(size_t i) const {
@@ -421,6 +428,20 @@ int64_t FlowEngine::measure(const FlowParams& params) {
 }
 
 // ---- results
+
+int32_t FlowEngine::placedWidth(size_t i) const {
+  if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
+      IsRowStyle(params_.style))
+    return growth_[i].grownMain;
+  return sizes_[i].width;
+}
+
+int32_t FlowEngine::placedHeight(size_t i) const {
+  if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
+      !IsRowStyle(params_.style))
+    return growth_[i].grownMain;
+  return sizes_[i].height;
+}
 
 tk::TRect FlowEngine::rect(size_t i) const {
   const tk::TPoint p = places_[i];

@@ -59,7 +59,7 @@ class FlowEngine {
   void setSpacing(size_t i, const ItemSpacing& spacing);
   // The item as a pass sees it, with its last place and grown size.
   FlowItem item(size_t i) const;
-  ItemKind kind(size_t i) const { return KindOf(flags_[i]); }
+  ItemKind kind(size_t i) const;
   TWrapAfter wrapAfter(size_t i) const;
 
   // ---- change notices (the setters above send their own)
@@ -101,12 +101,8 @@ class FlowEngine {
   // ---- results of the last pass
   tk::TPoint position(size_t i) const { return places_[i]; }
   // The size of the item's own box after growing in the last pass's style.
-  int32_t placedWidth(size_t i) const {
-    return grownOnMain(i) && IsRowStyle(params_.style) ? growth_[i].grownMain : sizes_[i].width;
-  }
-  int32_t placedHeight(size_t i) const {
-    return grownOnMain(i) && !IsRowStyle(params_.style) ? growth_[i].grownMain : sizes_[i].height;
-  }
+  int32_t placedWidth(size_t i) const;
+  int32_t placedHeight(size_t i) const;
   tk::TRect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
@@ -130,9 +126,6 @@ class FlowEngine {
     int32_t maxMain = INT32_MAX, grownMain = 0;
   };
   bool rowsValid() const { return valid_; }
-  bool grownOnMain(size_t i) const {
-    return !growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced;
-  }
   bool narrowItems() const { return notAuto_ == 0 && spaced_ == 0 && growing_ == 0; }
   void mark(size_t lo, size_t hi);
   void forget(size_t i, size_t n);  // counts of the items [i, i + n) leave

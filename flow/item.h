@@ -28,17 +28,6 @@ enum class ItemKind : uint8_t {
   kPlaced,  // a control that is placed
 };
 
-// The kind and rule of an item in one byte, as the engine keeps them.
-constexpr uint8_t PackFlags(ItemKind kind, TWrapAfter rule) {
-  return static_cast<uint8_t>(static_cast<unsigned>(kind) | static_cast<unsigned>(rule) << 2);
-}
-constexpr ItemKind KindOf(uint8_t flags) {
-  return static_cast<ItemKind>(flags & 3);
-}
-constexpr TWrapAfter RuleOf(uint8_t flags) {
-  return static_cast<TWrapAfter>(flags >> 2 & 3);
-}
-
 // An item's width and height, as the engine keeps them.
 struct ItemExtent {
   int32_t width = 0, height = 0;

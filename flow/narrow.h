@@ -17,6 +17,17 @@ namespace flow::run {
 // An item's size in the side record: its own box is its outer box (no spacing).
 using Extent = ItemExtent;
 
+// The kind and rule of an item in one byte.
+constexpr uint8_t PackFlags(ItemKind kind, TWrapAfter rule) {
+  return static_cast<uint8_t>(static_cast<unsigned>(kind) | static_cast<unsigned>(rule) << 2);
+}
+constexpr ItemKind KindOf(uint8_t flags) {
+  return static_cast<ItemKind>(flags & 3);
+}
+constexpr TWrapAfter RuleOf(uint8_t flags) {
+  return static_cast<TWrapAfter>(flags >> 2 & 3);
+}
+
 struct NarrowItems {
   std::span<const Extent> sizes;
   std::span<const uint8_t> flags;

@@ -173,11 +173,10 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
 
 void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
   tk::TCustomPanel::ChildChanged(child);
-  // A pass checks the controls it moves itself (PlaceChild tells nothing of them). One child
-  // changed since a pass whose placements stand is read again alone, and the next pass
-  // continues the last. A child no entry names takes no part in a pass (it is read when an
-  // entry comes to name it).
-  if (!controlList_->Lists(child)) return;
+  // A pass checks the controls it moves itself. One child changed since a pass whose
+  // placements stand is read again alone, and the next pass continues the last.
+  // A child no entry names takes no part in a pass (it is read when an entry comes to name it).
+  if (child == moving_ || !controlList_->Lists(child)) return;
   if (itemsValid_ && lastPassHolds_ && (changedChild_ == nullptr || changedChild_ == child))
     changedChild_ = child;
   else
@@ -452,7 +451,9 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       if (itemsValid_ && at == place && !sized) continue;
       tk::TControl* c = passControls_[i];
       const int32_t w = engine_.placedWidth(i), h = engine_.placedHeight(i);
-      PlaceChild(*c, place.x, place.y, w, h);
+      moving_ = c;
+      c->SetBounds(place.x, place.y, w, h);
+      moving_ = nullptr;
       at = place;
       if (sized) NoteGrownSize(c, i, w, h);
       if (c->Left() != place.x || c->Top() != place.y || c->Width() != w || c->Height() != h)
@@ -461,6 +462,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     }
     lastPassHolds_ = itemsValid_;
   } catch (...) {
+    moving_ = nullptr;
     itemsValid_ = false;
     engine_.allChanged();
     throw;

@@ -1,9 +1,6 @@
 // Controls and containers: bounds, parents, the re-layout bracket, alignment and the panel frame.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/panel.h"
 #include "toolkit/core/exceptions.h"
@@ -39,42 +36,6 @@ TEST(Control, SetBoundsWithTheSameBoundsDoesNothing) {
   EXPECT_EQ(parent->passes, passes + 1);
   child->SetBounds(0, 0, -4, -1);
   EXPECT_EQ(child->BoundsRect(), (tk::TRect{0, 0, 0, 0})) << "negative sizes become 0";
-}
-
-// A container placing a child itself is not told of that child's change; a change the child
-// makes to another child meanwhile, and any change outside, is told.
-TEST(Control, PlaceChildTellsTheContainerOnlyOfOtherChanges) {
-  struct Watching : tk::TWinControl {
-    using TWinControl::PlaceChild;
-    using TWinControl::TWinControl;
-    void ChildChanged(tk::TControl* child) override { told.push_back(child->Name()); }
-    std::vector<std::string> told;
-  };
-  struct Pushing : tk::TButton {
-    using TButton::TButton;
-    tk::TControl* other = nullptr;
-    void SetBounds(int32_t l, int32_t t, int32_t w, int32_t h) override {
-      TButton::SetBounds(l, t, w, h);
-      if (other != nullptr) other->SetLeft(other->Left() + 1);
-    }
-  };
-  tk::TComponent root(nullptr);
-  auto* box = new Watching(&root);
-  auto* a = new Pushing(&root);
-  a->SetName("A");
-  a->SetParent(box);
-  auto* b = new tk::TButton(&root);
-  b->SetName("B");
-  b->SetParent(box);
-  box->told.clear();
-  box->PlaceChild(*b, 3, 4, 50, 20);
-  EXPECT_EQ(b->BoundsRect(), (tk::TRect{3, 4, 53, 24}));
-  EXPECT_TRUE(box->told.empty());
-  a->other = b;
-  box->PlaceChild(*a, 10, 0, 30, 20);
-  EXPECT_EQ(box->told, (std::vector<std::string>{"B"}));
-  b->SetTop(9);
-  EXPECT_EQ(box->told, (std::vector<std::string>{"B", "B"}));
 }
 
 TEST(Control, ParentChangesReachBothContainers) {

@@ -81,17 +81,14 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  const int32_t oldLeft = left_, oldTop = top_, oldWidth = width_, oldHeight = height_;
+  const TRect old = BoundsRect();
+  const int32_t oldWidth = width_, oldHeight = height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   TellParentChanged();
-  if (peer_) {
-    const TRect old{oldLeft, oldTop, Saturate32(int64_t{oldLeft} + oldWidth),
-                    Saturate32(int64_t{oldTop} + oldHeight)};
-    PlaceNatively(old);
-  }
+  if (peer_) PlaceNatively(old);
   BoundsChanged(oldWidth, oldHeight);
 }
 
@@ -158,7 +155,7 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::TellParentChanged() {
-  if (parent_ != nullptr && parent_->placing_ != this) parent_->ChildChanged(this);
+  if (parent_ != nullptr) parent_->ChildChanged(this);
 }
 
 void TControl::RequestParentRelayout() {

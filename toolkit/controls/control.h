@@ -144,17 +144,15 @@ class TControl : public TComponent {
   void ReleasePeer();
   // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
   void TellParentChanged();
-  // What SetBounds reads and writes, side by side: a pass that moves many scattered controls
-  // fetches one line of each beside its first.
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  TWinControl* parent_ = nullptr;
-  std::unique_ptr<ControlPeer> peer_;
   bool visible_ = true;
   bool enabled_ = true;
   TAlign align_ = alNone;
   TAnchors anchors_ = kDefaultAnchors;
   TControlBorderSpacing borderSpacing_;
   std::string caption_;
+  TWinControl* parent_ = nullptr;
+  std::unique_ptr<ControlPeer> peer_;
   int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
 };
 

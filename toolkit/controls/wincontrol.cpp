@@ -93,17 +93,6 @@ void TWinControl::RenumberTabList(size_t first) {
   for (size_t i = first; i < tabList_.size(); ++i) tabList_[i]->tabIndex_ = static_cast<int>(i);
 }
 
-void TWinControl::PlaceChild(TControl& child, int32_t left, int32_t top, int32_t width,
-                             int32_t height) {
-  struct Placing {
-    const TControl*& slot;
-    const TControl* was;
-    ~Placing() { slot = was; }
-  } placing{placing_, placing_};
-  placing_ = &child;
-  child.SetBounds(left, top, width, height);
-}
-
 void TWinControl::ControlChange(TControl*, bool) {}
 
 void TWinControl::ChildChanged(TControl*) {}
@@ -222,8 +211,7 @@ void TWinControl::SizeToReach(const TFarEdges& reach, int32_t& width, int32_t& h
 }
 
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
-  // A move alone (the common case of a pass that moves many controls) changes no size.
-  if (Width() != oldWidth || Height() != oldHeight) FollowSizeChange(oldWidth, oldHeight);
+  FollowSizeChange(oldWidth, oldHeight);
   // The children's native windows sit in this one's, so a move may bring children whose
   // native places were left behind near the visible part.
   if (Peer() != nullptr && !controls_.empty()) {

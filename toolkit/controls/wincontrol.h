@@ -107,11 +107,6 @@ class TWinControl : public TControl {
   // Sizes the control from its preferred size when AutoSize is on.
   void AdjustSize();
 
-  // Moves and sizes child as this container's own layout places it: child->SetBounds, without
-  // telling this container's ChildChanged (its layout knows what it placed). A change the child
-  // makes to another child meanwhile is told as usual.
-  void PlaceChild(TControl& child, int32_t left, int32_t top, int32_t width, int32_t height);
-
   // The places this container keeps of its descendants' native windows (a container that
   // shows only part of its client area natively), or nullptr: then the next container above
   // that keeps them, if any, decides.
@@ -139,8 +134,7 @@ class TWinControl : public TControl {
   bool inAutoSize_ = false;
   bool tabStop_ = false;
   TNativePlaces* nativePlaces_ = nullptr;
-  const TControl* placing_ = nullptr;  // the child PlaceChild is moving
-  int anchoredChildren_ = 0;           // children anchored to the right or bottom edge
+  int anchoredChildren_ = 0;  // children anchored to the right or bottom edge
 };
 
 }  // namespace tk
