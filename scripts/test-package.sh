@@ -60,6 +60,23 @@ cmake -S "$work/headers" -B "$work/headers/build" -G Ninja -DCMAKE_PREFIX_PATH="
 cmake --build "$work/headers/build" -j "$jobs" >/dev/null || fail "an installed header does not compile alone"
 echo "test-package: $n installed headers compile alone"
 
+# Code written against 1.0, by its include paths and names, compiles against this version.
+mkdir -p "$work/api"
+cat >"$work/api/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.25)
+project(FlowApi10 LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(FlowPanel 1.0 CONFIG REQUIRED)
+find_package(Qt6 REQUIRED COMPONENTS Widgets)
+add_library(api_1_0 OBJECT "$root/tests/package/api_1_0.cpp")
+target_link_libraries(api_1_0 PRIVATE FlowPanel::panel)
+add_library(api_1_0_qt OBJECT "$root/tests/package/api_1_0_qt.cpp")
+target_link_libraries(api_1_0_qt PRIVATE FlowPanel::qt Qt6::Widgets)
+EOF
+cmake -S "$work/api" -B "$work/api/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cmake --build "$work/api/build" -j "$jobs" >/dev/null || fail "code written against 1.0 does not compile"
+echo "test-package: code written against 1.0 compiles"
+
 # The consumer against the installed package only.
 cmake -S "$root/examples/consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/consumer" -j "$jobs" >/dev/null

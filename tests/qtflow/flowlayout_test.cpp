@@ -33,6 +33,21 @@ void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+// A layout without margins, with one spacing along and across.
+template <class L>
+L* Bare(L* layout, int spacing) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+// A widget of a fixed size.
+QWidget* Fixed(int width, int height) {
+  auto* w = new QWidget;
+  w->setFixedSize(width, height);
+  return w;
+}
+
 QRect FromItem(const FlowItem& it, TFlowStyle style = fsLeftRightTopBottom) {
   return {it.left, it.top, it.PlacedWidth(style), it.PlacedHeight(style)};
 }
@@ -293,15 +308,9 @@ TEST(FlowLayoutMeasure, ItemsWiderThanTheAreaShrinkToItAndAreMeasuredOncePerWidt
 // is not clipped.
 TEST(FlowLayoutPlaces, ANestedLayoutIsLaidOutWhenItsInsideChanges) {
   QWidget window;
-  auto* flowLayout = new FlowLayout(&window);
-  flowLayout->setContentsMargins(0, 0, 0, 0);
-  flowLayout->setSpacing(0);
-  auto* edit = new QWidget;
-  edit->setFixedSize(100, 20);
-  flowLayout->addWidget(edit);
-  auto* box = new QHBoxLayout;
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(0);
+  auto* flowLayout = Bare(new FlowLayout(&window), 0);
+  flowLayout->addWidget(Fixed(100, 20));
+  auto* box = Bare(new QHBoxLayout, 0);
   auto* prev = new QPushButton("Prev");
   auto* next = new QPushButton("Next");
   prev->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -331,9 +340,7 @@ TEST(FlowLayoutPlaces, ANestedLayoutIsLaidOutWhenItsInsideChanges) {
 // layout's height for width.
 TEST(FlowLayoutMeasure, AGrownLabelIsMeasuredAtItsGrownWidth) {
   QWidget window;
-  auto* l = new FlowLayout(&window);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(0);
+  auto* l = Bare(new FlowLayout(&window), 0);
   auto* label = new QLabel(QString("word ").repeated(40).trimmed());
   label->setWordWrap(true);
   l->addWidget(label);
@@ -479,16 +486,11 @@ TEST(FlowLayoutPlaces, ItemsKeepToTheirMinimumAndMaximumSizes) {
 
 TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
   QWidget window;
-  auto* l = new FlowLayout(&window);
+  auto* l = Bare(new FlowLayout(&window), 4);
   l->setSizeConstraint(QLayout::SetNoConstraint);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(4);
-  auto* first = new QWidget;
-  first->setFixedSize(50, 20);
+  QWidget* first = Fixed(50, 20);
   l->addWidget(first);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  auto* row = Bare(new QHBoxLayout, 2);
   auto* a = new QWidget;
   auto* b = new QWidget;
   a->setFixedSize(30, 30);
