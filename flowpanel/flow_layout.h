@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "flow/flow_export.h"
 #include "flowpanel/flow_settings.h"
 #include "flowpanel/flow_types.h"
 #include "toolkit/core/geometry.h"
@@ -150,7 +151,7 @@ struct FlowPassBuffers {
 // Places every kPlaced item (writes left and top) unless measureOnly, and records the rows in
 // buffers when given. Linear in the number of items; balanced rows add the planner's cost
 // (flow_balance.h).
-FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
+FLOW_EXPORT FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                       FlowPassBuffers* buffers = nullptr);
 
 // What changed in the items since the placing pass that recorded buffers' rows: the entries
@@ -169,7 +170,7 @@ struct FlowEdit {
 // after it are kept. Runs the whole pass when it cannot continue the last one: other
 // parameters, distributed or balanced rows, a measuring pass, rows not recorded, or an edit
 // that does not fit the items. The moved range covers the items it placed again.
-FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+FLOW_EXPORT FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
                       const FlowEdit& edit);
 
 }  // namespace flow
