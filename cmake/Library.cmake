@@ -37,8 +37,9 @@ function(flow_library target)
     # The library is built as C++20 whatever its users need; a static one may end up in a
     # shared module (the Designer plugin, the Python module).
     target_compile_features(${target} PRIVATE cxx_std_20)
+    string(REPLACE "_" "-" output_name ${arg_EXPORT_NAME})
     set_target_properties(${target} PROPERTIES
-      OUTPUT_NAME flowpanel-${arg_EXPORT_NAME}
+      OUTPUT_NAME flowpanel-${output_name}
       POSITION_INDEPENDENT_CODE ON)
     if(type STREQUAL "SHARED_LIBRARY")
       set_target_properties(${target} PROPERTIES

@@ -28,6 +28,9 @@
 namespace flow {
 namespace {
 
+// Built on the shared library, the Designer plugin makes the class this program links.
+constexpr bool kSharedLibrary = FLOW_SHARED_QT_LIBRARY;
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -133,10 +136,14 @@ TEST(FlowWidget, DesignerPluginReportsTheContainer) {
   EXPECT_TRUE(plugin->isContainer());
   EXPECT_EQ(plugin->includeFile(), QStringLiteral("qtflow/flowwidget.h"));
   EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"flow::FlowWidget\"")));
-  // The plugin holds its own copy of the class, so it is known by name here.
   std::unique_ptr<QWidget> made(plugin->createWidget(nullptr));
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->metaObject()->className(), "flow::FlowWidget");
+  // The plugin and this program share the library, so the class is the very same one.
+  if (kSharedLibrary) {
+    EXPECT_NE(qobject_cast<FlowWidget*>(made.get()), nullptr);
+    EXPECT_EQ(made->metaObject(), &FlowWidget::staticMetaObject);
+  }
 }
 
 // A loader that makes the container itself, as a program linking the layout does without the
@@ -184,6 +191,25 @@ TEST(FlowWidget, LoadsFromAUiFileThroughTheDesignerPlugin) {
   loader.addPluginPath(QFileInfo(QStringLiteral(FLOW_DESIGNER_PLUGIN)).absolutePath());
   ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("flow::FlowWidget")));
   CheckLoadedForm(loader);
+}
+
+// A form loaded through the plugin holds this program's FlowWidget: qobject_cast and
+// findChild<FlowWidget*> find it, as they do for widgets the program made itself.
+TEST(FlowWidget, ContainerFromThePluginIsTheProgramsClass) {
+  if (!kSharedLibrary) GTEST_SKIP() << "a static library leaves the plugin a copy of its own";
+  QUiLoader loader;
+  loader.addPluginPath(QFileInfo(QStringLiteral(FLOW_DESIGNER_PLUGIN)).absolutePath());
+  QFile file(QStringLiteral(FLOW_TEST_FORM));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::unique_ptr<QWidget> form(loader.load(&file));
+  ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
+  auto* box = form->findChild<FlowWidget*>(QStringLiteral("flow"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(qobject_cast<FlowWidget*>(form->findChild<QWidget*>(QStringLiteral("flow"))), box);
+  EXPECT_EQ(box->flowStyle(), FlowLayout::RightLeftTopBottom);
+  EXPECT_EQ(box->controlGap(), 5);
+  EXPECT_NE(qobject_cast<FlowLayout*>(box->layout()), nullptr);
+  EXPECT_EQ(box->flowLayout()->count(), 3);
 }
 
 TEST(FlowWidget, LoadsFromAUiFileWithALoaderThatMakesIt) {
