@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "flowpanel/flow_types.h"
+#include "flow/types.h"
 #include "toolkit/controls/control.h"
 #include "toolkit/core/collection.h"
 

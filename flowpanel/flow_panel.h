@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "flow/reflow.h"
+#include "flow/settings.h"
+#include "flow/types.h"
 #include "flowpanel/flow_control_list.h"
-#include "flowpanel/flow_layout.h"
-#include "flowpanel/flow_settings.h"
-#include "flowpanel/flow_types.h"
 #include "toolkit/controls/panel.h"
 
 namespace flow {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 
 namespace flow {
 

@@ -41,6 +41,7 @@ while IFS= read -r header; do
   case "$rel" in
     flowpanel/flow_control_list.h | flowpanel/flow_panel.h | flowpanel/flow_registration.h) target=panel ;;
     flowpanel/*) target=flow ;;
+    flow/*) target=flow ;;
     toolkit/core/geometry.h) target=geometry ;;
     toolkit/core/*) target=core ;;
     toolkit/controls/*) target=controls ;;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
+#include "flow/pass.h"
 #include "flow_frame.h"
-#include "flowpanel/flow_layout.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/pass.h"
 #include "flow_frame.h"
-#include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_registration.h"
 #include "toolkit/core/exceptions.h"
 #include "toolkit/persistence/component_writer.h"

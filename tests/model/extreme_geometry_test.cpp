@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/pass.h"
 #include "flow_case.h"
-#include "flowpanel/flow_layout.h"
 #include "flowpanel/flow_panel.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/form.h"

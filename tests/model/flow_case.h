@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 #include "random.h"
 #include "reference_flow.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/reflow.h"
 #include "random.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "flowpanel/flow_types.h"
+#include "flow/types.h"
 
 namespace reference {
 

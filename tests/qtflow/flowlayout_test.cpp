@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 #include "qtflow/flowlayout.h"
 #include "qtflow/flowwidget.h"
 #include "tests/qtflow/qt_print.h"

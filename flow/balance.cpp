@@ -1,9 +1,9 @@
-#include "flowpanel/flow_balance.h"
+#include "flow/balance.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "flowpanel/flow_break_rule.h"
+#include "flow/break_rule.h"
 
 namespace flow {
 

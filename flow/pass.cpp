@@ -1,30 +1,32 @@
-#include "flowpanel/flow_layout.h"
+#include "flow/pass.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 
-#include "flowpanel/flow_balance.h"
-#include "flowpanel/flow_break_rule.h"
+#include "flow/balance.h"
+#include "flow/break_rule.h"
+#include "flow/run.h"
+#include "flow/share.h"
 
-// The pass in phases (LayOutFlow at the end of this file):
-//   1. plan   - balanced rows only: the planner (flow_balance.cpp) chooses every row start;
+// The pass in phases (LayOutFlow at the end of this file; ReflowFlow, reflow.cpp,
+// runs the same routine from a row of the last pass):
+//   1. plan   - balanced rows only: the planner (balance.cpp) chooses every row start;
 //   2. measure - row distribution only: a measuring run of the same routine gives the rows'
 //               cross extent, and so the free cross space the rows share (Spread);
 //   3. place  - RunStyle, one instance per style and mode, walks the items once: each placed
-//               item is tested at its boundary (flow_break_rule.h), a row closes before the
+//               item is tested at its boundary (break_rule.h), a row closes before the
 //               first that breaks, and the item joins the row at the pen; the loop for
 //               stretches of waAuto entries is the same test with what it knows there;
-//   4. finish - FinishRow, as each row closes: grow, justify and row alignment place the
+//   4. finish - FinishRow, as each row closes: grow and justify (share.h) and row alignment place
+//   the
 //               row's items again along and across it, and the row is recorded.
 // Positions are 64-bit throughout; a placing run writes them unclamped and checks once that
 // they fit in 32 bits, running again with clamps when one does not (RunModes).
 
-namespace flow {
+namespace flow::run {
 
 namespace {
-
-using rule::Wide;
 
 constexpr int kStepX[8] = {1, -1, 1, -1, 1, 1, -1, -1};
 constexpr int kStepY[8] = {1, 1, -1, -1, 1, -1, 1, -1};
@@ -49,75 +51,6 @@ struct Axes {
   static int32_t& Cross(FlowItem& it) { return kRows ? it.top : it.left; }
 };
 
-// The offsets of the things (controls of a row, or rows) that share free (> 0) space by a
-// justify rule, k = 0, 1, ... of n in turn: free * (a + b * k) / den rounded down, kept as a
-// quotient and a remainder so that no step divides. TRowDistribution has TFlowJustify's values
-// in the same order.
-class Sharer {
- public:
-  Sharer(TFlowJustify rule, Wide free, Wide n) {
-    Wide a = 0, b = 0;
-    den_ = 1;
-    switch (rule) {
-      case fjStart:
-        break;
-      case fjCenter:
-        a = 1, den_ = 2;
-        break;
-      case fjEnd:
-        a = 1;
-        break;
-      case fjSpaceBetween:
-        b = n > 1 ? 1 : 0, den_ = n > 1 ? n - 1 : 1;
-        break;
-      case fjSpaceAround:
-        a = 1, b = 2, den_ = 2 * n;
-        break;
-      case fjSpaceEvenly:
-        a = 1, b = 1, den_ = n + 1;
-        break;
-    }
-    den_ = std::max<Wide>(den_, 1);
-    value_ = rest_ = stepValue_ = stepRest_ = 0;
-    if (free == 0 || (a == 0 && b == 0)) return;
-    // free < 2^34 and a, b <= 2, so free * a and free * b stay far inside 64 bits.
-    value_ = free * a / den_;
-    rest_ = free * a % den_;
-    stepValue_ = free * b / den_;
-    stepRest_ = free * b % den_;
-  }
-  Wide Next() {
-    const Wide v = value_;
-    value_ += stepValue_;
-    rest_ += stepRest_;
-    if (rest_ >= den_) {
-      rest_ -= den_;
-      ++value_;
-    }
-    return v;
-  }
-  // The offset of thing k, before any Next.
-  Wide At(Wide k) const {
-    // stepRest_ * k + rest_ < den * (k + 1), inside 64 bits for n < 2^31.
-    return value_ + stepValue_ * k + (stepRest_ * k + rest_) / den_;
-  }
-
- private:
-  Wide den_, value_, rest_, stepValue_, stepRest_;
-};
-
-struct Plan {
-  const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
-  const size_t* end = nullptr;
-};
-
-// Distribution of free cross space: rows' count and the free space, when it is shared.
-struct Spread {
-  TFlowJustify rule = fjStart;
-  Wide free = 0;
-  Wide rows = 0;
-};
-
 // What a pass knows of its area and settings along the main axis.
 struct MainAxis {
   Wide nearMain, farMain, mainSize, gap;
@@ -131,75 +64,6 @@ struct RowSpan {
   Wide used, thickness, cross;
   bool grows;
 };
-
-// How far a growing item may grow: up to its bound, never shrinking.
-template <bool Rows>
-Wide GrowRoom(const FlowItem& it) {
-  return std::max<Wide>(0, Wide{it.maxMain} - (Rows ? it.width : it.height));
-}
-
-// Whether an item reaches its bound when free is shared among factors total: its room is at
-// most its exact share free * grow / total. free < 2^34 and grow < 2^16, so the product fits.
-bool ReachesBound(Wide room, Wide free, Wide grow, Wide total) {
-  return total == 0 || room <= free * grow / total;
-}
-
-// Shares free (> 0) main-axis space among the growing items of a row in proportion to their
-// factors, each up to its room, and writes their grown sizes; returns the space given. Items
-// that reach their bound take their room, and the rest share what remains; which reach it is
-// found by taking items in order of room per factor, the one order in which the remaining
-// share per factor only rises. Shares are whole units, the remainders carried on in list order
-// so that the unbounded shares add up to the free space exactly.
-template <bool Rows>
-Wide GrowRow(std::span<FlowItem> items, size_t first, size_t last, Wide free,
-             std::vector<size_t>& growers) {
-  auto base = [](const FlowItem& it) -> Wide { return Rows ? it.width : it.height; };
-  auto growing = [](const FlowItem& it) { return it.kind == ItemKind::kPlaced && it.grow > 0; };
-  Wide total = 0;
-  bool bounded = false;
-  for (size_t i = first; i <= last; ++i)
-    if (growing(items[i])) total += items[i].grow;
-  if (free <= 0) {
-    for (size_t i = first; i <= last; ++i)
-      if (growing(items[i])) items[i].grownMain = static_cast<int32_t>(base(items[i]));
-    return 0;
-  }
-  for (size_t i = first; i <= last && !bounded; ++i)
-    if (growing(items[i]))
-      bounded = ReachesBound(GrowRoom<Rows>(items[i]), free, items[i].grow, total);
-  Wide left = free, share = total;  // what the items below their bound share
-  if (bounded) {
-    growers.clear();
-    for (size_t i = first; i <= last; ++i)
-      if (growing(items[i])) growers.push_back(i);
-    // Room per factor ascending; room < 2^33 and factors < 2^16, so the products fit.
-    std::sort(growers.begin(), growers.end(), [&](size_t a, size_t b) {
-      return GrowRoom<Rows>(items[a]) * items[b].grow < GrowRoom<Rows>(items[b]) * items[a].grow;
-    });
-    for (size_t i : growers) {
-      const Wide room = GrowRoom<Rows>(items[i]);
-      if (!ReachesBound(room, left, items[i].grow, share)) break;
-      left -= room;
-      share -= items[i].grow;
-    }
-  }
-  Wide given = 0, carried = 0;
-  for (size_t i = first; i <= last; ++i) {
-    FlowItem& it = items[i];
-    if (!growing(it)) continue;
-    const Wide room = GrowRoom<Rows>(it);
-    Wide extra = room;
-    if (!ReachesBound(room, left, it.grow, share)) {
-      const Wide exact = left * it.grow;
-      extra = exact / share;
-      carried += exact % share;
-      if (carried >= share) carried -= share, ++extra;
-    }
-    it.grownMain = static_cast<int32_t>(base(it) + extra);
-    given += extra;
-  }
-  return given;
-}
 
 // Records a finished row whose items span [mainLo, mainHi) along it, starting at rowNear across.
 template <bool Rows>
@@ -277,29 +141,6 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   RecordRow<A::kRows>(p, row, mainLo, mainHi, rowNear, *rows);
   return grows;
 }
-
-// A run that continues the last pass from one of its rows and may end at a later one.
-struct Resume {
-  size_t from = 0;                      // the placed item the first row run starts with
-  Wide crossDone = 0;                   // that row's cross offset
-  size_t rowIndex = 0;                  // and index
-  size_t stopFrom = 0;                  // rows starting at or after this entry may end the run
-  std::span<const FlowRow> oldRows;     // the last pass's rows that may match, in order
-  std::span<const int64_t> oldOffsets;  // and their cross offsets
-  ptrdiff_t shift = 0;                  // an entry past the edit has its last-pass index plus shift
-  // Out: the index in oldRows of the row the run ended at, or oldRows.size() for none; the
-  // entry it starts at.
-  size_t matched = 0, stoppedAt = 0;
-};
-
-// Where a run records its rows, and the run it continues.
-struct RunOut {
-  std::vector<FlowRow>* rows = nullptr;  // null: records nothing
-  std::vector<int64_t>* offsets = nullptr;
-  std::vector<int64_t>* thicknesses = nullptr;
-  std::vector<size_t>* growers = nullptr;
-  Resume* resume = nullptr;
-};
 
 // One routine breaks, measures and places, so that a measure can never disagree with the
 // placement it predicts. Planned takes the breaks from the plan; Place writes positions (off
@@ -470,8 +311,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
         }
         const Wide own = A::MainExtent(it);
         const Wide thick = A::CrossExtent(it);
-        // BreaksBeforeAuto: the row counts as not empty and the control reaches the far edge.
-        if (thickest > 0 && (A::kForward ? pen + own >= bound : pen - own <= bound)) {
+        if (rule::BreaksBeforeAutoAt<A::kForward>(thickest > 0, pen, own, bound)) {
           share();
           closeRow(static_cast<size_t>(at - base));
           pen = penOf(next), thickest = thickness, crossAt = cross, placed = inRow, factors = grows;
@@ -590,6 +430,8 @@ FlowResult RunModes(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   return result;
 }
 
+}  // namespace
+
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                RunOut& out) {
   switch (p.style) {
@@ -613,7 +455,11 @@ FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread
   return {};
 }
 
-}  // namespace
+}  // namespace flow::run
+
+namespace flow {
+
+using namespace run;
 
 FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                       FlowPassBuffers* buffers) {
@@ -657,88 +503,6 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                 static_cast<Wide>(m.rowCount)};
   }
   return Run(params, items, plan, spread, out);
-}
-
-FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
-                      const FlowEdit& edit) {
-  FlowPassBuffers& b = buffers;
-  const std::vector<FlowRow>& old = b.rows;
-  // Distributed and balanced rows depend on every row; a measure records nothing.
-  const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
-                     params.balanced || params.distribution != rdStart || old.empty() ||
-                     edit.first > items.size() || edit.count > items.size() - edit.first ||
-                     static_cast<ptrdiff_t>(edit.count) < edit.inserted;
-  if (whole) return LayOutFlow(params, items, &b);
-  // The first entry whose place may change: the head of the chain the edit starts in (a
-  // head is tested with its whole chain), and the break before its row was decided with the
-  // row before, which so runs again too.
-  size_t head = edit.first;
-  while (head > 0 && rule::Chains(items[head - 1].wrapAfter)) --head;
-  const auto holding = std::partition_point(old.begin(), old.end(),
-                                            [head](const FlowRow& r) { return r.first <= head; });
-  const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
-  if (rowOfHead < 2) return LayOutFlow(params, items, &b);
-  const size_t startRow = rowOfHead - 2;
-
-  Resume resume;
-  resume.from = old[startRow].first;
-  resume.crossDone = b.rowOffsets[startRow];
-  resume.rowIndex = startRow;
-  resume.stopFrom = edit.first + edit.count;
-  resume.shift = edit.inserted;
-  // Last-pass rows that may match start past the edit.
-  const size_t oldStop =
-      static_cast<size_t>(static_cast<ptrdiff_t>(resume.stopFrom) - edit.inserted);
-  const auto firstCandidate =
-      std::partition_point(old.begin() + static_cast<ptrdiff_t>(startRow), old.end(),
-                           [oldStop](const FlowRow& r) { return r.first < oldStop; });
-  const size_t candidate = static_cast<size_t>(firstCandidate - old.begin());
-  resume.oldRows = std::span<const FlowRow>(old).subspan(candidate);
-  resume.oldOffsets = std::span<const int64_t>(b.rowOffsets).subspan(candidate);
-
-  RunOut out;
-  out.growers = &b.growers;
-  out.rows = &b.freshRows;
-  out.offsets = &b.freshOffsets;
-  out.thicknesses = &b.freshThicknesses;
-  out.resume = &resume;
-  b.freshRows.clear();
-  b.freshOffsets.clear();
-  b.freshThicknesses.clear();
-  resume.matched = 0;
-  resume.stoppedAt = items.size();
-  FlowResult r = Run(params, items, {}, {}, out);
-
-  // The rows: those before the run, the run's, and the last pass's from where it ended.
-  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < items.size()
-                          ? candidate + resume.matched
-                          : old.size();
-  auto splice = [&](auto& all, const auto& fresh) {
-    const ptrdiff_t diff =
-        static_cast<ptrdiff_t>(fresh.size()) - static_cast<ptrdiff_t>(kept - startRow);
-    const auto tail = all.begin() + static_cast<ptrdiff_t>(kept);
-    if (diff > 0)
-      all.insert(tail, static_cast<size_t>(diff), {});
-    else if (diff < 0)
-      all.erase(tail + diff, tail);
-    std::copy(fresh.begin(), fresh.end(), all.begin() + static_cast<ptrdiff_t>(startRow));
-  };
-  const size_t reusedFrom = startRow + b.freshRows.size();
-  splice(b.rows, b.freshRows);
-  splice(b.rowOffsets, b.freshOffsets);
-  splice(b.rowThicknesses, b.freshThicknesses);
-  if (edit.inserted != 0)
-    for (size_t k = reusedFrom; k < b.rows.size(); ++k) {
-      b.rows[k].first =
-          static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].first) + edit.inserted);
-      b.rows[k].last = static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].last) + edit.inserted);
-    }
-  b.rowsValid = true;
-
-  const size_t rowCount = b.rows.size();
-  r.rowCount = rowCount;
-  r.crossExtent = rowCount == 0 ? 0 : b.rowOffsets.back() + b.rowThicknesses.back();
-  return r;
 }
 
 }  // namespace flow

@@ -1,4 +1,4 @@
-#include "flowpanel/flow_break_rule.h"
+#include "flow/break_rule.h"
 
 namespace flow::rule {
 

@@ -1,0 +1,95 @@
+#include "flow/reflow.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "flow/break_rule.h"
+#include "flow/run.h"
+
+namespace flow {
+
+using namespace run;
+
+FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+                      const FlowEdit& edit) {
+  FlowPassBuffers& b = buffers;
+  const std::vector<FlowRow>& old = b.rows;
+  // Distributed and balanced rows depend on every row; a measure records nothing.
+  const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
+                     params.balanced || params.distribution != rdStart || old.empty() ||
+                     edit.first > items.size() || edit.count > items.size() - edit.first ||
+                     static_cast<ptrdiff_t>(edit.count) < edit.inserted;
+  if (whole) return LayOutFlow(params, items, &b);
+  // The first entry whose place may change: the head of the chain the edit starts in (a
+  // head is tested with its whole chain), and the break before its row was decided with the
+  // row before, which so runs again too.
+  size_t head = edit.first;
+  while (head > 0 && rule::Chains(items[head - 1].wrapAfter)) --head;
+  const auto holding = std::partition_point(old.begin(), old.end(),
+                                            [head](const FlowRow& r) { return r.first <= head; });
+  const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
+  if (rowOfHead < 2) return LayOutFlow(params, items, &b);
+  const size_t startRow = rowOfHead - 2;
+
+  Resume resume;
+  resume.from = old[startRow].first;
+  resume.crossDone = b.rowOffsets[startRow];
+  resume.rowIndex = startRow;
+  resume.stopFrom = edit.first + edit.count;
+  resume.shift = edit.inserted;
+  // Last-pass rows that may match start past the edit.
+  const size_t oldStop =
+      static_cast<size_t>(static_cast<ptrdiff_t>(resume.stopFrom) - edit.inserted);
+  const auto firstCandidate =
+      std::partition_point(old.begin() + static_cast<ptrdiff_t>(startRow), old.end(),
+                           [oldStop](const FlowRow& r) { return r.first < oldStop; });
+  const size_t candidate = static_cast<size_t>(firstCandidate - old.begin());
+  resume.oldRows = std::span<const FlowRow>(old).subspan(candidate);
+  resume.oldOffsets = std::span<const int64_t>(b.rowOffsets).subspan(candidate);
+
+  RunOut out;
+  out.growers = &b.growers;
+  out.rows = &b.freshRows;
+  out.offsets = &b.freshOffsets;
+  out.thicknesses = &b.freshThicknesses;
+  out.resume = &resume;
+  b.freshRows.clear();
+  b.freshOffsets.clear();
+  b.freshThicknesses.clear();
+  resume.matched = 0;
+  resume.stoppedAt = items.size();
+  FlowResult r = Run(params, items, {}, {}, out);
+
+  // The rows: those before the run, the run's, and the last pass's from where it ended.
+  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < items.size()
+                          ? candidate + resume.matched
+                          : old.size();
+  auto splice = [&](auto& all, const auto& fresh) {
+    const ptrdiff_t diff =
+        static_cast<ptrdiff_t>(fresh.size()) - static_cast<ptrdiff_t>(kept - startRow);
+    const auto tail = all.begin() + static_cast<ptrdiff_t>(kept);
+    if (diff > 0)
+      all.insert(tail, static_cast<size_t>(diff), {});
+    else if (diff < 0)
+      all.erase(tail + diff, tail);
+    std::copy(fresh.begin(), fresh.end(), all.begin() + static_cast<ptrdiff_t>(startRow));
+  };
+  const size_t reusedFrom = startRow + b.freshRows.size();
+  splice(b.rows, b.freshRows);
+  splice(b.rowOffsets, b.freshOffsets);
+  splice(b.rowThicknesses, b.freshThicknesses);
+  if (edit.inserted != 0)
+    for (size_t k = reusedFrom; k < b.rows.size(); ++k) {
+      b.rows[k].first =
+          static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].first) + edit.inserted);
+      b.rows[k].last = static_cast<size_t>(static_cast<ptrdiff_t>(b.rows[k].last) + edit.inserted);
+    }
+  b.rowsValid = true;
+
+  const size_t rowCount = b.rows.size();
+  r.rowCount = rowCount;
+  r.crossExtent = rowCount == 0 ? 0 : b.rowOffsets.back() + b.rowThicknesses.back();
+  return r;
+}
+
+}  // namespace flow

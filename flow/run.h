@@ -1,0 +1,57 @@
+// The pass's routine as the whole pass (pass.cpp) and the incremental one (reflow.cpp) both run
+// it: the plan of balanced rows, the shared cross space, and a run that continues the last pass.
+// Not installed.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "flow/break_rule.h"
+#include "flow/item.h"
+#include "flow/pass.h"
+
+namespace flow::run {
+
+using rule::Wide;
+
+struct Plan {
+  const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
+  const size_t* end = nullptr;
+};
+
+// Distribution of free cross space: rows' count and the free space, when it is shared.
+struct Spread {
+  TFlowJustify rule = fjStart;
+  Wide free = 0;
+  Wide rows = 0;
+};
+
+// A run that continues the last pass from one of its rows and may end at a later one.
+struct Resume {
+  size_t from = 0;                      // the placed item the first row run starts with
+  Wide crossDone = 0;                   // that row's cross offset
+  size_t rowIndex = 0;                  // and index
+  size_t stopFrom = 0;                  // rows starting at or after this entry may end the run
+  std::span<const FlowRow> oldRows;     // the last pass's rows that may match, in order
+  std::span<const int64_t> oldOffsets;  // and their cross offsets
+  ptrdiff_t shift = 0;                  // an entry past the edit has its last-pass index plus shift
+  // Out: the index in oldRows of the row the run ended at, or oldRows.size() for none; the
+  // entry it starts at.
+  size_t matched = 0, stoppedAt = 0;
+};
+
+// Where a run records its rows, and the run it continues.
+struct RunOut {
+  std::vector<FlowRow>* rows = nullptr;  // null: records nothing
+  std::vector<int64_t>* offsets = nullptr;
+  std::vector<int64_t>* thicknesses = nullptr;
+  std::vector<size_t>* growers = nullptr;
+  Resume* resume = nullptr;
+};
+
+// Breaks, measures and places the items in the parameters' style (the routine of pass.cpp).
+FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
+               RunOut& out);
+
+}  // namespace flow::run
