@@ -188,7 +188,11 @@ tk::TRect ToArea(const QRect& r) {
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
 
 FlowLayout::~FlowLayout() {
-  for (Entry& e : d_->entries) delete e.item;
+  // Out of the list before they go: a nested layout removes itself from this one as it is
+  // deleted, which would otherwise change the list under the loop.
+  const std::vector<Entry> entries = std::move(d_->entries);
+  d_->entries.clear();
+  for (const Entry& e : entries) delete e.item;
 }
 
 // ---- items

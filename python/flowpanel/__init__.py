@@ -6,7 +6,6 @@ they are created (forms from Qt Designer included).
     from flowpanel import FlowLayout, FlowWidget
 """
 import os as _os
-from types import SimpleNamespace as _Namespace
 
 from PyQt6 import QtWidgets as _QtWidgets  # noqa: F401  (the wrapped classes derive from it)
 
@@ -19,18 +18,9 @@ __all__ = ["FlowLayout", "FlowWidget"]
 __version__ = "@PROJECT_VERSION@"
 
 
-def _scoped(cls):
-    """The class as .ui files name it, its enumerators unscoped (flow::FlowLayout::WrapForce)."""
-    members = {"__wrapped__": cls}
-    for enum in vars(cls).values():
-        if isinstance(enum, type) and hasattr(enum, "__members__"):
-            members.update(enum.__members__)
-    return _Namespace(**members)
-
-
 # The C++ namespace, for PyQt6.uic: .ui files name the classes flow::FlowWidget and their enum
 # values flow::FlowLayout::RowCenter.
-flow = _Namespace(FlowLayout=_scoped(FlowLayout), FlowWidget=FlowWidget)
+from . import flow  # noqa: E402
 
 
 def _register_uic_plugin():
