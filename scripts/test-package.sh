@@ -104,6 +104,8 @@ cmake --build "$work/consumer" -j "$jobs" >/dev/null
 check_consumer "$work/consumer" "$build/screenshots/consumer"
 PKG_CONFIG_PATH="$(echo "$prefix"/lib*/pkgconfig)" make -s -C "$root/examples/consumer" BUILD="$work/make" >/dev/null
 LD_LIBRARY_PATH="$(echo "$prefix"/lib*)" check_consumer "$work/make"
+# Designer itself, pointed at the prefix the same way.
+"$root/scripts/designer-shot.sh" "$root/tests/qtflow/forms/flow_form.ui" "$build/screenshots/designer/prefix.png"
 
 # The Python module, where the prefix put it.
 if python_dir=$(echo "$prefix"/lib*/python3*/*-packages) && [ -d "$python_dir/flowpanel" ]; then
