@@ -28,6 +28,11 @@ enum class ItemKind : uint8_t {
   kPlaced,  // a control that is placed
 };
 
+// An item's width and height, as the engine keeps them.
+struct ItemExtent {
+  int32_t width = 0, height = 0;
+};
+
 struct FlowItem {
   int32_t width = 0, height = 0;
   // Border spacing of the control; around applies on every side in addition.

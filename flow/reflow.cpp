@@ -1,6 +1,7 @@
 #include "flow/reflow.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "flow/break_rule.h"
@@ -10,25 +11,27 @@ namespace flow {
 
 using namespace run;
 
-FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
-                      const FlowEdit& edit) {
+namespace run {
+
+FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buffers,
+                    const FlowEdit& edit, const ContinueHooks& hooks) {
   FlowPassBuffers& b = buffers;
   const std::vector<FlowRow>& old = b.rows;
   // Distributed and balanced rows depend on every row; a measure records nothing.
   const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
                      params.balanced || params.distribution != rdStart || old.empty() ||
-                     edit.first > items.size() || edit.count > items.size() - edit.first ||
+                     edit.first > count || edit.count > count - edit.first ||
                      static_cast<ptrdiff_t>(edit.count) < edit.inserted;
-  if (whole) return LayOutFlow(params, items, &b);
+  if (whole) return hooks.whole();
   // The first entry whose place may change: the head of the chain the edit starts in (a
   // head is tested with its whole chain), and the break before its row was decided with the
   // row before, which so runs again too.
   size_t head = edit.first;
-  while (head > 0 && rule::Chains(items[head - 1].wrapAfter)) --head;
+  while (head > 0 && rule::Chains(hooks.wrapAt(head - 1))) --head;
   const auto holding = std::partition_point(old.begin(), old.end(),
                                             [head](const FlowRow& r) { return r.first <= head; });
   const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
-  if (rowOfHead < 2) return LayOutFlow(params, items, &b);
+  if (rowOfHead < 2) return hooks.whole();
   const size_t startRow = rowOfHead - 2;
 
   Resume resume;
@@ -57,11 +60,11 @@ FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowP
   b.freshOffsets.clear();
   b.freshThicknesses.clear();
   resume.matched = 0;
-  resume.stoppedAt = items.size();
-  FlowResult r = Run(params, items, {}, {}, out);
+  resume.stoppedAt = count;
+  FlowResult r = hooks.run(out);
 
   // The rows: those before the run, the run's, and the last pass's from where it ended.
-  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < items.size()
+  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < count
                           ? candidate + resume.matched
                           : old.size();
   auto splice = [&](auto& all, const auto& fresh) {
@@ -90,6 +93,17 @@ FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowP
   r.rowCount = rowCount;
   r.crossExtent = rowCount == 0 ? 0 : b.rowOffsets.back() + b.rowThicknesses.back();
   return r;
+}
+
+}  // namespace run
+
+FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+                      const FlowEdit& edit) {
+  ContinueHooks hooks;
+  hooks.wrapAt = [&](size_t i) { return items[i].wrapAfter; };
+  hooks.run = [&](RunOut& out) { return Run(params, items, {}, {}, out); };
+  hooks.whole = [&] { return LayOutFlow(params, items, &buffers); };
+  return Continue(params, items.size(), buffers, edit, hooks);
 }
 
 }  // namespace flow

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "flow/break_rule.h"
 #include "flow/item.h"
 #include "flow/pass.h"
+#include "flow/reflow.h"
 
 namespace flow::run {
 
@@ -53,5 +55,18 @@ struct RunOut {
 // Breaks, measures and places the items in the parameters' style (the routine of pass.cpp).
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                RunOut& out);
+
+// What Continue asks of the items it continues a pass over: an entry's rule, a run of the
+// routine that continues the last pass (out.resume set), and a whole pass.
+struct ContinueHooks {
+  std::function<TWrapAfter(size_t)> wrapAt;
+  std::function<FlowResult(RunOut&)> run;
+  std::function<FlowResult()> whole;
+};
+
+// ReflowFlow over any store of count items: the rows of buffers' last pass kept before the
+// edit and after the run's end, the run's own in between.
+FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buffers,
+                    const FlowEdit& edit, const ContinueHooks& hooks);
 
 }  // namespace flow::run

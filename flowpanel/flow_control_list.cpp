@@ -52,7 +52,7 @@ void TFlowPanelControl::SetWrapAfter(TWrapAfter value) {
   if (value == wrapAfter_) return;
   wrapAfter_ = value;
   if (list_ != nullptr) ++list_->entryEdits_;
-  if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
+  if (TCustomFlowPanel* panel = OwnerPanel()) panel->ListChanged();
 }
 
 void TFlowPanelControl::SetGrow(int32_t value) {
@@ -62,14 +62,7 @@ void TFlowPanelControl::SetGrow(int32_t value) {
   if (value == grow_) return;
   grow_ = static_cast<uint16_t>(value);
   if (list_ != nullptr) ++list_->entryEdits_;
-  if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
-}
-
-void TFlowPanelControl::SetIndex(int value) {
-  const int before = Index();
-  TCollectionItem::SetIndex(value);
-  if (Index() == before) return;
-  if (TCustomFlowPanel* panel = OwnerPanel()) panel->EntryChanged();
+  if (TCustomFlowPanel* panel = OwnerPanel()) panel->ListChanged();
 }
 
 std::string TFlowPanelControl::GetDisplayName() const {
@@ -100,7 +93,7 @@ TFlowPanelControlList::~TFlowPanelControlList() {
 
 void TFlowPanelControlList::Update(tk::TCollectionItem* item) {
   tk::TOwnedCollection::Update(item);
-  if (panel_ != nullptr) panel_->BracketsEnded();
+  if (panel_ != nullptr) panel_->ListChanged();
 }
 
 void TFlowPanelControlList::Remember(const tk::TControl* control) {

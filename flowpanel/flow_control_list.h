@@ -33,7 +33,6 @@ class TFlowPanelControl : public tk::TCollectionItem {
   static constexpr int32_t kMaxGrow = UINT16_MAX;
   int32_t Grow() const { return grow_; }
   void SetGrow(int32_t value);
-  void SetIndex(int value) override;
 
   std::string GetDisplayName() const override;
   TCustomFlowPanel* OwnerPanel() const;

@@ -7,6 +7,23 @@
 
 namespace flow {
 
+namespace {
+
+// Marks the panel's own edits of its list for the scope.
+class ListingGuard {
+ public:
+  explicit ListingGuard(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~ListingGuard() { flag_ = was_; }
+  ListingGuard(const ListingGuard&) = delete;
+  ListingGuard& operator=(const ListingGuard&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
+}  // namespace
+
 TCustomFlowPanel::TCustomFlowPanel(tk::TComponent* owner)
     : tk::TCustomPanel(owner), controlList_(std::make_unique<TFlowPanelControlList>(this)) {}
 
@@ -17,9 +34,12 @@ TCustomFlowPanel::~TCustomFlowPanel() {
 }
 
 void TCustomFlowPanel::SetControlList(const TFlowPanelControlList& source) {
-  controlList_->Assign(&source);
-  if (IsLoading()) return;
-  for (tk::TControl* child : Children()) controlList_->RegisterControl(child);
+  {
+    ListingGuard listing(listing_);
+    controlList_->Assign(&source);
+    if (IsLoading()) return;
+    for (tk::TControl* child : Children()) controlList_->RegisterControl(child);
+  }
   RequestRelayout();
 }
 
@@ -89,10 +109,13 @@ void TCustomFlowPanel::SetBalancedRows(bool value) {
   SetSetting(&FlowSettings::balanced, value);
 }
 
-void TCustomFlowPanel::EntryChanged() {
-  itemsValid_ = false;
-  if (IsLoading() || IsDestroying()) return;
-  RelayoutAfterBrackets();
+void TCustomFlowPanel::ListChanged() {
+  // The panel's own edits of its list are noted where it makes them.
+  if (listing_ || IsLoading() || IsDestroying()) return;
+  if (relayoutAfterBrackets_)
+    BracketsEnded();
+  else
+    RelayoutAfterBrackets();
 }
 
 void TCustomFlowPanel::RelayoutAfterBrackets() {
@@ -110,8 +133,10 @@ void TCustomFlowPanel::RelayoutAfterListUpdate() {
 }
 
 void TCustomFlowPanel::DeferRelayout() {
-  if (!relayoutAfterBrackets_) controlList_->ReportAtEndOfUpdate();
+  if (relayoutAfterBrackets_) return;
+  // First: the report comes back through ListChanged.
   relayoutAfterBrackets_ = true;
+  controlList_->ReportAtEndOfUpdate();
 }
 
 void TCustomFlowPanel::Updated() {
@@ -138,8 +163,11 @@ void TCustomFlowPanel::Notification(tk::TComponent* component, tk::TOperation op
   if (operation != tk::TOperation::opRemove || !controlList_->Lists(component)) return;
   // A listed control that is not a child was freed: its entries must not outlive it. (A child
   // leaves the panel, and so the list, before it is freed.)
-  for (int i = controlList_->Count() - 1; i >= 0; --i)
-    if (controlList_->Items(i)->control_ == component) controlList_->Delete(i);
+  {
+    tk::CollectionUpdateGuard update(*controlList_);  // one pass for every entry deleted
+    for (int i = controlList_->Count() - 1; i >= 0; --i)
+      if (controlList_->Items(i)->control_ == component) controlList_->Delete(i);
+  }
   grown_.erase(component);
 }
 
@@ -157,17 +185,16 @@ void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
 
 bool TCustomFlowPanel::TracksTail() const {
   return itemsValid_ && lastPassHolds_ && itemsRevision_ == controlList_->ContentRevision() &&
-         items_.size() == static_cast<size_t>(controlList_->Count());
+         engine_.count() == static_cast<size_t>(controlList_->Count());
 }
 
 void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
-  const size_t at = items_.size();
+  const size_t at = engine_.count();
   const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
-  items_.emplace_back();
+  engine_.inserted(at, 1);
   passControls_.push_back(child);
   ++listedControls_;
   placed_.emplace_back();
-  tailFrom_ = std::min(tailFrom_, at);
   RereadOne(at);
   itemsRevision_ = controlList_->ContentRevision();
   if (indexed) {
@@ -178,11 +205,10 @@ void TCustomFlowPanel::NoteAppended(tk::TControl* child) {
 
 void TCustomFlowPanel::NoteLastRemoved(const tk::TControl* child) {
   const bool indexed = indexRevision_ == itemsRevision_ && !entryIndex_.empty();
-  items_.pop_back();
+  engine_.removed(engine_.count() - 1, 1);
   if (passControls_.back() != nullptr) --listedControls_;
   passControls_.pop_back();
   placed_.pop_back();
-  tailFrom_ = std::min(tailFrom_, items_.size());
   itemsRevision_ = controlList_->ContentRevision();
   if (indexed) {
     entryIndex_.erase(child);
@@ -205,7 +231,10 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     // continues the last.
     const bool tracked = TracksTail();
     const auto before = static_cast<size_t>(controlList_->Count());
-    controlList_->RegisterControl(child);
+    {
+      ListingGuard listing(listing_);
+      controlList_->RegisterControl(child);
+    }
     if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
         controlList_->Items(static_cast<int>(before))->control_ == child)
       NoteAppended(child);
@@ -216,8 +245,11 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   // So is a list whose last entry goes.
   const bool last = listed && TracksTail() && !passControls_.empty() &&
                     passControls_.back() == child && !controlList_->NamesAControlTwice();
-  controlList_->UnregisterControl(child);
-  if (last && static_cast<size_t>(controlList_->Count()) + 1 == items_.size())
+  {
+    ListingGuard listing(listing_);
+    controlList_->UnregisterControl(child);
+  }
+  if (last && static_cast<size_t>(controlList_->Count()) + 1 == engine_.count())
     NoteLastRemoved(child);
   grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
@@ -272,14 +304,14 @@ bool TCustomFlowPanel::ReachOfLastPass(tk::TFarEdges& reach) const {
   // children means each child is listed once.
   if (!LastPassStands() || listedControls_ != static_cast<size_t>(ControlCount())) return false;
   reach = {INT64_MIN, INT64_MIN};
-  const TFlowStyle style = lastParams_.style;
-  for (const FlowItem& it : items_) {
+  for (size_t i = 0; i < engine_.count(); ++i) {
     // Placed items are the shown controls; each stands at the place and size the pass gave.
-    if (it.kind != ItemKind::kPlaced) continue;
-    reach.right =
-        std::max(reach.right, int64_t{it.left} + it.PlacedWidth(style) + it.spaceRight + it.around);
+    if (engine_.kind(i) != ItemKind::kPlaced) continue;
+    const FlowItem it = engine_.item(i);
+    reach.right = std::max(reach.right,
+                           int64_t{it.left} + engine_.placedWidth(i) + it.spaceRight + it.around);
     reach.bottom = std::max(reach.bottom,
-                            int64_t{it.top} + it.PlacedHeight(style) + it.spaceBottom + it.around);
+                            int64_t{it.top} + engine_.placedHeight(i) + it.spaceBottom + it.around);
   }
   return true;
 }
@@ -288,7 +320,7 @@ bool TCustomFlowPanel::ItemsCurrent() const {
   // What RefreshItems would find nothing to read again for.
   return itemsValid_ && changedChild_ == nullptr &&
          itemsRevision_ == controlList_->ContentRevision() && itemsDesigning_ == IsDesigning() &&
-         tailFrom_ >= items_.size() && items_.size() == passSize_;
+         !engine_.dirty();
 }
 
 size_t TCustomFlowPanel::EntryIndexOf(const tk::TControl* control) {
@@ -306,10 +338,12 @@ bool TCustomFlowPanel::RereadOne(size_t i) {
   const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
   tk::TControl* c = entry.control_;
   if (c != passControls_[i]) return false;
-  ReadEntry(entry, IsDesigning(), items_[i]);
+  FlowItem it;
+  ReadEntry(entry, IsDesigning(), it);
   placed_[i] = {c->Left(), c->Top()};
-  items_[i].left = c->Left();
-  items_[i].top = c->Top();
+  it.left = c->Left();
+  it.top = c->Top();
+  engine_.set(i, it);
   if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
     sizedBegin_ = std::min(sizedBegin_, i);
     sizedEnd_ = std::max(sizedEnd_, i + 1);
@@ -317,31 +351,23 @@ bool TCustomFlowPanel::RereadOne(size_t i) {
   return true;
 }
 
-TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(FlowEdit& edit) {
+void TCustomFlowPanel::RefreshItems() {
   const bool designing = IsDesigning();
   const uint64_t revision = controlList_->ContentRevision();
   const tk::TControl* child = changedChild_;
   changedChild_ = nullptr;
   if (itemsValid_ && itemsRevision_ == revision && itemsDesigning_ == designing) {
-    const size_t count = items_.size();
-    const bool tail = tailFrom_ < count || count != passSize_;
-    if (child == nullptr && !tail) return Read::kNone;
-    size_t k = count;
+    // Entries appended or removed at the end were told to the engine as they came and went.
+    if (child == nullptr) return;
     // Named once (the list is trusted), so its one entry is all that changed.
-    if (child != nullptr) k = EntryIndexOf(child);
-    if (child == nullptr || (k < count && RereadOne(k))) {
-      if (!tail) {
-        edit = {k, 1, 0};
-      } else {
-        const size_t from = std::min(tailFrom_, k);
-        edit = {from, count - from,
-                static_cast<ptrdiff_t>(count) - static_cast<ptrdiff_t>(passSize_)};
-      }
-      return Read::kEdit;
-    }
+    const size_t k = EntryIndexOf(child);
+    if (k < engine_.count() && RereadOne(k)) return;
   }
   const auto count = static_cast<size_t>(controlList_->Count());
-  items_.resize(count);
+  if (engine_.count() > count)
+    engine_.removed(count, engine_.count() - count);
+  else
+    engine_.inserted(engine_.count(), count - engine_.count());
   passControls_.resize(count);
   placed_.resize(count);
   bool allChildren = true;
@@ -349,34 +375,40 @@ TCustomFlowPanel::Read TCustomFlowPanel::RefreshItems(FlowEdit& edit) {
   sizedBegin_ = count, sizedEnd_ = 0;
   for (size_t i = 0; i < count; ++i) {
     const TFlowPanelControl& entry = *controlList_->Items(static_cast<int>(i));
-    ReadEntry(entry, designing, items_[i]);
+    FlowItem it;
+    ReadEntry(entry, designing, it);
     tk::TControl* c = entry.control_;
     passControls_[i] = c;
-    if (c == nullptr) continue;
-    ++listedControls_;
-    if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
-      sizedBegin_ = std::min(sizedBegin_, i);
-      sizedEnd_ = i + 1;
+    if (c != nullptr) {
+      ++listedControls_;
+      if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
+        sizedBegin_ = std::min(sizedBegin_, i);
+        sizedEnd_ = i + 1;
+      }
+      placed_[i] = {c->Left(), c->Top()};
+      // A pass then reports as moved exactly the items whose control it must move.
+      it.left = c->Left();
+      it.top = c->Top();
+      // Only a child's changes reach ChildChanged; any other control is read every pass.
+      allChildren = allChildren && c->Parent() == this;
     }
-    placed_[i] = {c->Left(), c->Top()};
-    // A pass then reports as moved exactly the items whose control it must move.
-    items_[i].left = c->Left();
-    items_[i].top = c->Top();
-    // Only a child's changes reach ChildChanged; any other control is read every pass.
-    allChildren = allChildren && c->Parent() == this;
+    engine_.set(i, it);
   }
+  engine_.allChanged();
   // A control named twice is moved once per entry, the last move winning; where it stands
   // then says nothing about either entry's placement, so such a list is never trusted.
   itemsValid_ = allChildren && !controlList_->NamesAControlTwice();
   itemsRevision_ = revision;
   itemsDesigning_ = designing;
-  return Read::kAll;
 }
 
 void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   ++layoutPasses_;
-  if (ControlCount() == 0) {
-    rows_.rows.clear();
+  // A list may name controls that are not children; only a panel with neither has nothing.
+  if (ControlCount() == 0 && controlList_->Count() == 0) {
+    engine_.assign({});
+    passControls_.clear();
+    placed_.clear();
     lastPassHolds_ = false;
     return;
   }
@@ -384,20 +416,16 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
   try {
     area = InnerArea(area);
     const bool held = lastPassHolds_;
-    FlowEdit edit;
-    const Read read = RefreshItems(edit);
+    RefreshItems();
     const FlowParams params = FlowParams::For(settings_, area);
     // With the same parameters and items the pass would put every control where it stands.
-    const bool same = read == Read::kNone && held && params == lastParams_;
+    const bool same = held && engine_.placed() && params == engine_.lastParams();
     lastPassHolds_ = false;
-    const size_t count = items_.size();
+    const size_t count = engine_.count();
     size_t begin = 0, end = same ? 0 : count;
     if (!same) {
-      // Where only one entry changed since a pass that still holds, that pass continues.
-      const FlowResult r = read == Read::kEdit && held && continuePasses_ && params == lastParams_
-                               ? ReflowFlow(params, items_, rows_, edit)
-                               : LayOutFlow(params, items_, &rows_);
-      lastCrossExtent_ = r.crossExtent;
+      // The engine continues its last pass where only some items changed since.
+      const FlowResult r = engine_.place(params);
       // While the items are trusted, each placed item held where its control stands before
       // the pass, so the controls outside the moved range already stand at their places, and
       // at their sizes outside the entries that grow or grew.
@@ -416,28 +444,27 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     for (size_t i = begin; i < end; ++i) {
       if (i + kAhead < end)
         if (const tk::TControl* ahead = passControls_[i + kAhead]) ahead->PrefetchBounds();
-      const FlowItem& it = items_[i];
-      if (it.kind != ItemKind::kPlaced) continue;
+      if (engine_.kind(i) != ItemKind::kPlaced) continue;
+      const tk::TPoint place = engine_.position(i);
       tk::TPoint& at = placed_[i];
       const bool sized = i >= sizedBegin_ && i < sizedEnd_;
-      if (itemsValid_ && at.x == it.left && at.y == it.top && !sized) continue;
+      if (itemsValid_ && at == place && !sized) continue;
       tk::TControl* c = passControls_[i];
-      const int32_t w = it.PlacedWidth(params.style), h = it.PlacedHeight(params.style);
+      const int32_t w = engine_.placedWidth(i), h = engine_.placedHeight(i);
       moving_ = c;
-      c->SetBounds(it.left, it.top, w, h);
+      c->SetBounds(place.x, place.y, w, h);
       moving_ = nullptr;
-      at = {it.left, it.top};
-      if (sized) NoteGrownSize(c, it, w, h);
-      if (c->Left() != it.left || c->Top() != it.top || c->Width() != w || c->Height() != h)
+      at = place;
+      if (sized) NoteGrownSize(c, i, w, h);
+      if (c->Left() != place.x || c->Top() != place.y || c->Width() != w || c->Height() != h)
         itemsValid_ = false;
       if (!itemsValid_) end = count;
     }
-    lastParams_ = params;
     lastPassHolds_ = itemsValid_;
-    passSize_ = tailFrom_ = items_.size();
   } catch (...) {
     moving_ = nullptr;
     itemsValid_ = false;
+    engine_.allChanged();
     throw;
   }
 }
@@ -452,8 +479,9 @@ void TCustomFlowPanel::StoredChildSize(const tk::TControl& child, int32_t& width
   height = g->second.height;
 }
 
-void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width,
+void TCustomFlowPanel::NoteGrownSize(const tk::TControl* c, size_t entry, int32_t width,
                                      int32_t height) {
+  const FlowItem it = engine_.item(entry);
   if (width == it.width && height == it.height)
     grown_.erase(c);
   else
@@ -473,16 +501,13 @@ int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
   FlowParams p = FlowParams::For(settings_, InnerArea(outer));
-  // The last pass over the same items with the same parameters found the extent already.
-  if (p == lastParams_ && LastPassStands())
-    return tk::Saturate32(lastCrossExtent_ + 2 * FrameWidth());
-  // A copy of the last pass's items costs far less than reading every control again.
-  if (ItemsCurrent())
-    measureItems_.assign(items_.begin(), items_.end());
-  else
-    GatherItems(measureItems_);
+  // While the engine's items are current it measures from them (or from its last pass);
+  // otherwise the controls are read for this measure alone.
+  if (ItemsCurrent()) return tk::Saturate32(engine_.measure(p) + 2 * FrameWidth());
+  std::vector<FlowItem> items;
+  GatherItems(items);
   p.measureOnly = true;
-  const FlowResult r = LayOutFlow(p, measureItems_, &measureBuffers_);
+  const FlowResult r = LayOutFlow(p, items);
   return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
 }
 
@@ -510,7 +535,7 @@ tk::TControl* TCustomFlowPanel::FirstControlIn(const tk::TRect& rect) const {
 TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
   if (index < 0 || index >= RowCount())
     throw tk::EListError("List index out of bounds (" + std::to_string(index) + ")");
-  const FlowRow& r = rows_.rows[static_cast<size_t>(index)];
+  const FlowRow& r = engine_.row(static_cast<size_t>(index));
   return {r.bounds, static_cast<int>(r.first), static_cast<int>(r.last), static_cast<int>(r.count),
           r.overLimit};
 }
@@ -519,13 +544,7 @@ int TCustomFlowPanel::RowOfControl(const tk::TControl* control) const {
   if (control == nullptr) return -1;
   const auto it = std::find(passControls_.begin(), passControls_.end(), control);
   if (it == passControls_.end()) return -1;
-  const auto i = static_cast<size_t>(it - passControls_.begin());
-  if (i >= items_.size() || items_[i].kind != ItemKind::kPlaced) return -1;
-  // Rows hold ascending, disjoint entry ranges.
-  const auto row = std::partition_point(rows_.rows.begin(), rows_.rows.end(),
-                                        [i](const FlowRow& r) { return r.last < i; });
-  if (row == rows_.rows.end() || row->first > i) return -1;
-  return static_cast<int>(row - rows_.rows.begin());
+  return static_cast<int>(engine_.rowOf(static_cast<size_t>(it - passControls_.begin())));
 }
 
 void TCustomFlowPanel::CalculatePreferredSize(int32_t& width, int32_t& height,

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "flow/reflow.h"
+#include "flow/engine.h"
 #include "flow/settings.h"
 #include "flow/types.h"
 #include "flowpanel/flow_control_list.h"
@@ -76,7 +76,7 @@ class TCustomFlowPanel : public tk::TCustomPanel {
     int controlCount = 0;    // placed controls
     bool overLimit = false;  // more than MaxControlsPerRow: a waForbid chain or AutoWrap off
   };
-  int RowCount() const { return static_cast<int>(rows_.rows.size()); }
+  int RowCount() const { return static_cast<int>(engine_.rowCount()); }
   // EListError outside 0..RowCount()-1.
   RowInfo Row(int index) const;
   // The row the last pass placed control in; -1 when it placed it in none.
@@ -94,16 +94,16 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // every control that the layout places.
   void MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
 
-  // Called by entries whose rule or position changed.
-  void EntryChanged();
-  // Called by the list when its update bracket ends.
-  void BracketsEnded();
+  // The one path by which a change of the list reaches the panel: an entry added, deleted,
+  // moved or reordered through the collection, an entry's rule, factor or index set, an entry
+  // deleted because the control it named was freed, and the end of the list's update bracket.
+  void ListChanged();
   // Makes sure the panel hears of control's destruction when it is not a child.
   void WatchControl(tk::TControl* control);
 
  protected:
   // Off: every pass is a whole one (benchmarks and checks compare the two).
-  void SetContinuePasses(bool value) { continuePasses_ = value; }
+  void SetContinuePasses(bool value) { engine_.setContinuePasses(value); }
   void AlignControls(tk::TControl* control, tk::TRect& area) override;
   void ControlChange(tk::TControl* child, bool inserting) override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
@@ -135,12 +135,10 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // The largest far edges of the shown children, from the last pass's items while it stands
   // and lists every child; false otherwise.
   bool ReachOfLastPass(tk::TFarEdges& reach) const;
-  // Brings items_, passControls_ and placed_ in step with the list and the controls; reads
-  // the controls again only when something a pass reads may have changed since the last, and
-  // only the one that changed when one child did. Returns what it read: nothing, what edit
-  // describes (one changed child, entries appended or removed at the end), or all.
-  enum class Read { kNone, kEdit, kAll };
-  Read RefreshItems(FlowEdit& edit);
+  // Brings the engine's items, passControls_ and placed_ in step with the list and the
+  // controls; reads the controls again only when something a pass reads may have changed since
+  // the last, and only the one that changed when one child did.
+  void RefreshItems();
   // Whether the items still stand for the list and the last pass, so that a child appended
   // or a last entry removed can be noted alone.
   bool TracksTail() const;
@@ -156,26 +154,30 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void RelayoutAfterBrackets();
   void RelayoutAfterListUpdate();
   void DeferRelayout();
+  void BracketsEnded();
   // Remembers the size a pass gave a control, or forgets it when that is the control's own.
-  void NoteGrownSize(const tk::TControl* c, const FlowItem& it, int32_t width, int32_t height);
+  void NoteGrownSize(const tk::TControl* c, size_t entry, int32_t width, int32_t height);
 
-  // Buffers of the last pass, kept to avoid allocations per pass; the rows and the controls
-  // the pass saw answer the row queries.
-  std::vector<FlowItem> items_;
+  // The flow's state between passes: items, rows, parameters, measures.
+  mutable FlowEngine engine_;
+  // What the panel adds, as an adapter of the engine: the control of each entry as of the last
+  // read (a pass's places go to them), and where each stands as of its last move by a pass, so
+  // that the apply loop touches no control that already stands at its place.
   std::vector<tk::TControl*> passControls_;
-  // Where each entry's control stands, as of the last gather or move by a pass.
   std::vector<tk::TPoint> placed_;
-  // items_ and placed_ still hold for the list revision and designing state below: no listed
-  // control changed since (every one is a child, so each change reaches ChildChanged).
+  // Whether the engine's items still say what the controls would be read as: every listed
+  // control is a child (so each change reaches ChildChanged) and none is named twice, read at
+  // the list revision and designing state below.
   bool itemsValid_ = false;
   bool itemsDesigning_ = false;
   uint64_t itemsRevision_ = 0;
   const tk::TControl* moving_ = nullptr;  // the control a pass is moving
   // The one child that changed since the last pass, while the items are otherwise trusted.
   const tk::TControl* changedChild_ = nullptr;
-  bool continuePasses_ = true;
-  // Items at the last pass, and the first index of the list's tail changed since.
-  size_t passSize_ = 0, tailFrom_ = 0;
+  // Every control the last pass placed still stands where it put it.
+  bool lastPassHolds_ = false;
+  // Set while the panel edits its own list (registering a child): a change it notes itself.
+  bool listing_ = false;
   std::unordered_map<const tk::TControl*, size_t> entryIndex_;
   uint64_t indexRevision_ = 0;
   // Controls a pass gave another size by growing them: their own size and the one given. One
@@ -187,18 +189,8 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // List indexes of the entries that grow or whose control was grown, as of the last read: a
   // pass visits them even where nothing moved, as their sizes may change.
   size_t sizedBegin_ = 0, sizedEnd_ = 0;
-  // The last pass's parameters, and whether its placements still stand (every control it
-  // placed is still there, nothing it read has changed).
-  FlowParams lastParams_;
-  bool lastPassHolds_ = false;
-  // The cross extent the last pass found (valid while it stands), and the entries naming a
-  // control as of the last read.
-  int64_t lastCrossExtent_ = 0;
+  // The entries naming a control as of the last read.
   size_t listedControls_ = 0;
-  FlowPassBuffers rows_;
-  // Buffers of measuring passes, apart from the last pass's.
-  mutable std::vector<FlowItem> measureItems_;
-  mutable FlowPassBuffers measureBuffers_;
 };
 
 class TFlowPanel : public TCustomFlowPanel {

@@ -33,11 +33,28 @@ tk::IdentifierList Identifiers(const char* typeName, const std::array<const char
   return {typeName, std::vector<std::string>(names.begin(), names.end())};
 }
 
-const tk::IdentifierList kFlowStyle = Identifiers("TFlowStyle", kFlowStyleNames);
-const tk::IdentifierList kTextLayout = Identifiers("TTextLayout", kTextLayoutNames);
-const tk::IdentifierList kFlowJustify = Identifiers("TFlowJustify", kFlowJustifyNames);
-const tk::IdentifierList kRowDistribution = Identifiers("TRowDistribution", kRowDistributionNames);
-const tk::IdentifierList kWrapAfter = Identifiers("TWrapAfter", kWrapAfterNames);
+// Built on first use: a program's own global constructor may register the classes and read a
+// definition before this file's globals would exist.
+const tk::IdentifierList& FlowStyleIds() {
+  static const tk::IdentifierList ids = Identifiers("TFlowStyle", kFlowStyleNames);
+  return ids;
+}
+const tk::IdentifierList& TextLayoutIds() {
+  static const tk::IdentifierList ids = Identifiers("TTextLayout", kTextLayoutNames);
+  return ids;
+}
+const tk::IdentifierList& FlowJustifyIds() {
+  static const tk::IdentifierList ids = Identifiers("TFlowJustify", kFlowJustifyNames);
+  return ids;
+}
+const tk::IdentifierList& RowDistributionIds() {
+  static const tk::IdentifierList ids = Identifiers("TRowDistribution", kRowDistributionNames);
+  return ids;
+}
+const tk::IdentifierList& WrapAfterIds() {
+  static const tk::IdentifierList ids = Identifiers("TWrapAfter", kWrapAfterNames);
+  return ids;
+}
 
 // An entry's Index is written after its rule, as the entries' stored form has it.
 constexpr int kIndexRank = tk::PropertyInfo::kDefaultRank + 1;
@@ -54,16 +71,16 @@ void RegisterFlowPanelClasses() {
           CollectionProperty<P>("ControlList", "TFlowPanelControl",
                                 [](P& p) -> TCollection& { return p.ControlList(); }),
           BooleanProperty<P>("AutoWrap", &P::AutoWrap, &P::SetAutoWrap, true),
-          EnumProperty<P, TFlowStyle>("FlowStyle", kFlowStyle, &P::FlowStyle, &P::SetFlowStyle,
+          EnumProperty<P, TFlowStyle>("FlowStyle", FlowStyleIds(), &P::FlowStyle, &P::SetFlowStyle,
                                       std::nullopt),
-          EnumProperty<P, TTextLayout>("FlowLayout", kTextLayout, &P::FlowLayout, &P::SetFlowLayout,
-                                       std::nullopt),
+          EnumProperty<P, TTextLayout>("FlowLayout", TextLayoutIds(), &P::FlowLayout,
+                                       &P::SetFlowLayout, std::nullopt),
           // The panel's further flow settings, stored only when changed.
           IntegerProperty<P>("ControlGap", &P::ControlGap, &P::SetControlGap, 0),
           IntegerProperty<P>("RowGap", &P::RowGap, &P::SetRowGap, 0),
-          EnumProperty<P, TFlowJustify>("FlowJustify", kFlowJustify, &P::FlowJustify,
+          EnumProperty<P, TFlowJustify>("FlowJustify", FlowJustifyIds(), &P::FlowJustify,
                                         &P::SetFlowJustify, fjStart),
-          EnumProperty<P, TRowDistribution>("RowDistribution", kRowDistribution,
+          EnumProperty<P, TRowDistribution>("RowDistribution", RowDistributionIds(),
                                             &P::RowDistribution, &P::SetRowDistribution, rdStart),
           IntegerProperty<P>("MaxControlsPerRow", &P::MaxControlsPerRow, &P::SetMaxControlsPerRow,
                              0),
@@ -84,7 +101,7 @@ void RegisterFlowPanelClasses() {
                 e.SetControl(control);
               },
               true)),
-          EnumProperty<E, TWrapAfter>("WrapAfter", kWrapAfter, &E::WrapAfter, &E::SetWrapAfter,
+          EnumProperty<E, TWrapAfter>("WrapAfter", WrapAfterIds(), &E::WrapAfter, &E::SetWrapAfter,
                                       std::nullopt),
           // Stored only when the entry grows.
           IntegerProperty<E>("Grow", &E::Grow, &E::SetGrow, 0),

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "flow/pass.h"
+#include "flow/engine.h"
 
 namespace flow {
 
@@ -72,20 +72,17 @@ struct FlowLayout::Private {
   std::vector<Hint> hints;
   bool hintsValid = false;
   std::optional<QSize> sizeHint, minimumSize;
-  struct Measured {
-    int main = 0, cross = 0;
-  };
-  std::array<Measured, 4> measured{};  // height for width (rows) or width for height (columns)
-  size_t measuredCount = 0, measuredNext = 0;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
 
-  // The placing pass's items and buffers, and the measuring pass's, kept to avoid allocations.
-  std::vector<FlowItem> items, scratch;
-  FlowPassBuffers buffers, scratchBuffers;
-
-  // The main size the placing pass's items were filled for; invalidate() empties them.
-  int64_t filledMain = 0;
-  bool filled = false;
+  // The flow's state: the items as filled for the main size below, the rows, the measures.
+  // measurer holds the items filled for another main size, when items depend on it.
+  FlowEngine engine, measurer;
+  int64_t filledMain = 0, measurerMain = 0;
+  bool filled = false, measurerFilled = false;
+  // Filled items depend on the main size: some has a height for its width, or the largest
+  // hint along the main axis (widest) is clamped by a narrower main size.
+  bool anyHeightForWidth = false;
+  int64_t widest = 0;
 
   // What the last setGeometry applied; a call with the same rectangle and direction moves
   // nothing while the items are unchanged.
@@ -100,57 +97,95 @@ struct FlowLayout::Private {
 
   bool Rows() const { return IsRowStyle(settings.style); }
 
+  void ReadHint(size_t i) {
+    QLayoutItem* item = entries[i].item;
+    Hint& h = hints[i];
+    h = Hint{};
+    // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
+    h.empty = item->isEmpty() && item->spacerItem() == nullptr;
+    if (h.empty) return;
+    h.min = item->minimumSize();
+    h.max = item->maximumSize().expandedTo(h.min);
+    h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
+    h.heightForWidth = item->hasHeightForWidth();
+  }
+
   void EnsureHints() {
     if (hintsValid) return;
     hints.resize(entries.size());
+    anyHeightForWidth = false;
+    widest = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-      QLayoutItem* item = entries[i].item;
-      Hint& h = hints[i];
-      // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
-      h.empty = item->isEmpty() && item->spacerItem() == nullptr;
-      if (h.empty) continue;
-      h.min = item->minimumSize();
-      h.max = item->maximumSize().expandedTo(h.min);
-      h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
-      h.heightForWidth = item->hasHeightForWidth();
+      ReadHint(i);
+      NoteHint(hints[i]);
     }
     hintsValid = true;
   }
+  void NoteHint(const Hint& h) {
+    if (h.empty) return;
+    anyHeightForWidth = anyHeightForWidth || (h.heightForWidth && Rows());
+    widest = std::max<int64_t>(widest, Rows() ? h.size.width() : h.size.height());
+  }
 
-  // The pass's items for a main-axis size: each at its hint, no longer than the main size
-  // allows (down to its minimum), an item with a height for width as tall as its width needs.
-  void FillItems(int64_t mainSize, std::vector<FlowItem>& out) const {
-    out.resize(entries.size());
+  // The pass's item of entry i for a main-axis size: at its hint, no longer than the main size
+  // allows (down to its minimum), with a height for width as tall as its width needs. Hidden
+  // widgets are absent (kEmpty), as in Qt's layouts; their rules still count.
+  FlowItem ItemFor(size_t i, int64_t mainSize) const {
+    const Hint& h = hints[i];
+    FlowItem it;
+    it.wrapAfter = entries[i].wrap;
+    if (h.empty) return it;
     const bool rows = Rows();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      const Hint& h = hints[i];
-      FlowItem& it = out[i];
-      it.wrapAfter = entries[i].wrap;
-      if (h.empty) {
-        it.kind = ItemKind::kEmpty;
-        it.width = it.height = 0;
-        continue;
-      }
-      it.kind = ItemKind::kPlaced;
-      it.grow = entries[i].grow;
-      it.maxMain = rows ? h.max.width() : h.max.height();
-      QSize s = h.size;
-      if (rows) {
-        if (s.width() > mainSize)
-          s.setWidth(static_cast<int>(std::max<int64_t>(h.min.width(), mainSize)));
-        if (h.heightForWidth) {
-          const int hfw = entries[i].item->heightForWidth(s.width());
-          if (hfw >= 0) s.setHeight(std::clamp(hfw, h.min.height(), h.max.height()));
-        }
-      } else if (s.height() > mainSize) {
-        s.setHeight(static_cast<int>(std::max<int64_t>(h.min.height(), mainSize)));
-      }
-      it.width = s.width();
-      it.height = s.height();
+    it.kind = ItemKind::kPlaced;
+    it.grow = entries[i].grow;
+    it.maxMain = rows ? h.max.width() : h.max.height();
+    QSize size = h.size;
+    if (rows) {
+      if (size.width() > mainSize)
+        size.setWidth(static_cast<int>(std::max<int64_t>(h.min.width(), mainSize)));
+      if (h.heightForWidth) size.setHeight(HeightFor(i, size.width()));
+    } else if (size.height() > mainSize) {
+      size.setHeight(static_cast<int>(std::max<int64_t>(h.min.height(), mainSize)));
     }
+    it.width = size.width();
+    it.height = size.height();
+    return it;
+  }
+  // Entry i's height at a width, within its bounds; its hint's height when it has none.
+  int32_t HeightFor(size_t i, int width) const {
+    const Hint& h = hints[i];
+    if (!h.heightForWidth) return -1;
+    const int hfw = entries[i].item->heightForWidth(width);
+    return hfw >= 0 ? std::clamp(hfw, h.min.height(), h.max.height()) : h.size.height();
+  }
+
+  void Fill(FlowEngine& e, int64_t mainSize) {
+    const size_t n = entries.size();
+    if (e.count() > n) e.removed(n, e.count() - n);
+    if (e.count() < n) e.inserted(e.count(), n - e.count());
+    for (size_t i = 0; i < n; ++i) {
+      FlowItem it = ItemFor(i, mainSize);
+      // Where the item stands, so that a pass reports it moved only when it places it elsewhere.
+      const tk::TPoint at = e.position(i);
+      it.left = at.x, it.top = at.y;
+      e.set(i, it);
+    }
+    e.allChanged();
+    e.setHeightFor([this](size_t i, int32_t width) { return HeightFor(i, width); });
   }
 
   int MeasureCross(const FlowLayout& layout, int mainSize);
+
+  // The last few answers for main sizes whose items had to be filled apart (items with a height
+  // for width ask their widgets, as QBoxLayout's cache of its height for width spares them).
+  struct Answer {
+    int main = 0, cross = 0;
+  };
+  std::array<Answer, 4> answers{};
+  size_t answerCount = 0, answerNext = 0;
+
+  // Entries that are layouts: each gets its rectangle on every pass.
+  size_t nestedLayouts = 0;
 };
 
 namespace {
@@ -218,6 +253,7 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
   const int n = count();
   if (index < 0 || index > n) index = n;
   d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
+  if (item->layout() != nullptr) ++d_->nestedLayouts;
   invalidate();
 }
 
@@ -243,6 +279,7 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
   d_->entries.erase(d_->entries.begin() + index);
+  if (item->layout() != nullptr) --d_->nestedLayouts;
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
@@ -457,23 +494,34 @@ FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int cont
 // included on both; from the pass in its measuring mode, cached for a few sizes.
 int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   Private& d = *this;
-  for (size_t i = 0; i < d.measuredCount; ++i)
-    if (d.measured[i].main == mainSize) return d.measured[i].cross;
   d.EnsureHints();
   const QMargins m = layout.contentsMargins();
   const bool rows = d.Rows();
   const int64_t inner = int64_t{mainSize} - (rows ? m.left() + m.right() : m.top() + m.bottom());
-  d.FillItems(inner, d.scratch);
+  // The placing engine's items serve any main size they do not depend on; others are filled
+  // for the size asked in the measurer.
+  FlowEngine* e = &d.engine;
+  const bool independent = !d.anyHeightForWidth && d.widest <= inner;
+  if (!d.filled || !independent || d.widest > d.filledMain) {
+    for (size_t i = 0; i < d.answerCount; ++i)
+      if (d.answers[i].main == mainSize) return d.answers[i].cross;
+    if (!d.measurerFilled || d.measurerMain != inner) {
+      d.Fill(d.measurer, inner);
+      d.measurerMain = inner;
+      d.measurerFilled = true;
+    }
+    e = &d.measurer;
+  }
   const tk::TRect area =
       rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
-  FlowParams p =
+  const FlowParams p =
       ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
-  p.measureOnly = true;
-  const FlowResult r = LayOutFlow(p, d.scratch, &d.scratchBuffers);
-  const int cross = HintSize(r.crossExtent + (rows ? m.top() + m.bottom() : m.left() + m.right()));
-  d.measured[d.measuredNext] = {mainSize, cross};
-  d.measuredNext = (d.measuredNext + 1) % d.measured.size();
-  d.measuredCount = std::min(d.measuredCount + 1, d.measured.size());
+  const int cross = HintSize(e->measure(p) + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  if (e == &d.measurer) {
+    d.answers[d.answerNext] = {mainSize, cross};
+    d.answerNext = (d.answerNext + 1) % d.answers.size();
+    d.answerCount = std::min(d.answerCount + 1, d.answers.size());
+  }
   return cross;
 }
 
@@ -510,20 +558,24 @@ QSize FlowLayout::sizeHint() const {
   // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
   // justify and growing change no break, so the plain settings measure it.
   const bool rows = d_->Rows();
-  d_->FillItems(kUnbounded, d_->scratch);
-  for (FlowItem& it : d_->scratch) it.grow = 0;
+  std::vector<FlowItem> items(d_->entries.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i] = d_->ItemFor(i, kUnbounded);
+    items[i].grow = 0;
+  }
+  FlowPassBuffers buffers;
   FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
                            effectiveControlGap(), effectiveRowGap());
   p.justify = fjStart;
   p.distribution = rdStart;
   p.layout = tlTop;
-  LayOutFlow(p, d_->scratch, &d_->scratchBuffers);
+  LayOutFlow(p, items, &buffers);
   int64_t widest = 0;
-  for (const FlowRow& r : d_->scratchBuffers.rows)
+  for (const FlowRow& r : buffers.rows)
     widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
-  const int main = HintSize((d_->scratchBuffers.rows.empty() ? 0 : widest + 1) +
+  const int main = HintSize((buffers.rows.empty() ? 0 : widest + 1) +
                             (rows ? m.left() + m.right() : m.top() + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
@@ -543,9 +595,9 @@ void FlowLayout::invalidate() {
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
-  d_->measuredCount = d_->measuredNext = 0;
   d_->applied = false;
-  d_->filled = false;
+  d_->filled = d_->measurerFilled = false;
+  d_->answerCount = d_->answerNext = 0;
   QLayout::invalidate();
 }
 
@@ -566,46 +618,56 @@ void FlowLayout::setGeometry(const QRect& rect) {
   const int64_t mainSize = rows ? area.width() : area.height();
   const bool refill = !d.filled || d.filledMain != mainSize;
   if (refill) {
-    d.FillItems(mainSize, d.items);
+    d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
   }
+  const size_t rowsBefore = d.engine.rowCount();
+  const int64_t extentBefore = d.engine.lastResult().crossExtent;
   const FlowResult placed =
-      LayOutFlow(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()),
-                 d.items, &d.buffers);
+      d.engine.place(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()));
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
   const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
-  // were given; otherwise every item is compared.
+  // were given; otherwise every item is compared. A nested layout is given its rectangle every
+  // time, as Qt's layouts do: whether that changes anything inside is its own affair.
+  const bool sameAsApplied = !refill && d.appliedFromItems && mirror == d.appliedMirror &&
+                             (!mirror || mirrorSum == d.appliedMirrorSum);
   size_t from = 0, to = d.entries.size();
-  if (!refill && d.appliedFromItems && mirror == d.appliedMirror &&
-      (!mirror || mirrorSum == d.appliedMirrorSum)) {
+  if (sameAsApplied) {
     from = placed.movedBegin;
     to = placed.movedEnd;
   }
-  for (size_t i = from; i < to; ++i) {
+  const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
-    const FlowItem& it = d.items[i];
-    if (it.kind != ItemKind::kPlaced) {
+    if (d.engine.kind(i) != ItemKind::kPlaced) {
       e.placed = false;
-      continue;
+      return;
     }
-    const int width = it.PlacedWidth(d.settings.style);
-    const QRect r = ItemRect(mirror ? mirrorSum - it.left - width : it.left, it.top, width,
-                             it.PlacedHeight(d.settings.style));
-    if (e.placed && e.applied == r) continue;
+    const tk::TPoint at = d.engine.position(i);
+    const int width = d.engine.placedWidth(i);
+    const QRect r =
+        ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
+    if (e.placed && e.applied == r && e.item->layout() == nullptr) return;
     e.item->setGeometry(r);
     e.applied = r;
     e.placed = true;
-  }
+  };
+  for (size_t i = from; i < to; ++i) apply(i);
+  if (d.nestedLayouts > 0 && sameAsApplied)
+    for (size_t i = 0; i < d.entries.size(); ++i)
+      if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr) apply(i);
   d.appliedFromItems = true;
   d.appliedMirror = mirror;
   d.appliedMirrorSum = mirrorSum;
   d.appliedRect = rect;
   d.appliedDirection = direction;
   d.applied = true;
+  if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
+      d.engine.lastResult().crossExtent != extentBefore)
+    emit flowChanged();
 
   // A column style's width depends on the height just given; when it changed, the hints
   // reported to the parent are stale and are asked again.
@@ -616,6 +678,35 @@ void FlowLayout::setGeometry(const QRect& rect) {
     if (QWidget* w = parentWidget()) w->updateGeometry();
     update();
   }
+}
+
+// ---- rows
+
+int FlowLayout::rowCount() const {
+  return static_cast<int>(d_->engine.rowCount());
+}
+
+QRect FlowLayout::rowRect(int row) const {
+  if (row < 0 || row >= rowCount()) {
+    qWarning("flow::FlowLayout::rowRect: row %d is outside 0..%d", row, rowCount() - 1);
+    return {};
+  }
+  const tk::TRect b = d_->engine.row(static_cast<size_t>(row)).bounds;
+  const auto width = static_cast<int>(std::min<int64_t>(b.Width(), INT32_MAX));
+  const auto height = static_cast<int>(std::min<int64_t>(b.Height(), INT32_MAX));
+  const int64_t x = d_->appliedMirror ? d_->appliedMirrorSum - b.right : b.left;
+  return ItemRect(x, b.top, width, height);
+}
+
+int FlowLayout::rowOf(QLayoutItem* item) const {
+  for (size_t i = 0; i < d_->entries.size() && item != nullptr; ++i)
+    if (d_->entries[i].item == item) return static_cast<int>(d_->engine.rowOf(i));
+  return -1;
+}
+
+int FlowLayout::rowOf(QWidget* widget) const {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i < 0 ? -1 : static_cast<int>(d_->engine.rowOf(static_cast<size_t>(i)));
 }
 
 }  // namespace flow

@@ -149,6 +149,20 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   void setGeometry(const QRect& rect) override;
   void invalidate() override;
 
+  // The rows (columns in styles 4-7) of the last setGeometry, in flow order: how many, each
+  // one's rectangle (the outer boxes of its items along it, its thickness across, in the
+  // parent's coordinates, mirrored right to left as the items are), and the row an item stands
+  // in (-1 for an item that is not placed, or not in this layout).
+  int rowCount() const;
+  QRect rowRect(int row) const;
+  int rowOf(QLayoutItem* item) const;
+  int rowOf(QWidget* widget) const;
+
+ Q_SIGNALS:
+  // The rows changed: a setGeometry placed some item elsewhere, or the rows' number or extent
+  // changed.
+  void flowChanged();
+
  private:
   struct Private;
   std::unique_ptr<Private> d_;

@@ -55,6 +55,39 @@ TEST(Component, NamesAreIdentifiersUniqueWithinTheOwner) {
   }
 }
 
+// A stored definition holds names of up to 255 characters: a longer one is refused at once, not
+// when the form is written, and the message quotes only its start.
+TEST(Component, NamesAreAtMost255Characters) {
+  tk::TComponent c(nullptr);
+  c.SetName(std::string(255, 'A'));
+  EXPECT_EQ(c.Name().size(), 255u);
+  struct Case {
+    std::string name;
+    const char* message;
+  };
+  const Case cases[] = {
+      {std::string(256, 'B'),
+       "\"BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB...\" (256 characters) is not a valid component name: "
+       "a name has at most 255 characters"},
+      {std::string(65536, 'C'),
+       "\"CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC...\" (65536 characters) is not a valid component name: "
+       "a name has at most 255 characters"},
+      {"1" + std::string(65535, 'D'),
+       "\"1DDDDDDDDDDDDDDDDDDDDDDDDDDDDDDD...\" (65536 characters) is not a valid component name: "
+       "a name has at most 255 characters"},
+      {"1abc", "\"1abc\" is not a valid component name"},
+  };
+  for (const Case& k : cases) {
+    try {
+      c.SetName(k.name);
+      ADD_FAILURE() << "took a name of " << k.name.size();
+    } catch (const tk::EComponentError& e) {
+      EXPECT_STREQ(e.what(), k.message);
+    }
+    EXPECT_EQ(c.Name(), std::string(255, 'A'));
+  }
+}
+
 // One rule for every name, the owner's included: no two of an owner and what it owns share a
 // name, whatever the case; renaming keeps the lookup exact.
 TEST(Component, NamesDifferFromTheOwnersAndRenamesAreFound) {

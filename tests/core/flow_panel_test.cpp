@@ -193,8 +193,75 @@ TEST(FlowPanel, AnEntryDoesNotOutliveAControlFreedElsewhere) {
   ASSERT_EQ(f.panel->ControlList().Count(), 2);
   delete loose;
   ASSERT_EQ(f.panel->ControlList().Count(), 1);
-  f.panel->Realign();
   EXPECT_EQ(f.Entry(0).Control(), f.buttons[0]);
+}
+
+// Every change of the list reaches the panel, however it is made: the controls stand at their
+// new places with no re-align asked for.
+TEST(FlowPanel, EveryListChangeLaysTheControlsOut) {
+  struct Case {
+    const char* name;
+    void (*change)(FlowFixture&, tk::TControl* loose);
+    P expected;  // buttons 1-3
+  };
+  const Case cases[] = {
+      {"Move",
+       [](FlowFixture& f, tk::TControl*) { f.panel->ControlList().Move(0, 1); },
+       {{75, 0}, {0, 0}, {150, 0}}},
+      {"MoveToTheEnd",
+       [](FlowFixture& f, tk::TControl*) { f.panel->ControlList().Move(0, 2); },
+       {{150, 0}, {0, 0}, {75, 0}}},
+      {"Reorder",
+       [](FlowFixture& f, tk::TControl*) {
+         tk::TCollection& list = f.panel->ControlList();
+         list.Reorder({list.Items(2), list.Items(1), list.Items(0)});
+       },
+       {{150, 0}, {75, 0}, {0, 0}}},
+      // The first entry, a control that is not a child, goes: the children move up.
+      {"DeleteAnEntry",
+       [](FlowFixture& f, tk::TControl*) { f.panel->ControlList().Delete(0); },
+       {{0, 0}, {75, 0}, {150, 0}}},
+      {"FreeAListedControlThatIsNoChild",
+       [](FlowFixture&, tk::TControl* loose) { delete loose; },
+       {{0, 0}, {75, 0}, {150, 0}}},
+      {"ARuleThroughAnEntry",
+       [](FlowFixture& f, tk::TControl*) { f.Entry(1).SetWrapAfter(flow::waForce); },
+       {{0, 0}, {75, 0}, {0, 25}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowFixture f(302, 150);
+    f.AddMany(3);
+    tk::TButton* loose = nullptr;
+    if (std::string(c.name).find("Delete") == 0 || std::string(c.name).find("Free") == 0) {
+      loose = new tk::TButton(&f.root);
+      loose->SetBounds(0, 0, 75, 25);
+      f.panel->ControlList().RegisterControl(loose, -1);
+      f.panel->ControlList().Move(f.panel->ControlList().Count() - 1, 0);
+      f.panel->Realign();
+      ASSERT_EQ(f.Positions(), (P{{75, 0}, {150, 0}, {225, 0}}));
+    }
+    c.change(f, loose);
+    EXPECT_EQ(f.Positions(), c.expected);
+  }
+}
+
+// A list that names only controls that are not children still places them.
+TEST(FlowPanel, PlacesAListOfControlsThatAreNoChildren) {
+  FlowFixture f(302, 150);
+  auto* other = new tk::TPanel(&f.root);
+  std::vector<tk::TButton*> loose;
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new tk::TButton(&f.root);
+    b->SetBounds(0, 0, 75, 25);
+    b->SetParent(other);
+    f.panel->ControlList().RegisterControl(b);
+    loose.push_back(b);
+  }
+  ASSERT_EQ(f.panel->ControlCount(), 0);
+  f.panel->Realign();
+  EXPECT_EQ(loose[0]->Left(), 0);
+  EXPECT_EQ(loose[1]->Left(), 75);
 }
 
 TEST(FlowPanel, FreeingAChildRemovesItsEntryAndReflows) {

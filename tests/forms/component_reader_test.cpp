@@ -398,4 +398,19 @@ TEST_F(ComponentReader, BinaryFaultsNameTheByte) {
   }
 }
 
+// The app's definition as a Windows editor saves it: a byte-order mark, CRLF or LF line ends.
+TEST_F(ComponentReader, ReadsTextWithAByteOrderMark) {
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    std::string text = "\xEF\xBB\xBF";
+    for (char c : formstest::AppFormText())
+      text += c == '\n' && crlf ? std::string("\r\n") : std::string(1, c);
+    tk::TForm form(nullptr, tk::TCustomForm::CreateNewTag{});
+    const auto created = tk::ReadComponentFrom(
+        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), form);
+    EXPECT_EQ(created.size(), 9u);
+    EXPECT_EQ(form.Name(), "Form1");
+  }
+}
+
 }  // namespace

@@ -107,3 +107,68 @@ TEST_F(ComponentWriter, WritesAGrownControlsOwnSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// Panels nested in code, each inside the one before, the outermost on the form.
+void NestPanels(tk::TForm& form, int count) {
+  tk::TWinControl* parent = &form;
+  for (int i = 0; i < count; ++i) {
+    auto* panel = new tk::TPanel(&form);
+    panel->SetName("Panel" + std::to_string(i + 1));
+    panel->SetParent(parent);
+    parent = panel;
+  }
+}
+
+// A definition nests at most 64 levels, the form being the first: the writer refuses more
+// before it descends, however deep the controls go (100,000 levels overflowed the stack; fewer
+// here, since placing each panel walks up its ancestors).
+TEST_F(ComponentWriter, RefusesNestingPastTheReadersLimit) {
+  NestPanels(*form_, 63);
+  const std::string text = printText(tk::WriteComponent(*form_));
+  tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+  EXPECT_EQ(tk::ReadComponent(parseText(text), again).size(), 63u);
+  EXPECT_EQ(tk::stream::readBinary(tk::stream::writeBinary(tk::WriteComponent(again))),
+            parseText(text));
+
+  // A flow panel's list and its entries are two levels more.
+  for (const int depth : {60, 61}) {
+    SCOPED_TRACE(depth);
+    tk::TForm form(nullptr, tk::TCustomForm::CreateNewTag{});
+    NestPanels(form, depth);
+    auto* flowPanel = new flow::TFlowPanel(&form);
+    flowPanel->SetName("FlowPanel1");
+    flowPanel->SetParent(
+        dynamic_cast<tk::TWinControl*>(form.FindComponent("Panel" + std::to_string(depth))));
+    auto* button = new tk::TButton(&form);
+    button->SetName("Button1");
+    button->SetParent(flowPanel);
+    if (depth == 60) {
+      EXPECT_NO_THROW(tk::stream::writeBinary(tk::WriteComponent(form)));
+      continue;
+    }
+    try {
+      tk::WriteComponent(form);
+      ADD_FAILURE() << "wrote entries 65 levels deep";
+    } catch (const tk::EWriteError& e) {
+      EXPECT_STREQ(
+          e.what(),
+          "property ControlList of FlowPanel1: TFlowPanel is nested deeper than 64 levels");
+    }
+  }
+
+  for (const int depth : {64, 10'000}) {
+    SCOPED_TRACE(depth);
+    tk::TForm deep(nullptr, tk::TCustomForm::CreateNewTag{});
+    NestPanels(deep, depth);
+    try {
+      tk::WriteComponent(deep);
+      ADD_FAILURE() << "wrote " << depth << " nested panels";
+    } catch (const tk::EWriteError& e) {
+      EXPECT_STREQ(e.what(), "object Panel64: TPanel is nested deeper than 64 levels");
+    }
+  }
+}
+
+}  // namespace

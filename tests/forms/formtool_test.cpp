@@ -148,6 +148,41 @@ TEST_F(Formtool, CheckSaysOkOrListsEveryProblem) {
                 ": line 12, column 3: property Caption of TForm takes a string, not integer\n");
 }
 
+// What Windows editors save: a UTF-8 byte-order mark, CRLF or LF line ends. Every command reads
+// it as the plain text; what print and compile write carries no mark. UTF-16 is refused as such.
+TEST_F(Formtool, ReadsTextWithAByteOrderMarkAndRefusesUtf16) {
+  const std::string text = formstest::AppFormText();
+  const auto binary = tk::stream::writeBinary(tk::stream::parseText(text));
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    std::string saved = "\xEF\xBB\xBF";
+    for (char c : text) saved += c == '\n' && crlf ? std::string("\r\n") : std::string(1, c);
+    const std::string in = Write("bom.form", saved);
+    const RunResult checked = Run("check '" + in + "' --form-class TForm1");
+    EXPECT_EQ(checked.status, 0) << checked.err;
+    EXPECT_EQ(checked.out, in + ": ok, 9 components\n");
+    const RunResult printed = Run("print '" + in + "'");
+    EXPECT_EQ(printed.status, 0) << printed.err;
+    EXPECT_EQ(printed.out, text);
+    const RunResult compiled = Run("compile '" + in + "' '" + Path("form.bin") + "' --check");
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    EXPECT_EQ(formstest::ReadFile(Path("form.bin")), std::string(binary.begin(), binary.end()));
+  }
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) utf16 += std::string{c, '\0'};
+  const std::string in = Write("utf16.form", utf16);
+  for (const std::string& command : {"check '" + in + "' --form-class TForm1", "print '" + in + "'",
+                                     "compile '" + in + "' '" + Path("utf16.bin") + "'"}) {
+    const RunResult r = Run(command);
+    EXPECT_EQ(r.status, 2) << command;
+    EXPECT_EQ(r.err, "formtool: " + in +
+                         ": line 1, column 1: the text is UTF-16 (little-endian), not UTF-8: save "
+                         "it as UTF-8\n")
+        << command;
+  }
+  EXPECT_FALSE(fs::exists(Path("utf16.bin")));
+}
+
 struct BadInput {
   const char* label;
   std::string content;

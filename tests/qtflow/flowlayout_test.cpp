@@ -288,6 +288,95 @@ TEST(FlowLayoutMeasure, ItemsWiderThanTheAreaShrinkToItAndAreMeasuredOncePerWidt
   EXPECT_EQ(item->geometry(), QRect(0, 0, 50, 40));
 }
 
+// A nested layout is given its rectangle on every pass, as Qt's layouts do, so a change inside
+// it is laid out even where its rectangle stays: a flow of a line edit and a box of Prev and
+// Next with stretch 1; hiding Prev moves Next to the box's start, and a longer caption on Prev
+// is not clipped.
+TEST(FlowLayoutPlaces, ANestedLayoutIsLaidOutWhenItsInsideChanges) {
+  QWidget window;
+  auto* flowLayout = new FlowLayout(&window);
+  flowLayout->setContentsMargins(0, 0, 0, 0);
+  flowLayout->setSpacing(0);
+  auto* edit = new QWidget;
+  edit->setFixedSize(100, 20);
+  flowLayout->addWidget(edit);
+  auto* box = new QHBoxLayout;
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  auto* prev = new QPushButton("Prev");
+  auto* next = new QPushButton("Next");
+  prev->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  next->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  box->addWidget(prev);
+  box->addWidget(next);
+  box->addStretch();  // the box takes the rest of the row, whatever it holds
+  flowLayout->addLayout(box);
+  flowLayout->setStretchFactor(box, 1);
+  window.resize(400, 100);
+  window.show();
+  Settle();
+  const QRect boxRect = box->geometry();
+  ASSERT_EQ(prev->x(), boxRect.x());
+  prev->hide();
+  Settle();
+  EXPECT_EQ(box->geometry(), boxRect) << "the box keeps its rectangle";
+  EXPECT_EQ(next->x(), boxRect.x()) << "Next moves to where Prev stood";
+  prev->show();
+  prev->setText("A much longer caption for Prev");
+  Settle();
+  EXPECT_GE(prev->width(), prev->sizeHint().width()) << "the longer caption is not clipped";
+  EXPECT_EQ(next->x(), prev->geometry().right() + 1);
+}
+
+// A grown word-wrapped label is measured at the width it is given, in its place and in the
+// layout's height for width.
+TEST(FlowLayoutMeasure, AGrownLabelIsMeasuredAtItsGrownWidth) {
+  QWidget window;
+  auto* l = new FlowLayout(&window);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->setSpacing(0);
+  auto* label = new QLabel(QString("word ").repeated(40).trimmed());
+  label->setWordWrap(true);
+  l->addWidget(label);
+  l->setStretchFactor(label, 1);
+  const int hintWidth = label->sizeHint().width();
+  ASSERT_LT(hintWidth, 900);
+  const int at900 = label->heightForWidth(900);
+  ASSERT_LT(at900, label->heightForWidth(hintWidth)) << "the label is lower when wider";
+  EXPECT_EQ(l->heightForWidth(900), at900);
+  l->setGeometry(QRect(0, 0, 900, 400));
+  EXPECT_EQ(label->geometry(), QRect(0, 0, 900, at900));
+  EXPECT_EQ(l->rowRect(0).height(), at900);
+}
+
+// The rows as the layout placed them, and a notice when they change.
+TEST(FlowLayoutPlaces, RowsAreQueriedAndTheirChangesNoticed) {
+  Flow f({{100, 20}, {100, 30}, {100, 20}, {100, 20}});
+  FlowLayout& l = f.Layout();
+  l.setSpacing(0);
+  l.setContentsMargins(0, 0, 0, 0);
+  int notices = 0;
+  QObject::connect(&l, &FlowLayout::flowChanged, [&] { ++notices; });
+  l.setGeometry(QRect(0, 0, 250, 200));  // 2 + 2
+  EXPECT_GE(notices, 1);
+  ASSERT_EQ(l.rowCount(), 2);
+  EXPECT_EQ(l.rowRect(0), QRect(0, 0, 200, 30));
+  EXPECT_EQ(l.rowRect(1), QRect(0, 30, 200, 20));
+  EXPECT_EQ(l.rowOf(f.Widgets()[1]), 0);
+  EXPECT_EQ(l.rowOf(f.Widgets()[2]), 1);
+  EXPECT_EQ(l.rowOf(static_cast<QWidget*>(nullptr)), -1);
+  notices = 0;
+  l.setGeometry(QRect(0, 0, 250, 200));
+  EXPECT_EQ(notices, 0) << "the same rectangle changes no row";
+  l.setGeometry(QRect(0, 0, 350, 200));  // 3 + 1
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(l.rowCount(), 2);
+  EXPECT_EQ(l.rowOf(f.Widgets()[2]), 0);
+  f.Window().setLayoutDirection(Qt::RightToLeft);
+  l.setGeometry(QRect(0, 0, 350, 200));
+  EXPECT_EQ(l.rowRect(0), QRect(50, 0, 300, 30)) << "mirrored as the items are";
+}
+
 TEST(FlowLayoutMeasure, SizeHintsMarginsAndTheStyleSpacing) {
   Flow f({{40, 20}, {75, 25}, {30, 40}});
   FlowLayout& l = f.Layout();

@@ -92,3 +92,83 @@ TEST(RoundTrip, AControlByteInTextIsATextError) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+std::string Utf16(const std::string& ascii, bool bigEndian, bool bom) {
+  std::string out;
+  if (bom) out += bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char c : ascii) {
+    out += bigEndian ? '\0' : c;
+    out += bigEndian ? c : '\0';
+  }
+  return out;
+}
+
+// Editors write a byte-order mark at the start of UTF-8 files, and CRLF line ends on Windows:
+// each reads as the plain text does, with the same lines and columns.
+TEST(RoundTrip, TextWithAByteOrderMarkReadsAsWithout) {
+  const std::string plain = streamtest::dataFile("form1.form");
+  const StoredObject expected = parseText(plain);
+  for (const bool crlf : {false, true}) {
+    SCOPED_TRACE(crlf ? "CRLF" : "LF");
+    const std::string text = "\xEF\xBB\xBF" + (crlf ? WithCrLf(plain) : plain);
+    const StoredObject parsed = parseText(text);
+    EXPECT_EQ(parsed, expected);
+    EXPECT_EQ(parsed.origin.line, 1);
+    EXPECT_EQ(parsed.origin.column, 1);
+    EXPECT_EQ(parsed.children.at(0).origin.line, expected.children.at(0).origin.line);
+    EXPECT_EQ(readDefinition(streamtest::toBytes(text)), expected);
+    EXPECT_EQ(printText(parsed), plain) << "printed without the mark";
+  }
+  // Faults after the mark are placed as without it; a control byte is still a fault of the text.
+  const std::pair<std::string, const char*> faults[] = {
+      {"\xEF\xBB\xBFobject A: TA\r\n  X 1\r\nend\r\n",
+       "line 2, column 5: expected '=' after property name 'X', found number 1"},
+      {std::string("\xEF\xBB\xBFobject A: TA\0", 16),
+       "line 1, column 13: unexpected control byte 0x00 (NUL)"},
+  };
+  for (const auto& [text, message] : faults) {
+    try {
+      readDefinition(streamtest::toBytes(text));
+      ADD_FAILURE() << "read " << message;
+    } catch (const TextSyntaxError& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+  }
+}
+
+// UTF-16 text is neither a binary stream nor UTF-8 text: the message says what it is.
+TEST(RoundTrip, Utf16TextIsRefusedAsUtf16) {
+  const std::string plain = streamtest::dataFile("form1.form");
+  for (const bool bigEndian : {false, true})
+    for (const bool bom : {true, false}) {
+      const std::string text = Utf16(plain, bigEndian, bom);
+      const std::string message = std::string("line 1, column 1: the text is UTF-16 (") +
+                                  (bigEndian ? "big" : "little") +
+                                  "-endian), not UTF-8: save it as UTF-8";
+      SCOPED_TRACE(message + (bom ? " with a mark" : " without a mark"));
+      for (const bool viaDefinition : {false, true}) {
+        try {
+          if (viaDefinition)
+            readDefinition(streamtest::toBytes(text));
+          else
+            parseText(text);
+          ADD_FAILURE() << "read UTF-16";
+        } catch (const TextSyntaxError& e) {
+          EXPECT_EQ(e.what(), message);
+        }
+      }
+    }
+}
+
+}  // namespace

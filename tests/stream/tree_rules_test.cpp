@@ -44,8 +44,22 @@ TEST(TreeRules, WriterAndPrinterRefuseWhatTheReadersWouldRefuse) {
   badClass.className = "1Thing";
   StoredObject badName = withProperty(true);
   badName.name = "Thing 1";
+  StoredObject longName = withProperty(true);
+  longName.name = std::string(65536, 'N');
+  StoredObject longClass = withProperty(true);
+  longClass.className = "T" + std::string(255, 'C');
   const Case cases[] = {
       {"class name", badClass, "class name '1Thing' is not an identifier"},
+      {"long object name", longName,
+       "object name 'NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN...' (65536 bytes) is not an identifier: a "
+       "name "
+       "has at most 255 bytes"},
+      {"long class name", longClass,
+       "class name 'TCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC...' (256 bytes) is not an identifier: a name "
+       "has at most 255 bytes"},
+      {"long property name", withProperty(true, "P\n" + std::string(100, 'p')),
+       "line 2, column 3: 'P#10pppppppppppppppppppppppppppppp...' (102 bytes) is not a property "
+       "name"},
       {"object name", badName, "object name 'Thing 1' is not an identifier"},
       {"property name", withProperty(true, "Object"),
        "line 2, column 3: 'Object' is not a property name"},

@@ -23,8 +23,10 @@ TCustomForm::TCustomForm(TComponent* owner, CreateNewTag) : TScrollingWinControl
 }
 
 TCustomForm::~TCustomForm() {
-  // Free owned components while this is still a form, so field bindings are cleared. Marked
-  // first: children leaving a dying form must not make it lay out what is left.
+  // The fields belong to the derived form, whose members are gone by now: drop the bindings
+  // before the components go, so that their removal writes into none of them. Marked first:
+  // children leaving a dying form must not make it lay out what is left.
+  fields_.clear();
   Destroying();
   DestroyComponents();
   TearDownWinControl();

@@ -77,6 +77,10 @@ void TComponent::CheckNameIsFree(const std::string& name) const {
 
 void TComponent::SetName(const std::string& name) {
   if (name == name_) return;
+  if (name.size() > kMaxNameLength)
+    throw EComponentError("\"" + name.substr(0, 32) + "...\" (" + std::to_string(name.size()) +
+                          " characters) is not a valid component name: a name has at most " +
+                          std::to_string(kMaxNameLength) + " characters");
   if (!IsValidIdent(name)) throw EComponentError("\"" + name + "\" is not a valid component name");
   if (!SameComponentName(name, name_)) CheckNameIsFree(name);
   if (owner_ != nullptr && !name_.empty()) owner_->byName_.erase(this);

@@ -35,9 +35,12 @@ class TComponent : public TPersistent {
   std::string ClassName() const override { return "TComponent"; }
 
   const std::string& Name() const { return name_; }
-  // A valid identifier (or empty), unique without regard to case among the owner's components
-  // and different from the owner's own name (and, for an owner, from the names it owns).
+  // A valid identifier (or empty) of at most kMaxNameLength characters, unique without regard to
+  // case among the owner's components and different from the owner's own name (and, for an
+  // owner, from the names it owns).
   virtual void SetName(const std::string& name);
+  // The longest name a stored definition holds.
+  static constexpr std::size_t kMaxNameLength = 255;
 
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }

@@ -8,17 +8,40 @@ namespace tk {
 
 namespace {
 
-const IdentifierList kAlign{
-    "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
-const IdentifierList kAnchors{"TAnchors", {"akLeft", "akTop", "akRight", "akBottom"}};
-const IdentifierList kBevelCut{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
-const IdentifierList kPosition{"TPosition",
-                               {"poDesigned", "poDefault", "poScreenCenter", "poMainFormCenter"}};
-const IdentifierList kFormBorderStyle{
-    "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow"}};
-const IdentifierList kBorderIcons{"TBorderIcons",
+// Built on first use: a program's own global constructor may read or write a definition before
+// this file's globals would exist.
+const IdentifierList& AlignIds() {
+  static const IdentifierList ids{
+      "TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
+  return ids;
+}
+const IdentifierList& AnchorIds() {
+  static const IdentifierList ids{"TAnchors", {"akLeft", "akTop", "akRight", "akBottom"}};
+  return ids;
+}
+const IdentifierList& BevelCutIds() {
+  static const IdentifierList ids{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
+  return ids;
+}
+const IdentifierList& PositionIds() {
+  static const IdentifierList ids{
+      "TPosition", {"poDesigned", "poDefault", "poScreenCenter", "poMainFormCenter"}};
+  return ids;
+}
+const IdentifierList& FormBorderStyleIds() {
+  static const IdentifierList ids{"TFormBorderStyle",
+                                  {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow"}};
+  return ids;
+}
+const IdentifierList& BorderIconIds() {
+  static const IdentifierList ids{"TBorderIcons",
                                   {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
-const IdentifierList kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
+  return ids;
+}
+const IdentifierList& WindowStateIds() {
+  static const IdentifierList ids{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
+  return ids;
+}
 
 // Geometry first, in this order; scroll bars after the form's client size.
 enum Rank {
@@ -48,9 +71,9 @@ std::vector<PropertyInfo> ControlProperties() {
       WithRank(IntegerProperty<C>("Width", &C::StoredWidth, &C::SetWidth, std::nullopt), kWidth),
       WithRank(IntegerProperty<C>("Height", &C::StoredHeight, &C::SetHeight, std::nullopt),
                kHeight),
-      EnumProperty<C, TAlign>("Align", kAlign, &C::Align, &C::SetAlign, alNone),
+      EnumProperty<C, TAlign>("Align", AlignIds(), &C::Align, &C::SetAlign, alNone),
       SetProperty<C>(
-          "Anchors", kAnchors, [](const C& c) { return uint32_t{c.Anchors()}; },
+          "Anchors", AnchorIds(), [](const C& c) { return uint32_t{c.Anchors()}; },
           [](C& c, uint32_t v) { c.SetAnchors(static_cast<TAnchors>(v)); }, kDefaultAnchors),
       StringProperty<C>(
           "Caption", [](const C& c) { return c.Caption(); }, &C::SetCaption, ""),
@@ -77,9 +100,9 @@ std::vector<PropertyInfo> PanelProperties() {
   using C = TCustomPanel;
   return {
       IntegerProperty<C>("BorderWidth", &C::BorderWidth, &C::SetBorderWidth, 0),
-      EnumProperty<C, TBevelCut>("BevelOuter", kBevelCut, &C::BevelOuter, &C::SetBevelOuter,
+      EnumProperty<C, TBevelCut>("BevelOuter", BevelCutIds(), &C::BevelOuter, &C::SetBevelOuter,
                                  bvRaised),
-      EnumProperty<C, TBevelCut>("BevelInner", kBevelCut, &C::BevelInner, &C::SetBevelInner,
+      EnumProperty<C, TBevelCut>("BevelInner", BevelCutIds(), &C::BevelInner, &C::SetBevelInner,
                                  bvNone),
       IntegerProperty<C>("BevelWidth", &C::BevelWidth, &C::SetBevelWidth, 1),
   };
@@ -124,14 +147,15 @@ std::vector<PropertyInfo> FormProperties() {
           kClientHeight),
       // A form stays hidden until the program shows it.
       BooleanProperty<C>("Visible", &C::Visible, &C::SetVisible, false),
-      EnumProperty<C, TPosition>("Position", kPosition, &C::Position, &C::SetPosition, poDesigned),
-      EnumProperty<C, TFormBorderStyle>("BorderStyle", kFormBorderStyle, &C::BorderStyle,
+      EnumProperty<C, TPosition>("Position", PositionIds(), &C::Position, &C::SetPosition,
+                                 poDesigned),
+      EnumProperty<C, TFormBorderStyle>("BorderStyle", FormBorderStyleIds(), &C::BorderStyle,
                                         &C::SetBorderStyle, bsSizeable),
       SetProperty<C>(
-          "BorderIcons", kBorderIcons, [](const C& c) { return uint32_t{c.BorderIcons()}; },
+          "BorderIcons", BorderIconIds(), [](const C& c) { return uint32_t{c.BorderIcons()}; },
           [](C& c, uint32_t v) { c.SetBorderIcons(static_cast<TBorderIcons>(v)); },
           biSystemMenu | biMinimize | biMaximize),
-      EnumProperty<C, TWindowState>("WindowState", kWindowState, &C::WindowState,
+      EnumProperty<C, TWindowState>("WindowState", WindowStateIds(), &C::WindowState,
                                     &C::SetWindowState, wsNormal),
       BooleanProperty<C>("Scaled", &C::Scaled, &C::SetScaled, true),
       IntegerProperty<C>("DesignTimePPI", &C::DesignTimePPI, &C::SetDesignTimePPI, 96),

@@ -3,6 +3,7 @@
 #include "toolkit/controls/control.h"
 #include "toolkit/controls/wincontrol.h"
 #include "toolkit/persistence/class_registry.h"
+#include "toolkit/persistence/stream/limits.h"
 
 namespace tk {
 
@@ -17,16 +18,31 @@ class ComponentWriter {
       : root_(root), registry_(ClassRegistry::Instance()) {}
 
   StoredObject Run() {
-    StoredObject tree = Header(root_);
+    StoredObject tree = Header(root_, 1);
     // Owned components placed under a control of the tree are written there; the rest (not
     // controls, or parented outside the tree) directly under the root.
-    if (const auto* win = dynamic_cast<const TWinControl*>(&root_)) WriteChildren(*win, tree);
+    if (const auto* win = dynamic_cast<const TWinControl*>(&root_)) WriteChildren(*win, tree, 1);
     for (const TComponent* c : root_.OwnedComponents())
-      if (!IsPlaced(c)) tree.children.push_back(Header(*c));
+      if (!IsPlaced(c)) tree.children.push_back(Header(*c, 2));
     return tree;
   }
 
  private:
+  // Levels of nesting the readers take, the root being the first; objects, collections and
+  // their items count alike. Checked before descending, so that controls nested in code however
+  // deep are refused with a message instead of exhausting the stack.
+  static constexpr std::size_t kMaxDepth = stream::Limits{}.maxDepth;
+
+  static std::string Describe(const TPersistent& object) {
+    const auto* c = dynamic_cast<const TComponent*>(&object);
+    return c != nullptr && !c->Name().empty() ? c->Name() + ": " + c->ClassName()
+                                              : object.ClassName();
+  }
+
+  [[noreturn]] static void TooDeep(const std::string& what) {
+    throw EWriteError(what + " is nested deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
+
   bool IsPlaced(const TComponent* c) const {
     const auto* control = dynamic_cast<const TControl*>(c);
     if (control == nullptr) return false;
@@ -42,28 +58,32 @@ class ComponentWriter {
     return *info;
   }
 
-  StoredObject Header(const TComponent& c) const {
+  // depth: the object's level.
+  StoredObject Header(const TComponent& c, std::size_t depth) const {
+    if (depth > kMaxDepth) TooDeep("object " + Describe(c));
     StoredObject obj;
     obj.className = c.ClassName();
     obj.name = c.Name();
-    obj.properties = Properties(c, InfoOf(c));
+    obj.properties = Properties(c, InfoOf(c), depth);
     return obj;
   }
 
-  void WriteChildren(const TWinControl& parent, StoredObject& into) const {
+  void WriteChildren(const TWinControl& parent, StoredObject& into, std::size_t depth) const {
     for (const TControl* child : parent.Children()) {
       if (child->Owner() != &root_) continue;
-      StoredObject obj = Header(*child);
-      if (const auto* win = dynamic_cast<const TWinControl*>(child)) WriteChildren(*win, obj);
+      StoredObject obj = Header(*child, depth + 1);
+      if (const auto* win = dynamic_cast<const TWinControl*>(child))
+        WriteChildren(*win, obj, depth + 1);
       into.children.push_back(std::move(obj));
     }
   }
 
-  std::vector<StoredProperty> Properties(const TPersistent& object, const ClassInfo& info) const {
+  std::vector<StoredProperty> Properties(const TPersistent& object, const ClassInfo& info,
+                                         std::size_t depth) const {
     std::vector<StoredProperty> props;
     for (const PropertyInfo* p : info.WriteOrder()) {
       if (p->type == PropertyType::Collection) {
-        props.push_back(StoredProperty{p->name, Collection(object, *p), {}});
+        props.push_back(StoredProperty{p->name, Collection(object, *p, depth + 1), {}});
         continue;
       }
       if (p->IsDefault(object)) continue;
@@ -79,15 +99,19 @@ class ComponentWriter {
     return props;
   }
 
-  stream::Collection Collection(const TPersistent& object, const PropertyInfo& p) const {
+  // depth: the collection's level; its items are one deeper.
+  stream::Collection Collection(const TPersistent& object, const PropertyInfo& p,
+                                std::size_t depth) const {
     const ClassInfo* itemInfo = registry_.Find(p.itemClass);
     if (itemInfo == nullptr)
       throw EWriteError("collection item class " + p.itemClass + " is not registered");
     // The accessor hands out the collection for reading and writing alike; nothing is changed here.
     TCollection& coll = p.collection(const_cast<TPersistent&>(object));
+    if (depth > kMaxDepth || (coll.Count() > 0 && depth + 1 > kMaxDepth))
+      TooDeep("property " + p.name + " of " + Describe(object));
     stream::Collection out;
     for (int i = 0; i < coll.Count(); ++i)
-      out.items.emplace_back(std::nullopt, Properties(*coll.Items(i), *itemInfo));
+      out.items.emplace_back(std::nullopt, Properties(*coll.Items(i), *itemInfo, depth + 1));
     return out;
   }
 

@@ -11,18 +11,6 @@ namespace tk::stream {
 
 namespace {
 
-std::string quoted(std::string_view s) {
-  std::string out = "'";
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 32 && b < 127)
-      out += c;
-    else
-      out += "#" + std::to_string(b);
-  }
-  return out + "'";
-}
-
 class Reader {
  public:
   Reader(std::span<const std::uint8_t> data, const Limits& limits)
@@ -122,12 +110,12 @@ class Reader {
     obj.className = shortString("class name");
     if (!isIdentifier(obj.className))
       fail(BinaryFault::BadName, at,
-           "class name " + quoted(obj.className) + " is not an identifier");
+           "class name " + quotedName(obj.className) + " is not an identifier");
     const std::size_t nameAt = pos_;
     obj.name = shortString("object name");
     if (!obj.name.empty() && !isIdentifier(obj.name))
       fail(BinaryFault::BadName, nameAt,
-           "object name " + quoted(obj.name) + " is not an identifier");
+           "object name " + quotedName(obj.name) + " is not an identifier");
     obj.properties = readProperties();
     while (peek("child list") != 0) obj.children.push_back(readObject());
     ++pos_;
@@ -144,7 +132,7 @@ class Reader {
       p.name = shortString("property name");
       if (!isPropertyName(p.name))
         fail(BinaryFault::BadName, at,
-             "property name " + quoted(p.name) + " is not a property name");
+             "property name " + quotedName(p.name) + " is not a property name");
       p.value = readValue();
       props.push_back(std::move(p));
     }
@@ -205,7 +193,7 @@ class Reader {
       if (item.empty()) return set;
       count(Tally::Values, at);
       if (!isIdentifier(item))
-        fail(BinaryFault::BadName, at, "set element " + quoted(item) + " is not an identifier");
+        fail(BinaryFault::BadName, at, "set element " + quotedName(item) + " is not an identifier");
       set.items.push_back(std::move(item));
     }
   }
@@ -283,7 +271,7 @@ class Reader {
         std::string name = shortString("identifier");
         if (!isIdentifierValue(name))
           fail(BinaryFault::BadName, at,
-               "identifier value " + quoted(name) + " is not an identifier");
+               "identifier value " + quotedName(name) + " is not an identifier");
         return Identifier{std::move(name)};
       }
       case ValueType::False:

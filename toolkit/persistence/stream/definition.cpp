@@ -1,6 +1,7 @@
 #include "toolkit/persistence/stream/definition.h"
 
 #include "toolkit/persistence/stream/names.h"
+#include "toolkit/persistence/stream/utf.h"
 
 #include <string_view>
 
@@ -16,7 +17,8 @@ bool isNameChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// A text form opens with the keyword "object" (any case) after blank space.
+// A text form opens with the keyword "object" (any case) after blank space (and the byte-order
+// mark, already taken off).
 bool opensLikeText(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size() && isBlank(text[at])) ++at;
@@ -40,7 +42,10 @@ bool holdsControlBytes(std::string_view text) {
 
 StoredObject readDefinition(std::span<const std::uint8_t> data, const Limits& limits) {
   const std::string_view text(reinterpret_cast<const char*>(data.data()), data.size());
-  if (hasBinarySignature(data) || (!opensLikeText(text) && holdsControlBytes(text)))
+  // UTF-16 text holds zero bytes but is no binary stream: the text parser names its encoding.
+  const std::string_view utf8 = withoutUtf8Bom(text);
+  if (hasBinarySignature(data) ||
+      (utf16Encoding(text) == nullptr && !opensLikeText(utf8) && holdsControlBytes(utf8)))
     return readBinary(data, limits);
   return parseText(text, limits);
 }

@@ -3,7 +3,7 @@
 // when it opens with the keyword "object". Anything else is taken for a binary stream whose
 // signature is damaged when it holds control bytes (then the missing signature is the error),
 // and for text otherwise. So a stray control byte in a text form is a syntax error at its line
-// and column.
+// and column. Text may start with a UTF-8 byte-order mark; UTF-16 text is refused as such.
 
 #include "toolkit/persistence/stream/binary_reader.h"
 #include "toolkit/persistence/stream/binary_writer.h"

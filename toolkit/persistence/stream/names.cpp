@@ -5,8 +5,6 @@
 namespace tk::stream {
 
 namespace {
-constexpr std::size_t maxNameLength = 255;
-
 bool isStartChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -36,6 +34,20 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < a.size(); ++i)
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
+}
+
+std::string quotedName(std::string_view name) {
+  constexpr std::size_t longest = 64, kept = 32;
+  const bool cut = name.size() > longest;
+  std::string out = "'";
+  for (char c : cut ? name.substr(0, kept) : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 32 && b < 127)
+      out += c;
+    else
+      out += "#" + std::to_string(b);
+  }
+  return cut ? out + "...' (" + std::to_string(name.size()) + " bytes)" : out + "'";
 }
 
 bool isIdentifier(std::string_view s) {

@@ -4,6 +4,7 @@
 #include "toolkit/persistence/stream/names.h"
 #include "toolkit/persistence/stream/string_literal.h"
 #include "toolkit/persistence/stream/text_lexer.h"
+#include "toolkit/persistence/stream/utf.h"
 
 #include <charconv>
 #include <optional>
@@ -325,7 +326,10 @@ class Parser {
 }  // namespace
 
 StoredObject parseText(std::string_view text, const Limits& limits) {
-  return Parser(text, limits).parseDefinition();
+  if (const char* encoding = utf16Encoding(text))
+    throw TextSyntaxError(1, 1,
+                          std::string("the text is ") + encoding + ", not UTF-8: save it as UTF-8");
+  return Parser(withoutUtf8Bom(text), limits).parseDefinition();
 }
 
 }  // namespace tk::stream

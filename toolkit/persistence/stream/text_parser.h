@@ -9,7 +9,9 @@
 namespace tk::stream {
 
 // The text must hold exactly one root object. Faults throw TextSyntaxError with the line and
-// column (1-based, columns count bytes); origins in the result are lines and columns.
+// column (1-based, columns count bytes); origins in the result are lines and columns. A UTF-8
+// byte-order mark at the start is skipped (columns count from after it); text that is UTF-16 is
+// refused with a message saying so.
 StoredObject parseText(std::string_view text, const Limits& limits = {});
 
 }  // namespace tk::stream

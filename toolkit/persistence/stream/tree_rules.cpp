@@ -24,6 +24,15 @@ std::size_t utf16Units(std::string_view utf8) {
   return units;
 }
 
+// "'1Thing' is not an identifier", "'AAA...' (300 bytes) is not an identifier: a name has at most
+// 255 bytes".
+std::string notA(std::string_view name, const char* what) {
+  std::string message = quotedName(name) + " is not " + what;
+  if (name.size() > maxNameLength)
+    message += ": a name has at most " + std::to_string(maxNameLength) + " bytes";
+  return message;
+}
+
 class Checker {
  public:
   explicit Checker(const Limits& limits) : limits_(limits) {}
@@ -31,10 +40,9 @@ class Checker {
   void object(const StoredObject& obj) {
     const Level level(*this, obj.origin);
     if (!isIdentifier(obj.className))
-      throw InvalidDefinition("class name '" + obj.className + "' is not an identifier",
-                              obj.origin);
+      throw InvalidDefinition("class name " + notA(obj.className, "an identifier"), obj.origin);
     if (!obj.name.empty() && !isIdentifier(obj.name))
-      throw InvalidDefinition("object name '" + obj.name + "' is not an identifier", obj.origin);
+      throw InvalidDefinition("object name " + notA(obj.name, "an identifier"), obj.origin);
     properties(obj.properties);
     for (const StoredObject& child : obj.children) object(child);
   }
@@ -59,7 +67,7 @@ class Checker {
   void properties(const std::vector<StoredProperty>& props) {
     for (const StoredProperty& p : props) {
       if (!isPropertyName(p.name))
-        throw InvalidDefinition("'" + p.name + "' is not a property name", p.origin);
+        throw InvalidDefinition(notA(p.name, "a property name"), p.origin);
       value(p.value, p.origin, true);
     }
   }
@@ -101,11 +109,11 @@ class Checker {
       string(*s, where);
     } else if (const auto* id = v.get<Identifier>()) {
       if (!isIdentifierValue(id->name))
-        throw InvalidDefinition("'" + id->name + "' is not an identifier value", where);
+        throw InvalidDefinition(notA(id->name, "an identifier value"), where);
     } else if (const auto* set = v.get<Set>()) {
       for (const std::string& item : set->items)
         if (!isIdentifier(item))
-          throw InvalidDefinition("set element '" + item + "' is not an identifier", where);
+          throw InvalidDefinition("set element " + notA(item, "an identifier"), where);
     } else if (const auto* list = v.get<List>()) {
       const Level level(*this, where);
       for (const StoredValue& item : list->items) value(item, where, false);

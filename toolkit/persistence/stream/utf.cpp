@@ -2,6 +2,25 @@
 
 namespace tk::stream {
 
+std::string_view withoutUtf8Bom(std::string_view text) {
+  constexpr std::string_view bom = "\xEF\xBB\xBF";
+  return text.substr(0, bom.size()) == bom ? text.substr(bom.size()) : text;
+}
+
+const char* utf16Encoding(std::string_view bytes) {
+  constexpr const char* little = "UTF-16 (little-endian)";
+  constexpr const char* big = "UTF-16 (big-endian)";
+  if (bytes.size() < 2) return nullptr;
+  auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (at(0) == 0xFF && at(1) == 0xFE) return little;
+  if (at(0) == 0xFE && at(1) == 0xFF) return big;
+  if (bytes.size() < 4) return nullptr;
+  auto ascii = [](unsigned char b) { return b != 0 && b < 0x80; };
+  if (ascii(at(0)) && at(1) == 0 && ascii(at(2)) && at(3) == 0) return little;
+  if (at(0) == 0 && ascii(at(1)) && at(2) == 0 && ascii(at(3))) return big;
+  return nullptr;
+}
+
 std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
   if (pos >= s.size()) return std::nullopt;
   const auto b0 = static_cast<unsigned char>(s[pos]);

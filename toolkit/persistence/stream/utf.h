@@ -13,6 +13,12 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos);
 void appendUtf8(std::string& out, char32_t codePoint);
 bool isValidUtf8(std::string_view s);
 
+// The text without the UTF-8 byte-order mark that editors put at the start of a file, if any.
+std::string_view withoutUtf8Bom(std::string_view text);
+// "UTF-16 (little-endian)" or "UTF-16 (big-endian)" for bytes that are evidently UTF-16 text (a
+// UTF-16 byte-order mark, or two ASCII characters each with a zero byte), else nullptr.
+const char* utf16Encoding(std::string_view bytes);
+
 std::optional<std::u16string> utf8ToUtf16(std::string_view s);
 std::optional<std::string> utf16ToUtf8(std::u16string_view s);
 

@@ -1,0 +1,527 @@
+#include "flow/engine.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "flow/narrow.h"
+#include "flow/run.h"
+
+namespace flow {
+
+using run::Extent;
+using run::KindOf;
+using run::PackFlags;
+using run::RuleOf;
+
+namespace {
+
+constexpr ItemSpacing kNoSpacing{};
+
+ItemSpacing SpacingOf(const FlowItem& it) {
+  return {it.spaceLeft, it.spaceTop, it.spaceRight, it.spaceBottom, it.around};
+}
+
+// The parameters a measure depends on: the main extent of the area and the settings.
+FlowParams MeasureKey(const FlowParams& params) {
+  FlowParams p = params;
+  p.measureOnly = true;
+  if (IsRowStyle(p.style))
+    p.area.top = p.area.bottom = 0;
+  else
+    p.area.left = p.area.right = 0;
+  return p;
+}
+
+template <class V>
+void InsertAt(V& v, size_t i, size_t n) {
+  if (!v.empty()) v.insert(v.begin() + static_cast<ptrdiff_t>(i), n, {});
+}
+template <class V>
+void EraseAt(V& v, size_t i, size_t n) {
+  if (!v.empty())
+    v.erase(v.begin() + static_cast<ptrdiff_t>(i), v.begin() + static_cast<ptrdiff_t>(i + n));
+}
+template <class V>
+void MoveBlock(V& v, size_t from, size_t n, size_t to) {
+  if (v.empty()) return;
+  const auto at = [&](size_t k) { return v.begin() + static_cast<ptrdiff_t>(k); };
+  if (to > from)
+    std::rotate(at(from), at(from + n), at(to));
+  else
+    std::rotate(at(to), at(from), at(from + n));
+}
+
+}  // namespace
+
+FlowEngine::FlowEngine() = default;
+FlowEngine::~FlowEngine() = default;
+
+// ---- items
+
+void FlowEngine::reserve(size_t n) {
+  sizes_.reserve(n);
+  flags_.reserve(n);
+  places_.reserve(n);
+}
+
+void FlowEngine::forget(size_t i, size_t n) {
+  for (size_t k = i; k < i + n; ++k) {
+    if (RuleOf(flags_[k]) != waAuto) --notAuto_;
+    if (!spacing_.empty() && !(spacing_[k] == kNoSpacing)) --spaced_;
+    if (!growth_.empty() && growth_[k].grow > 0) --growing_;
+  }
+}
+
+void FlowEngine::count(size_t i, size_t n) {
+  for (size_t k = i; k < i + n; ++k) {
+    if (RuleOf(flags_[k]) != waAuto) ++notAuto_;
+    if (!spacing_.empty() && !(spacing_[k] == kNoSpacing)) ++spaced_;
+    if (!growth_.empty() && growth_[k].grow > 0) ++growing_;
+  }
+}
+
+void FlowEngine::set(size_t i, const FlowItem& it) {
+  forget(i, 1);
+  sizes_[i] = {it.width, it.height};
+  flags_[i] = PackFlags(it.kind, it.wrapAfter);
+  places_[i] = {it.left, it.top};
+  const ItemSpacing s = SpacingOf(it);
+  if (!(s == kNoSpacing) && spacing_.empty()) spacing_.resize(count());
+  if (!spacing_.empty()) spacing_[i] = s;
+  if ((it.grow > 0 || it.maxMain != INT32_MAX) && growth_.empty()) growth_.resize(count());
+  if (!growth_.empty()) growth_[i] = {it.grow, it.maxMain, it.grownMain};
+  count(i, 1);
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+void FlowEngine::set(size_t first, std::span<const FlowItem> items) {
+  for (size_t k = 0; k < items.size(); ++k) set(first + k, items[k]);
+}
+
+void FlowEngine::assign(std::span<const FlowItem> items) {
+  sizes_.assign(items.size(), {});
+  flags_.assign(items.size(), PackFlags(ItemKind::kEmpty, waAuto));
+  places_.assign(items.size(), {});
+  spacing_.clear();
+  growth_.clear();
+  wide_.clear();
+  notAuto_ = spaced_ = growing_ = 0;
+  set(0, items);
+  allChanged();
+}
+
+void FlowEngine::append(size_t n, int32_t width, int32_t height) {
+  const size_t at = count();
+  inserted(at, n);
+  std::fill(sizes_.begin() + static_cast<ptrdiff_t>(at), sizes_.end(), Extent{width, height});
+  std::fill(flags_.begin() + static_cast<ptrdiff_t>(at), flags_.end(),
+            PackFlags(ItemKind::kPlaced, waAuto));
+  if (!wide_.empty())
+    for (size_t k = at; k < count(); ++k) writeWide(k);
+}
+
+void FlowEngine::setSize(size_t i, int32_t width, int32_t height) {
+  sizes_[i] = {width, height};
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+void FlowEngine::setKind(size_t i, ItemKind kind) {
+  flags_[i] = PackFlags(kind, RuleOf(flags_[i]));
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+void FlowEngine::setWrapAfter(size_t i, TWrapAfter rule) {
+  forget(i, 1);
+  flags_[i] = PackFlags(KindOf(flags_[i]), rule);
+  count(i, 1);
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+void FlowEngine::setGrow(size_t i, uint16_t grow, int32_t maxMain) {
+  forget(i, 1);
+  if ((grow > 0 || maxMain != INT32_MAX) && growth_.empty()) growth_.resize(count());
+  if (!growth_.empty()) growth_[i] = {grow, maxMain, growth_[i].grownMain};
+  count(i, 1);
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+void FlowEngine::setSpacing(size_t i, const ItemSpacing& spacing) {
+  forget(i, 1);
+  if (!(spacing == kNoSpacing) && spacing_.empty()) spacing_.resize(count());
+  if (!spacing_.empty()) spacing_[i] = spacing;
+  count(i, 1);
+  if (!wide_.empty()) writeWide(i);
+  mark(i, i + 1);
+}
+
+FlowItem FlowEngine::item(size_t i) const {
+  FlowItem it;
+  it.width = sizes_[i].width;
+  it.height = sizes_[i].height;
+  it.kind = KindOf(flags_[i]);
+  it.wrapAfter = RuleOf(flags_[i]);
+  it.left = places_[i].x;
+  it.top = places_[i].y;
+  if (!spacing_.empty()) {
+    const ItemSpacing& s = spacing_[i];
+    it.spaceLeft = s.left, it.spaceTop = s.top, it.spaceRight = s.right, it.spaceBottom = s.bottom,
+    it.around = s.around;
+  }
+  if (!growth_.empty()) {
+    it.grow = growth_[i].grow;
+    it.maxMain = growth_[i].maxMain;
+    it.grownMain = growth_[i].grownMain;
+  }
+  return it;
+}
+
+ItemKind FlowEngine::kind(size_t i) const {
+  return KindOf(flags_[i]);
+}
+
+TWrapAfter FlowEngine::wrapAfter(size_t i) const {
+  return RuleOf(flags_[i]);
+}
+
+// ---- change notices
+
+void FlowEngine::mark(size_t lo, size_t hi) {
+  measured_.clear();
+  if (!edited_) {
+    dirtyLo_ = lo, dirtyHi_ = hi, dirtyDelta_ = 0;
+    edited_ = true;
+    return;
+  }
+  dirtyLo_ = std::min(dirtyLo_, lo);
+  dirtyHi_ = std::max(dirtyHi_, hi);
+}
+
+void FlowEngine::changed(size_t i) {
+  mark(i, i + 1);
+}
+
+void FlowEngine::inserted(size_t i, size_t n) {
+  if (n == 0) return;
+  const auto at = sizes_.begin() + static_cast<ptrdiff_t>(i);
+  sizes_.insert(at, n, {});
+  flags_.insert(flags_.begin() + static_cast<ptrdiff_t>(i), n, PackFlags(ItemKind::kEmpty, waAuto));
+  places_.insert(places_.begin() + static_cast<ptrdiff_t>(i), n, {});
+  InsertAt(spacing_, i, n);
+  InsertAt(growth_, i, n);
+  InsertAt(wide_, i, n);
+  measured_.clear();
+  // Entries past the edited range move up by n, and the range takes in the new ones.
+  if (!edited_) {
+    dirtyLo_ = i, dirtyHi_ = i + n, dirtyDelta_ = 0;
+    edited_ = true;
+  } else {
+    dirtyLo_ = std::min(dirtyLo_, i);
+    if (dirtyHi_ > i) dirtyHi_ += n;
+    dirtyHi_ = std::max(dirtyHi_, i + n);
+  }
+  dirtyDelta_ += static_cast<ptrdiff_t>(n);
+}
+
+void FlowEngine::removed(size_t i, size_t n) {
+  if (n == 0) return;
+  forget(i, n);
+  const auto span = [&](auto& v) {
+    v.erase(v.begin() + static_cast<ptrdiff_t>(i), v.begin() + static_cast<ptrdiff_t>(i + n));
+  };
+  span(sizes_);
+  span(flags_);
+  span(places_);
+  EraseAt(spacing_, i, n);
+  EraseAt(growth_, i, n);
+  EraseAt(wide_, i, n);
+  measured_.clear();
+  if (!edited_) {
+    dirtyLo_ = dirtyHi_ = i, dirtyDelta_ = 0;
+    edited_ = true;
+  } else {
+    dirtyHi_ = dirtyHi_ >= i + n ? dirtyHi_ - n : i;
+    dirtyLo_ = std::min(dirtyLo_, i);
+  }
+  dirtyDelta_ -= static_cast<ptrdiff_t>(n);
+}
+
+void FlowEngine::moved(size_t from, size_t n, size_t to) {
+  if (n == 0 || (to >= from && to <= from + n)) return;
+  MoveBlock(sizes_, from, n, to);
+  MoveBlock(flags_, from, n, to);
+  MoveBlock(places_, from, n, to);
+  MoveBlock(spacing_, from, n, to);
+  MoveBlock(growth_, from, n, to);
+  MoveBlock(wide_, from, n, to);
+  mark(std::min(from, to), std::max(from + n, to));
+}
+
+void FlowEngine::allChanged() {
+  measured_.clear();
+  allChanged_ = true;
+}
+
+// ---- the wide copy
+
+void FlowEngine::writeWide(size_t i) {
+  wide_[i] = item(i);
+}
+
+void FlowEngine::wide() {
+  if (wide_.size() == count() && !wide_.empty()) return;
+  wide_.resize(count());
+  for (size_t i = 0; i < count(); ++i) writeWide(i);
+}
+
+void FlowEngine::dropWide() {
+  std::vector<FlowItem>().swap(wide_);
+}
+
+// ---- placing
+
+FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit) {
+  wide();
+  const FlowResult r = edit != nullptr ? ReflowFlow(params, wide_, buffers_, *edit)
+                                       : LayOutFlow(params, wide_, &buffers_);
+  for (size_t i = r.movedBegin; i < r.movedEnd; ++i) {
+    places_[i] = {wide_[i].left, wide_[i].top};
+    if (!growth_.empty()) growth_[i].grownMain = wide_[i].grownMain;
+  }
+  return r;
+}
+
+FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, bool* outOfRange) {
+  if (!wide_.empty()) dropWide();
+  const run::NarrowItems view{sizes_, flags_, places_};
+  FlowPassBuffers& b = buffers_;
+  auto whole = [&] {
+    run::RunOut out;
+    out.growers = &b.growers;
+    out.rows = &b.rows;
+    out.offsets = &b.rowOffsets;
+    out.thicknesses = &b.rowThicknesses;
+    b.rows.clear();
+    b.rowOffsets.clear();
+    b.rowThicknesses.clear();
+    b.rowsParams = params;
+    b.rowsValid = true;
+    return run::RunNarrow(params, view, out, outOfRange);
+  };
+  if (edit == nullptr) return whole();
+  run::ContinueHooks hooks;
+  hooks.wrapAt = [&](size_t i) { return RuleOf(flags_[i]); };
+  hooks.run = [&](run::RunOut& out) { return run::RunNarrow(params, view, out, outOfRange); };
+  hooks.whole = whole;
+  return run::Continue(params, count(), b, *edit, hooks);
+}
+
+void FlowEngine::setHeightFor(HeightFor heightFor) {
+  heightFor_ = std::move(heightFor);
+  allChanged();
+}
+
+bool FlowEngine::settleHeights() {
+  if (!heightFor_ || growing_ == 0 || !IsRowStyle(params_.style)) return false;
+  bool changed = false;
+  for (size_t i = 0; i < count(); ++i) {
+    if (growth_[i].grow == 0 || KindOf(flags_[i]) != ItemKind::kPlaced) continue;
+    const int32_t h = heightFor_(i, growth_[i].grownMain);
+    if (h < 0 || h == sizes_[i].height) continue;
+    setSize(i, sizes_[i].width, h);
+    changed = true;
+  }
+  return changed;
+}
+
+FlowResult FlowEngine::place(const FlowParams& given) {
+  FlowResult r = placeOnce(given);
+  if (settleHeights()) {
+    // Heights changed after the first pass: the rows are placed again, and every item counts
+    // as moved (its size may differ from the one its adapter gave).
+    r = placeOnce(given);
+    r.movedBegin = 0;
+    r.movedEnd = count();
+    result_ = r;
+  }
+  return r;
+}
+
+FlowResult FlowEngine::placeOnce(const FlowParams& given) {
+  FlowParams params = given;
+  params.measureOnly = false;
+  if (valid_ && !dirty() && params == params_) {
+    FlowResult same = result_;
+    same.movedBegin = same.movedEnd = 0;
+    return same;
+  }
+  FlowEdit edit;
+  const bool continued = valid_ && !allChanged_ && continuePasses_ && params == params_;
+  if (continued) {
+    edit.first = dirtyLo_;
+    edit.count = dirtyHi_ - dirtyLo_;
+    edit.inserted = dirtyDelta_;
+  }
+  FlowResult r;
+  bool outOfRange = false;
+  if (run::NarrowParams(params) && narrowItems()) {
+    r = runNarrow(params, continued ? &edit : nullptr, &outOfRange);
+    if (outOfRange) {
+      // Some positions were written; every item counts as moved.
+      r = runGeneral(params, nullptr);
+      r.movedBegin = 0;
+      r.movedEnd = count();
+    }
+  } else {
+    r = runGeneral(params, continued ? &edit : nullptr);
+  }
+  valid_ = true;
+  params_ = params;
+  result_ = r;
+  allChanged_ = edited_ = false;
+  dirtyLo_ = dirtyHi_ = 0;
+  dirtyDelta_ = 0;
+  return r;
+}
+
+int64_t FlowEngine::measure(const FlowParams& params) {
+  const FlowParams key = MeasureKey(params);
+  if (placed() && MeasureKey(params_) == key) return result_.crossExtent;
+  for (const Measured& m : measured_)
+    if (m.key == key) return m.extent;
+  int64_t extent = 0;
+  bool outOfRange = false;
+  if (heightFor_ && growing_ > 0 && IsRowStyle(key.style)) {
+    // Measuring equals placing: the items are grown, and measured at the widths they get, on a
+    // copy.
+    FlowEngine copy;
+    copy.sizes_ = sizes_;
+    copy.flags_ = flags_;
+    copy.places_ = places_;
+    copy.spacing_ = spacing_;
+    copy.growth_ = growth_;
+    copy.notAuto_ = notAuto_, copy.spaced_ = spaced_, copy.growing_ = growing_;
+    copy.heightFor_ = heightFor_;
+    FlowParams placing = key;
+    placing.measureOnly = false;
+    extent = copy.place(placing).crossExtent;
+  } else if (run::NarrowParams(key) && narrowItems()) {
+    // A measure writes no position, so none leaves 32 bits.
+    run::RunOut out;
+    out.growers = &measureBuffers_.growers;
+    extent = run::RunNarrow(key, {sizes_, flags_, places_}, out, &outOfRange).crossExtent;
+  } else {
+    wide();
+    extent = LayOutFlow(key, wide_, &measureBuffers_).crossExtent;
+  }
+  constexpr size_t kKept = 4;
+  if (measured_.size() < kKept)
+    measured_.push_back({key, extent});
+  else
+    measured_[measuredNext_] = {key, extent};
+  measuredNext_ = (measuredNext_ + 1) % kKept;
+  return extent;
+}
+
+// ---- results
+
+int32_t FlowEngine::placedWidth(size_t i) const {
+  if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
+      IsRowStyle(params_.style))
+    return growth_[i].grownMain;
+  return sizes_[i].width;
+}
+
+int32_t FlowEngine::placedHeight(size_t i) const {
+  if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
+      !IsRowStyle(params_.style))
+    return growth_[i].grownMain;
+  return sizes_[i].height;
+}
+
+tk::TRect FlowEngine::rect(size_t i) const {
+  const tk::TPoint p = places_[i];
+  return {p.x, p.y, tk::Saturate32(int64_t{p.x} + placedWidth(i)),
+          tk::Saturate32(int64_t{p.y} + placedHeight(i))};
+}
+
+// ---- rows
+
+ptrdiff_t FlowEngine::rowOf(size_t i) const {
+  if (!valid_ || i >= count() || KindOf(flags_[i]) != ItemKind::kPlaced) return -1;
+  const std::vector<FlowRow>& rows = buffers_.rows;
+  // Rows hold ascending, disjoint entry ranges.
+  const auto row =
+      std::partition_point(rows.begin(), rows.end(), [i](const FlowRow& r) { return r.last < i; });
+  if (row == rows.end() || row->first > i) return -1;
+  return row - rows.begin();
+}
+
+std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
+  if (!valid_) return {0, 0};
+  const std::vector<FlowRow>& rows = buffers_.rows;
+  const TFlowStyle style = params_.style;
+  const bool horizontal = IsRowStyle(style);
+  // Whether the rows advance toward larger cross coordinates.
+  const int s = static_cast<int>(style);
+  const bool forward = horizontal ? s < 2 : (s == 4 || s == 5);
+  const auto lo = [&](const FlowRow& r) { return horizontal ? r.bounds.top : r.bounds.left; };
+  const auto hi = [&](const FlowRow& r) { return horizontal ? r.bounds.bottom : r.bounds.right; };
+  const int32_t from = horizontal ? rect.top : rect.left;
+  const int32_t to = horizontal ? rect.bottom : rect.right;
+  // Rows that advance forward stand in ascending order across; backward ones descending.
+  const auto first = forward ? std::partition_point(rows.begin(), rows.end(),
+                                                    [&](const FlowRow& r) { return hi(r) <= from; })
+                             : std::partition_point(rows.begin(), rows.end(),
+                                                    [&](const FlowRow& r) { return lo(r) >= to; });
+  const auto last =
+      forward
+          ? std::partition_point(first, rows.end(), [&](const FlowRow& r) { return lo(r) < to; })
+          : std::partition_point(first, rows.end(), [&](const FlowRow& r) { return hi(r) > from; });
+  return {static_cast<size_t>(first - rows.begin()), static_cast<size_t>(last - rows.begin())};
+}
+
+void FlowEngine::itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const {
+  out.clear();
+  const auto [first, last] = rowsMeeting(rect);
+  for (size_t r = first; r < last; ++r) {
+    const FlowRow& row = buffers_.rows[r];
+    for (size_t i = row.first; i <= row.last; ++i) {
+      if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
+      const tk::TRect b = this->rect(i);
+      if (b.left < rect.right && rect.left < b.right && b.top < rect.bottom && rect.top < b.bottom)
+        out.push_back(i);
+    }
+  }
+}
+
+ptrdiff_t FlowEngine::itemAt(tk::TPoint point) const {
+  const tk::TRect probe{point.x, point.y, tk::Saturate32(int64_t{point.x} + 1),
+                        tk::Saturate32(int64_t{point.y} + 1)};
+  const auto [first, last] = rowsMeeting(probe);
+  for (size_t r = first; r < last; ++r) {
+    const FlowRow& row = buffers_.rows[r];
+    for (size_t i = row.first; i <= row.last; ++i) {
+      if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
+      const tk::TRect b = rect(i);
+      if (point.x >= b.left && point.x < b.right && point.y >= b.top && point.y < b.bottom)
+        return static_cast<ptrdiff_t>(i);
+    }
+  }
+  return -1;
+}
+
+double FlowEngine::bytesPerItem() const {
+  if (count() == 0) return 0;
+  const size_t bytes = sizes_.capacity() * sizeof(Extent) + flags_.capacity() +
+                       places_.capacity() * sizeof(tk::TPoint) +
+                       spacing_.capacity() * sizeof(ItemSpacing) +
+                       growth_.capacity() * sizeof(Growth) + wide_.capacity() * sizeof(FlowItem);
+  return static_cast<double>(bytes) / static_cast<double>(count());
+}
+
+}  // namespace flow

@@ -1,0 +1,170 @@
+// The flow engine: the one owner of a flow's state between passes. Adapters (the panel, the Qt
+// layout, the model view) keep their items here, tell it what changed and ask it to place; it
+// chooses a whole pass or one that continues the last (ReflowFlow), and answers for the rows.
+//
+// Map: items and their kinds; change notices; placing and measuring; results; row queries.
+//
+// Storage per item: its size (8 bytes), a byte of kind and rule, its place (8 bytes): 17 bytes.
+// Spacing (20 bytes) is kept only once some item has spacing, growing (12 bytes) only once some
+// item grows. The pass over items with neither, every rule waAuto and the plain settings reads
+// 9 bytes an item (narrow.h); any other pass runs over a wide copy of the items (48 bytes an
+// item), kept while passes need it and freed by the next narrow pass.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "flow/flow_export.h"
+#include "flow/item.h"
+#include "flow/pass.h"
+#include "flow/reflow.h"
+#include "toolkit/core/geometry.h"
+
+namespace flow {
+
+// An item's border spacing; around applies on every side in addition.
+struct ItemSpacing {
+  int32_t left = 0, top = 0, right = 0, bottom = 0, around = 0;
+  friend bool operator==(const ItemSpacing&, const ItemSpacing&) = default;
+};
+
+class FLOW_EXPORT FlowEngine {
+ public:
+  FlowEngine();
+  ~FlowEngine();
+  FlowEngine(const FlowEngine&) = delete;
+  FlowEngine& operator=(const FlowEngine&) = delete;
+
+  // ---- items
+  // An item's kind is its part in the flow (item.h): kPlaced takes a place; kHidden takes none
+  // but its extent counts in the chain it is part of (the panel's rule for a hidden control);
+  // kEmpty takes none and adds nothing (Qt's rule for a hidden widget: as if absent).
+  size_t count() const { return sizes_.size(); }
+  void reserve(size_t n);
+  // Item i's size, spacing, rule, kind, factor and bound from item; its left and top say where
+  // it stands now (a pass reports it moved when it places it elsewhere).
+  void set(size_t i, const FlowItem& item);
+  // Items [first, first + items.size()) at once.
+  void set(size_t first, std::span<const FlowItem> items);
+  // Every item from items: the list replaced, and a whole pass next.
+  void assign(std::span<const FlowItem> items);
+  // n placed items of one size at the end (a uniform model's rows, without a call per item).
+  void append(size_t n, int32_t width, int32_t height);
+  void setSize(size_t i, int32_t width, int32_t height);
+  void setKind(size_t i, ItemKind kind);
+  void setWrapAfter(size_t i, TWrapAfter rule);
+  void setGrow(size_t i, uint16_t grow, int32_t maxMain = INT32_MAX);
+  void setSpacing(size_t i, const ItemSpacing& spacing);
+  // The item as a pass sees it, with its last place and grown size.
+  FlowItem item(size_t i) const;
+  ItemKind kind(size_t i) const;
+  TWrapAfter wrapAfter(size_t i) const;
+
+  // ---- change notices (the setters above send their own)
+  void changed(size_t i);
+  // n empty items (kEmpty, waAuto) are made at i, and items from i on move up by n.
+  void inserted(size_t i, size_t n);
+  // Items [i, i + n) go.
+  void removed(size_t i, size_t n);
+  // Items [from, from + n) move to stand before item to (an index before the move, outside the
+  // moved range), as QAbstractItemModel's rowsMoved says.
+  void moved(size_t from, size_t n, size_t to);
+  // Anything may have changed: the next pass is whole.
+  void allChanged();
+  // Whether a pass with the last parameters would place anything differently.
+  bool dirty() const { return allChanged_ || edited_; }
+
+  // ---- placing and measuring
+  // Places every item (measureOnly is ignored): nothing when nothing changed since a pass with
+  // the same parameters, a continued pass when some items did, else a whole pass. Every placed
+  // item outside the result's moved range stands where it stood.
+  FlowResult place(const FlowParams& params);
+  // The cross extent the rows need at params' main size (the area's cross size, place and
+  // measureOnly do not count); from the last pass while it stands, or from a cache of a few.
+  int64_t measure(const FlowParams& params);
+  // Whether a pass has placed the items, nothing changed since, and the last parameters.
+  bool placed() const { return valid_ && !dirty(); }
+  const FlowParams& lastParams() const { return params_; }
+  const FlowResult& lastResult() const { return result_; }
+  // An item whose height depends on its width (a word-wrapped label) is measured at the width
+  // it is given: after a pass in a row style that grew some items, heightFor(i, width) gives
+  // each grown item's height at its grown width (below 0: it keeps its height), and the rows
+  // are placed again with those heights; a measure does the same. Growing depends on widths
+  // only, so one more pass settles it.
+  using HeightFor = std::function<int32_t(size_t item, int32_t width)>;
+  void setHeightFor(HeightFor heightFor);
+  // Off: every pass is whole (checks and benchmarks compare the two).
+  void setContinuePasses(bool on) { continuePasses_ = on; }
+
+  // ---- results of the last pass
+  tk::TPoint position(size_t i) const { return places_[i]; }
+  // The size of the item's own box after growing in the last pass's style.
+  int32_t placedWidth(size_t i) const;
+  int32_t placedHeight(size_t i) const;
+  tk::TRect rect(size_t i) const;
+
+  // ---- rows of the last pass, in flow order
+  size_t rowCount() const { return rowsValid() ? buffers_.rows.size() : 0; }
+  const FlowRow& row(size_t r) const { return buffers_.rows[r]; }
+  // The row the last pass placed item i in, or -1.
+  ptrdiff_t rowOf(size_t i) const;
+  // The rows that meet rect across: [first, last) in flow order, by binary search.
+  std::pair<size_t, size_t> rowsMeeting(const tk::TRect& rect) const;
+  // The placed items whose boxes meet rect, in flow order: O(log rows + items of those rows).
+  void itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const;
+  // The placed item whose box holds point, or -1.
+  ptrdiff_t itemAt(tk::TPoint point) const;
+
+  // Bytes the engine holds per item now (its storage, not the rows).
+  double bytesPerItem() const;
+
+ private:
+  struct Growth {
+    uint16_t grow = 0;
+    int32_t maxMain = INT32_MAX, grownMain = 0;
+  };
+  bool rowsValid() const { return valid_; }
+  bool narrowItems() const { return notAuto_ == 0 && spaced_ == 0 && growing_ == 0; }
+  void mark(size_t lo, size_t hi);
+  void forget(size_t i, size_t n);  // counts of the items [i, i + n) leave
+  void count(size_t i, size_t n);   // and join
+  void wide();                      // the wide copy, made if missing
+  void dropWide();
+  void writeWide(size_t i);
+  FlowResult runGeneral(const FlowParams& params, const FlowEdit* edit);
+  FlowResult placeOnce(const FlowParams& params);
+  // The grown items' heights at their grown widths; whether one changed.
+  bool settleHeights();
+  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, bool* outOfRange);
+
+  std::vector<ItemExtent> sizes_;
+  std::vector<uint8_t> flags_;
+  std::vector<tk::TPoint> places_;
+  std::vector<ItemSpacing> spacing_;  // empty while no item has spacing
+  std::vector<Growth> growth_;        // empty while no item grows
+  size_t notAuto_ = 0, spaced_ = 0, growing_ = 0;
+  std::vector<FlowItem> wide_;  // empty, or a copy of every item for the general pass
+  FlowPassBuffers buffers_, measureBuffers_;
+  FlowParams params_;
+  FlowResult result_;
+  bool valid_ = false;
+  bool continuePasses_ = true;
+  // What changed since the last pass, as a FlowEdit: [dirtyLo_, dirtyHi_) now, dirtyDelta_
+  // items more than then.
+  bool allChanged_ = true;
+  bool edited_ = false;
+  size_t dirtyLo_ = 0, dirtyHi_ = 0;
+  ptrdiff_t dirtyDelta_ = 0;
+  struct Measured {
+    FlowParams key;
+    int64_t extent = 0;
+  };
+  std::vector<Measured> measured_;
+  HeightFor heightFor_;
+  size_t measuredNext_ = 0;
+};
+
+}  // namespace flow

@@ -1,0 +1,277 @@
+// The engine against the pass it owns: after any sequence of edits, its placements, rows and
+// result are those of a whole pass over the same items; what it reports unmoved stands where
+// it stood; its row queries answer what a scan of every item answers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "flow/engine.h"
+#include "flow/pass.h"
+
+namespace {
+
+using flow::FlowEngine;
+using flow::FlowItem;
+using flow::FlowParams;
+using flow::ItemKind;
+
+// What varies between the random runs: which features the items and settings use.
+struct Mix {
+  const char* name;
+  bool rules = false, spacing = false, grow = false, settings = false, kinds = true;
+};
+
+class Random {
+ public:
+  explicit Random(uint32_t seed) : gen_(seed) {}
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(gen_); }
+  bool Chance(int percent) { return Int(0, 99) < percent; }
+
+  FlowItem Item(const Mix& m) {
+    FlowItem it;
+    it.width = Chance(5) ? 0 : Int(1, 120);
+    it.height = Chance(5) ? 0 : Int(1, 40);
+    it.kind = !m.kinds || Chance(85) ? ItemKind::kPlaced
+                                     : (Chance(50) ? ItemKind::kHidden : ItemKind::kEmpty);
+    if (m.rules && Chance(30)) it.wrapAfter = static_cast<flow::TWrapAfter>(Int(1, 3));
+    if (m.spacing && Chance(30)) {
+      it.spaceLeft = Int(0, 4), it.spaceTop = Int(0, 4), it.spaceRight = Int(0, 4);
+      it.spaceBottom = Int(0, 4), it.around = Int(0, 3);
+    }
+    if (m.grow && Chance(30)) {
+      it.grow = static_cast<uint16_t>(Int(1, 3));
+      if (Chance(50)) it.maxMain = it.width + Int(0, 60);
+    }
+    return it;
+  }
+
+  FlowParams Params(const Mix& m) {
+    FlowParams p;
+    p.style = static_cast<flow::TFlowStyle>(Int(0, 7));
+    const int main = Int(50, 600);
+    p.area = flow::IsRowStyle(p.style) ? tk::TRect{Int(-20, 20), Int(-20, 20), 0, 0}
+                                       : tk::TRect{Int(-20, 20), Int(-20, 20), 0, 0};
+    p.area.right = p.area.left + (flow::IsRowStyle(p.style) ? main : Int(50, 600));
+    p.area.bottom = p.area.top + (flow::IsRowStyle(p.style) ? Int(50, 600) : main);
+    p.controlGap = Chance(50) ? 0 : Int(0, 8);
+    p.rowGap = Chance(50) ? 0 : Int(0, 8);
+    if (m.settings) {
+      p.justify = static_cast<flow::TFlowJustify>(Int(0, 5));
+      p.layout = static_cast<flow::TTextLayout>(Int(0, 2));
+      if (Chance(30)) p.distribution = static_cast<flow::TRowDistribution>(Int(1, 5));
+      if (Chance(20)) p.maxPerRow = Int(1, 5);
+      p.balanced = Chance(15);
+      p.autoWrap = !Chance(10);
+    }
+    return p;
+  }
+
+ private:
+  std::mt19937 gen_;
+};
+
+// Places of the placed items, rows and extent of a whole pass over the reference items.
+void ExpectSameAsWholePass(FlowEngine& engine, std::vector<FlowItem> reference,
+                           const FlowParams& params) {
+  flow::FlowPassBuffers buffers;
+  const flow::FlowResult want = flow::LayOutFlow(params, reference, &buffers);
+  ASSERT_EQ(engine.count(), reference.size());
+  EXPECT_EQ(engine.lastResult().crossExtent, want.crossExtent);
+  ASSERT_EQ(engine.rowCount(), buffers.rows.size());
+  for (size_t r = 0; r < buffers.rows.size(); ++r) {
+    EXPECT_EQ(engine.row(r).first, buffers.rows[r].first) << "row " << r;
+    EXPECT_EQ(engine.row(r).last, buffers.rows[r].last) << "row " << r;
+    EXPECT_EQ(engine.row(r).bounds, buffers.rows[r].bounds) << "row " << r;
+  }
+  for (size_t i = 0; i < reference.size(); ++i) {
+    if (reference[i].kind != ItemKind::kPlaced) continue;
+    const tk::TPoint at = engine.position(i);
+    EXPECT_EQ(at.x, reference[i].left) << "item " << i;
+    EXPECT_EQ(at.y, reference[i].top) << "item " << i;
+    EXPECT_EQ(engine.placedWidth(i), reference[i].PlacedWidth(params.style)) << "item " << i;
+    EXPECT_EQ(engine.placedHeight(i), reference[i].PlacedHeight(params.style)) << "item " << i;
+  }
+}
+
+class EngineRandom : public testing::TestWithParam<Mix> {};
+
+TEST_P(EngineRandom, EditsThenPlacesAsAWholePass) {
+  const Mix& mix = GetParam();
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(testing::Message() << mix.name << " seed " << seed);
+    Random rnd(seed);
+    FlowEngine engine;
+    std::vector<FlowItem> ref;
+    for (int k = rnd.Int(0, 60); k > 0; --k) ref.push_back(rnd.Item(mix));
+    engine.assign(ref);
+    FlowParams params = rnd.Params(mix);
+    for (int step = 0; step < 25; ++step) {
+      const int op = rnd.Int(0, 9);
+      const size_t n = ref.size();
+      if (op == 0 && n > 0) {
+        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+        FlowItem it = rnd.Item(mix);
+        it.left = engine.position(i).x, it.top = engine.position(i).y;
+        engine.set(i, it);
+        ref[i] = it;
+      } else if (op == 1) {
+        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
+        const size_t k = static_cast<size_t>(rnd.Int(1, 4));
+        engine.inserted(i, k);
+        ref.insert(ref.begin() + static_cast<ptrdiff_t>(i), k, FlowItem{});
+        for (size_t j = i; j < i + k; ++j) {
+          ref[j] = rnd.Item(mix);
+          engine.set(j, ref[j]);
+        }
+      } else if (op == 2 && n > 0) {
+        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+        const size_t k = std::min(n - i, static_cast<size_t>(rnd.Int(1, 3)));
+        engine.removed(i, k);
+        ref.erase(ref.begin() + static_cast<ptrdiff_t>(i),
+                  ref.begin() + static_cast<ptrdiff_t>(i + k));
+      } else if (op == 3 && n > 2) {
+        const size_t from = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 2));
+        const size_t k = std::min(n - from, static_cast<size_t>(rnd.Int(1, 3)));
+        size_t to = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
+        if (to >= from && to <= from + k) to = 0;
+        if (to >= from && to <= from + k) continue;
+        engine.moved(from, k, to);
+        const auto at = [&](size_t x) { return ref.begin() + static_cast<ptrdiff_t>(x); };
+        if (to > from)
+          std::rotate(at(from), at(from + k), at(to));
+        else
+          std::rotate(at(to), at(from), at(from + k));
+      } else if (op == 4 && n > 0) {
+        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+        ref[i].width = rnd.Int(0, 150);
+        ref[i].height = rnd.Int(0, 40);
+        engine.setSize(i, ref[i].width, ref[i].height);
+      } else if (op == 5 && n > 0) {
+        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+        ref[i].kind = static_cast<ItemKind>(rnd.Int(0, 2));
+        engine.setKind(i, ref[i].kind);
+      } else if (op == 6) {
+        params = rnd.Params(mix);
+      } else if (op == 7) {
+        FlowParams m = rnd.Params(mix);
+        m.measureOnly = true;
+        std::vector<FlowItem> copy = ref;
+        EXPECT_EQ(engine.measure(m), flow::LayOutFlow(m, copy).crossExtent) << "step " << step;
+        continue;
+      }
+      std::vector<tk::TPoint> before(engine.count());
+      for (size_t i = 0; i < engine.count(); ++i) before[i] = engine.position(i);
+      const flow::FlowResult r = engine.place(params);
+      for (size_t i = 0; i < engine.count(); ++i) {
+        if (engine.kind(i) == ItemKind::kPlaced && (i < r.movedBegin || i >= r.movedEnd)) {
+          EXPECT_EQ(engine.position(i), before[i]) << "step " << step << " item " << i;
+        }
+      }
+      ExpectSameAsWholePass(engine, ref, params);
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mixes, EngineRandom,
+                         testing::Values(Mix{"narrow", false, false, false, false, false},
+                                         Mix{"kinds"}, Mix{"rules", true},
+                                         Mix{"spacing", false, true},
+                                         Mix{"grow", false, false, true},
+                                         Mix{"everything", true, true, true, true}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Row queries answer what a scan of every placed item answers.
+TEST(EngineRows, QueriesMatchAScan) {
+  for (uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    Random rnd(seed);
+    const Mix mix{"rows", true, true, true, true};
+    std::vector<FlowItem> items;
+    for (int k = rnd.Int(0, 80); k > 0; --k) items.push_back(rnd.Item(mix));
+    FlowEngine engine;
+    engine.assign(items);
+    const FlowParams params = rnd.Params(mix);
+    engine.place(params);
+    for (size_t i = 0; i < engine.count(); ++i) {
+      const ptrdiff_t r = engine.rowOf(i);
+      if (engine.kind(i) != ItemKind::kPlaced) {
+        EXPECT_EQ(r, -1);
+        continue;
+      }
+      ASSERT_GE(r, 0);
+      EXPECT_LE(engine.row(static_cast<size_t>(r)).first, i);
+      EXPECT_GE(engine.row(static_cast<size_t>(r)).last, i);
+    }
+    for (int q = 0; q < 20; ++q) {
+      const int x = rnd.Int(-40, 640), y = rnd.Int(-40, 640);
+      const tk::TRect probe{x, y, x + rnd.Int(1, 200), y + rnd.Int(1, 200)};
+      std::vector<size_t> want, got;
+      for (size_t i = 0; i < engine.count(); ++i) {
+        if (engine.kind(i) != ItemKind::kPlaced) continue;
+        const tk::TRect b = engine.rect(i);
+        if (b.left < probe.right && probe.left < b.right && b.top < probe.bottom &&
+            probe.top < b.bottom)
+          want.push_back(i);
+      }
+      engine.itemsIn(probe, got);
+      EXPECT_EQ(got, want);
+      ptrdiff_t at = -1;
+      for (size_t i = 0; i < engine.count() && at < 0; ++i) {
+        const tk::TRect b = engine.rect(i);
+        if (engine.kind(i) == ItemKind::kPlaced && x >= b.left && x < b.right && y >= b.top &&
+            y < b.bottom)
+          at = static_cast<ptrdiff_t>(i);
+      }
+      EXPECT_EQ(engine.itemAt({x, y}), at);
+    }
+  }
+}
+
+// The two kinds of an item that takes no place: a hidden one's extent still counts in the
+// chain it is part of (the panel's stored rule), an empty one adds nothing, as if absent (Qt's
+// rule for a hidden widget).
+TEST(EngineKinds, HiddenCountsInAChainEmptyDoesNot) {
+  for (const auto& [kind, wrapped] :
+       {std::pair{ItemKind::kHidden, true}, std::pair{ItemKind::kEmpty, false}}) {
+    FlowEngine engine;
+    // X, then the chain A - B - C headed by A: 50 + 100 (B's extent, if it counts) + 50.
+    const FlowItem x{.width = 100, .height = 20, .kind = ItemKind::kPlaced};
+    const FlowItem a{
+        .width = 50, .height = 20, .wrapAfter = flow::waAvoid, .kind = ItemKind::kPlaced};
+    const FlowItem b{.width = 100, .height = 20, .wrapAfter = flow::waAvoid, .kind = kind};
+    const FlowItem c{.width = 50, .height = 20, .kind = ItemKind::kPlaced};
+    const std::vector<FlowItem> items{x, a, b, c};
+    engine.assign(items);
+    FlowParams p;
+    p.area = {0, 0, 300, 100};
+    engine.place(p);
+    SCOPED_TRACE(kind == ItemKind::kHidden ? "hidden" : "empty");
+    EXPECT_EQ(engine.position(1), (wrapped ? tk::TPoint{0, 20} : tk::TPoint{100, 0}));
+    EXPECT_EQ(engine.rowCount(), wrapped ? 2u : 1u);
+  }
+}
+
+// A million uniform items in one call, placed by the narrow pass, and kept in at most 17 bytes
+// an item: what a model view of that many rows may spend in the engine.
+TEST(EngineScale, MillionUniformItems) {
+  FlowEngine engine;
+  engine.reserve(1'000'000);
+  engine.append(1'000'000, 75, 25);
+  FlowParams p;
+  p.area = {0, 0, 1900, 1000};
+  const flow::FlowResult r = engine.place(p);
+  EXPECT_EQ(r.rowCount, 40'000u);
+  EXPECT_EQ(engine.position(999'999), (tk::TPoint{24 * 75, 39'999 * 25}));
+  EXPECT_LE(engine.bytesPerItem(), 17.0);
+  // One item inserted in the middle: a continued pass, moving what follows only.
+  engine.inserted(500'000, 1);
+  engine.set(500'000, FlowItem{.width = 75, .height = 25, .kind = ItemKind::kPlaced});
+  const flow::FlowResult again = engine.place(p);
+  EXPECT_GE(again.movedBegin, 500'000u);
+  EXPECT_EQ(engine.position(1'000'000), (tk::TPoint{0, 40'000 * 25}));
+}
+
+}  // namespace
