@@ -97,9 +97,10 @@ if(TARGET flowpanel_python)
 endif()
 foreach(component IN LISTS CPACK_COMPONENTS_ALL)
   string(TOUPPER ${component} upper)
+  # For the packages only (CPack installs each component by name), not a plain install.
   install(FILES ${PROJECT_BINARY_DIR}/copyright
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME}
-          COMPONENT ${component})
+          COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 include(CPack)

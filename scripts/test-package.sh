@@ -12,8 +12,9 @@
 #     and of a Designer form made through the installed plugin; builds and runs it again with
 #     pkg-config alone (its Makefile); imports the installed Python module and runs the tag
 #     cloud example;
-#   - builds the libraries alone as static libraries (BUILD_SHARED_LIBS=OFF), installs them and
-#     builds the consumer against them, with CMake and with pkg-config --static;
+#   - builds the engine and the Qt library alone (FLOW_BUILD_COMPONENT_LAYER=OFF) as static
+#     libraries (BUILD_SHARED_LIBS=OFF), installs them and builds the consumer against them,
+#     with CMake and with pkg-config --static;
 #   - configures the same example with the sources as a subproject and checks that only the
 #     libraries are built there.
 #   scripts/test-package.sh [build-dir]      (default build/debug, built already)
@@ -116,12 +117,15 @@ fi
 unset QT_PLUGIN_PATH
 
 # Static libraries are still a choice: the engine and the Qt library alone, installed and used.
+# The library-only build (docs/qt-developers.md), without the component layer.
 cmake -S "$root" -B "$work/static" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
   -DFLOW_BUILD_TESTS=OFF -DFLOW_BUILD_PROGRAMS=OFF -DFLOW_BUILD_PYTHON=OFF \
-  -DFLOW_BUILD_DESIGNER_PLUGIN=OFF -DFLOW_INSTALL=ON >/dev/null
-cmake --build "$work/static" -j "$jobs" --target flow flow_qt_layout >/dev/null
-cmake --install "$work/static" --prefix "$work/static-prefix" --component runtime >/dev/null
-cmake --install "$work/static" --prefix "$work/static-prefix" --component dev >/dev/null
+  -DFLOW_BUILD_COMPONENT_LAYER=OFF -DFLOW_BUILD_DESIGNER_PLUGIN=OFF -DFLOW_INSTALL=ON >/dev/null
+cmake --build "$work/static" -j "$jobs" >/dev/null
+cmake --install "$work/static" --prefix "$work/static-prefix" >/dev/null
+if find "$work/static-prefix" -path '*toolkit/controls*' -o -name 'libflowpanel-core*' | grep -q .; then
+  fail "the library-only build installed the component layer"
+fi
 ls "$work/static-prefix"/lib*/libflowpanel-qt.a >/dev/null || fail "no static libflowpanel-qt.a installed"
 cmake -S "$root/examples/consumer" -B "$work/static-consumer" -G Ninja \
   -DCMAKE_PREFIX_PATH="$work/static-prefix" >/dev/null

@@ -2,7 +2,7 @@
 """FlowLayout and FlowWidget from Python: the same places as the C++ layout, the settings as
 methods and as Qt properties, the enums, the refusals, the signals."""
 import pytest
-from PyQt6.QtCore import QMetaMethod
+from PyQt6.QtCore import QMetaMethod, QRect
 from PyQt6.QtWidgets import QLabel, QWidget
 
 import flowpanel
@@ -183,3 +183,29 @@ def test_widget_flows_its_children_when_shown(qapp, qtbot):
     assert [c.geometry().topLeft().toTuple() if hasattr(c.geometry().topLeft(), "toTuple")
             else (c.x(), c.y()) for c in children] == [
         (0, 0), (79, 0), (158, 0), (0, 29), (79, 29)]
+
+
+def test_rows_and_the_flow_changed_signal(qapp, qtbot):
+    container = QWidget()
+    layout = flowpanel.FlowLayout(container)
+    layout.setContentsMargins(0, 0, 0, 0)
+    layout.setSpacing(4)
+    boxes = []
+    for _ in range(5):
+        box = QWidget()
+        box.setFixedSize(75, 25)
+        layout.addWidget(box)
+        boxes.append(box)
+    with qtbot.waitSignal(layout.flowChanged, timeout=1000):
+        layout.setGeometry(QRect(0, 0, 250, 100))
+    assert layout.rowCount() == 2
+    assert layout.rowRect(0) == QRect(0, 0, 3 * 75 + 2 * 4, 25)
+    assert layout.rowOf(boxes[4]) == 1
+    assert layout.rowOf(layout.itemAt(0)) == 0
+    assert layout.rowOf(QWidget()) == -1
+    # The same rectangle again moves nothing, and says nothing.
+    with qtbot.assertNotEmitted(layout.flowChanged):
+        layout.setGeometry(QRect(0, 0, 250, 100))
+    with qtbot.waitSignal(layout.flowChanged, timeout=1000):
+        layout.setGeometry(QRect(0, 0, 400, 100))
+    assert layout.rowCount() == 1
