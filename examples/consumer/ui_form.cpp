@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QUiLoader loader;
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (QByteArray(argv[i]) == "--plugin-dir") loader.addPluginPath(QString::fromLocal8Bit(argv[i + 1]));
+    if (QByteArray(argv[i]) == "--plugin-dir")
+      loader.addPluginPath(QString::fromLocal8Bit(argv[i + 1]));
   }
   if (!loader.availableWidgets().contains(QStringLiteral("flow::FlowWidget"))) {
     std::fprintf(stderr, "ui_form: QUiLoader finds no Designer plugin offering flow::FlowWidget\n");
