@@ -159,7 +159,10 @@ class OwnLoader : public QUiLoader {
   }
 };
 
-void CheckLoadedForm(QUiLoader& loader) {
+// throughPlugin: the loader makes the container with the Designer plugin, whose class is this
+// program's own when both use the shared library: qobject_cast and findChild<FlowWidget*> find
+// it, as they do for a container the program made itself.
+void CheckLoadedForm(QUiLoader& loader, bool throughPlugin) {
   QFile file(QStringLiteral(FLOW_TEST_FORM));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   std::unique_ptr<QWidget> form(loader.load(&file));
@@ -167,6 +170,12 @@ void CheckLoadedForm(QUiLoader& loader) {
   auto* box = form->findChild<QWidget*>(QStringLiteral("flow"));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->metaObject()->className(), "flow::FlowWidget");
+  if (kSharedLibrary || !throughPlugin) {
+    EXPECT_EQ(form->findChild<FlowWidget*>(QStringLiteral("flow")), box);
+    ASSERT_NE(qobject_cast<FlowWidget*>(box), nullptr);
+    EXPECT_EQ(qobject_cast<FlowWidget*>(box)->controlGap(), 5);
+    EXPECT_NE(qobject_cast<FlowLayout*>(box->layout()), nullptr);
+  }
   EXPECT_EQ(box->property("flowStyle").toInt(), FlowLayout::RightLeftTopBottom);
   EXPECT_EQ(box->property("controlGap").toInt(), 5);
   EXPECT_EQ(box->property("rowGap").toInt(), 3);
@@ -190,31 +199,12 @@ TEST(FlowWidget, LoadsFromAUiFileThroughTheDesignerPlugin) {
   QUiLoader loader;
   loader.addPluginPath(QFileInfo(QStringLiteral(FLOW_DESIGNER_PLUGIN)).absolutePath());
   ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("flow::FlowWidget")));
-  CheckLoadedForm(loader);
-}
-
-// A form loaded through the plugin holds this program's FlowWidget: qobject_cast and
-// findChild<FlowWidget*> find it, as they do for widgets the program made itself.
-TEST(FlowWidget, ContainerFromThePluginIsTheProgramsClass) {
-  if (!kSharedLibrary) GTEST_SKIP() << "a static library leaves the plugin a copy of its own";
-  QUiLoader loader;
-  loader.addPluginPath(QFileInfo(QStringLiteral(FLOW_DESIGNER_PLUGIN)).absolutePath());
-  QFile file(QStringLiteral(FLOW_TEST_FORM));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  std::unique_ptr<QWidget> form(loader.load(&file));
-  ASSERT_NE(form, nullptr) << loader.errorString().toStdString();
-  auto* box = form->findChild<FlowWidget*>(QStringLiteral("flow"));
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(qobject_cast<FlowWidget*>(form->findChild<QWidget*>(QStringLiteral("flow"))), box);
-  EXPECT_EQ(box->flowStyle(), FlowLayout::RightLeftTopBottom);
-  EXPECT_EQ(box->controlGap(), 5);
-  EXPECT_NE(qobject_cast<FlowLayout*>(box->layout()), nullptr);
-  EXPECT_EQ(box->flowLayout()->count(), 3);
+  CheckLoadedForm(loader, true);
 }
 
 TEST(FlowWidget, LoadsFromAUiFileWithALoaderThatMakesIt) {
   OwnLoader loader;
-  CheckLoadedForm(loader);
+  CheckLoadedForm(loader, false);
 }
 
 // A form of mixed widgets in a scroll area, saved for a look.
