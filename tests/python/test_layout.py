@@ -180,9 +180,7 @@ def test_widget_flows_its_children_when_shown(qapp, qtbot):
     box.show()
     qtbot.waitExposed(box)
     qtbot.waitUntil(lambda: children[3].geometry().topLeft().y() == 29, timeout=2000)
-    assert [c.geometry().topLeft().toTuple() if hasattr(c.geometry().topLeft(), "toTuple")
-            else (c.x(), c.y()) for c in children] == [
-        (0, 0), (79, 0), (158, 0), (0, 29), (79, 29)]
+    assert [(c.x(), c.y()) for c in children] == [(0, 0), (79, 0), (158, 0), (0, 29), (79, 29)]
 
 
 def test_rows_and_the_flow_changed_signal(qapp, qtbot):
