@@ -18,6 +18,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
@@ -51,7 +52,18 @@ set(CPACK_DEBIAN_TOOLKIT_PACKAGE_DEPENDS "${runtime} (= ${version})")
 set(CPACK_DEBIAN_TOOLKIT_DEV_PACKAGE_DEPENDS "${toolkit} (= ${version}), libflowpanel-dev (= ${version})")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_DEPENDS "${runtime} (= ${version})")
 set(CPACK_DEBIAN_DESIGNER_PACKAGE_ENHANCES "qt6-designer")
-set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${runtime} (= ${version}), python3-pyqt6")
+# The module is built for one Python 3 version (its file name says which).
+set(python_depends "")
+if(FLOW_PYTHON_EXECUTABLE)
+  execute_process(COMMAND ${FLOW_PYTHON_EXECUTABLE} -c
+                  "import sys; print(f'{sys.version_info[0]}.{sys.version_info[1]} {sys.version_info[0]}.{sys.version_info[1] + 1}')"
+                  OUTPUT_VARIABLE python_versions OUTPUT_STRIP_TRAILING_WHITESPACE)
+  separate_arguments(python_versions)
+  list(GET python_versions 0 python_now)
+  list(GET python_versions 1 python_next)
+  set(python_depends ", python3 (>= ${python_now}), python3 (<< ${python_next})")
+endif()
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${runtime} (= ${version}), python3-pyqt6${python_depends}")
 
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "Flow layout for Qt 6 Widgets (libraries)
  FlowLayout, a QLayout placing widgets one after another in rows (or columns) that wrap, and

@@ -10,11 +10,12 @@
 #   - opens the container in Qt Designer on Xvfb (screenshot build/deb/screenshots/designer.png);
 # and removes the packages again, with whatever apt-get pulled in for them, leaving the list of
 # installed packages as it was.
-#   scripts/test-deb.sh [build-dir]   (default build/deb; needs root: CI runs as root)
+#   scripts/test-deb.sh [build-dir]   (default build/deb; needs root: CI runs as root;
+#                                      FLOW_JOBS=N caps parallel jobs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/deb}
-jobs=$(nproc)
+jobs=${FLOW_JOBS:-$(nproc)}
 fail() { echo "test-deb: $*" >&2; exit 1; }
 . "$root/scripts/consumer-checks.sh"
 
