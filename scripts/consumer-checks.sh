@@ -17,8 +17,12 @@ check_consumer() {
 
 check_python() {
   local python=${FLOW_PYTHON:-/usr/bin/python3}
-  QT_QPA_PLATFORM=offscreen "$python" -c 'import flowpanel, sys; print("flowpanel", flowpanel.__version__, "from", flowpanel.__file__)' ||
-    fail "import flowpanel failed"
+  QT_QPA_PLATFORM=offscreen "$python" -c '
+import importlib.metadata as m, flowpanel
+meta = m.metadata("flowpanel")
+assert meta["Version"] == flowpanel.__version__ and meta["License"] == "MIT", dict(meta)
+print("flowpanel", flowpanel.__version__, "(" + meta["License"] + ") from", flowpanel.__file__)' ||
+    fail "import flowpanel failed, or its metadata does not match"
   QT_QPA_PLATFORM=offscreen "$python" "$root/examples/python/tag_cloud.py" --check ||
     fail "the tag cloud's check failed"
 }
