@@ -13,8 +13,11 @@ from ._flowpanel import flow as _cpp
 
 FlowLayout = _cpp.FlowLayout
 FlowWidget = _cpp.FlowWidget
-
 __all__ = ["FlowLayout", "FlowWidget"]
+if hasattr(_cpp, "FlowView"):
+    FlowView = _cpp.FlowView
+    FlowItemRole = _cpp.FlowItemRole
+    __all__ += ["FlowView", "FlowItemRole"]
 __version__ = "@PROJECT_VERSION@"
 
 
