@@ -7,6 +7,8 @@ from types import SimpleNamespace as _Namespace
 from ._flowpanel import flow as _cpp
 
 FlowWidget = _cpp.FlowWidget
+if hasattr(_cpp, "FlowView"):
+    FlowView = _cpp.FlowView
 
 
 def _unscoped(cls):

@@ -5,4 +5,4 @@ pluginType = MODULE  # noqa: F821  (set by PyQt6.uic when it runs the plugin)
 
 
 def moduleInformation():
-    return "flowpanel", ("flow.FlowWidget", "flow")
+    return "flowpanel", ("flow.FlowWidget", "flow.FlowView", "flow")
