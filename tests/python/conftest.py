@@ -35,20 +35,26 @@ def cpp_places(width, height, settings, items):
     return [tuple(int(v) for v in line.split()) for line in out.splitlines()]
 
 
+SETTERS = {
+    "style": "setFlowStyle", "justify": "setJustify", "rowAlignment": "setRowAlignment",
+    "rowDistribution": "setRowDistribution", "controlGap": "setControlGap",
+    "rowGap": "setRowGap", "maxPerRow": "setMaxPerRow", "balancedRows": "setBalancedRows",
+    "autoWrap": "setAutoWrap",
+}
+
+
+def apply_settings(obj, settings):
+    """The settings (as cpp_places takes them) on a FlowLayout, FlowWidget or FlowView."""
+    for name, value in settings.items():
+        getattr(obj, SETTERS[name])(value)
+
+
 def python_places(width, height, settings, items):
     """Where the layout places the same items when built and set from Python."""
     container = QWidget()
     layout = flowpanel.FlowLayout(container)
     layout.setContentsMargins(0, 0, 0, 0)
-    layout.setFlowStyle(settings["style"])
-    layout.setJustify(settings["justify"])
-    layout.setRowAlignment(settings["rowAlignment"])
-    layout.setRowDistribution(settings["rowDistribution"])
-    layout.setControlGap(settings["controlGap"])
-    layout.setRowGap(settings["rowGap"])
-    layout.setMaxPerRow(settings["maxPerRow"])
-    layout.setBalancedRows(settings["balancedRows"])
-    layout.setAutoWrap(settings["autoWrap"])
+    apply_settings(layout, settings)
     widgets = []
     for spec in items:
         w, h, rule, stretch = item_spec(spec)

@@ -9,7 +9,7 @@ from PyQt6.QtCore import QSize, Qt
 from PyQt6.QtGui import QStandardItem, QStandardItemModel
 
 import flowpanel
-from conftest import python_places
+from conftest import apply_settings, python_places
 
 pytestmark = pytest.mark.skipif(not hasattr(flowpanel, "FlowView"),
                                 reason="the library of this build has no FlowView")
@@ -50,13 +50,7 @@ def test_items_stand_where_the_layout_puts_widgets(qapp, qtbot, defaults, change
     view = flowpanel.FlowView()
     qtbot.addWidget(view)
     view.setMargin(0)
-    view.setFlowStyle(settings["style"])
-    view.setJustify(settings["justify"])
-    view.setRowAlignment(settings["rowAlignment"])
-    view.setRowDistribution(settings["rowDistribution"])
-    view.setControlGap(settings["controlGap"])
-    view.setRowGap(settings["rowGap"])
-    view.setMaxPerRow(settings["maxPerRow"])
+    apply_settings(view, settings)
     view.setModel(model)
     view.resize(220, 300)
     view.show()
