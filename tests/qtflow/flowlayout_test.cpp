@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -524,6 +525,36 @@ TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
   EXPECT_EQ(l->itemAt(-1), nullptr);
   l->setGeometry(QRect(0, 0, 300, 101));
   EXPECT_EQ(last->geometry(), QRect(0, 34, 50, 20));
+}
+
+// Deleted with its widget, the layout deletes its nested layouts, which take themselves out of
+// it as they go: every item goes exactly once (ASan checks it), widgets of nested layouts
+// included, in a plain widget and in the container that adopts its children.
+TEST(FlowLayoutPlaces, NestedLayoutsGoWithTheLayout) {
+  for (const bool container : {false, true}) {
+    SCOPED_TRACE(container ? "in a FlowWidget" : "in a QWidget");
+    QPointer<QWidget> window = container ? new FlowWidget : new QWidget;
+    auto* l =
+        container ? static_cast<FlowWidget*>(window.data())->flowLayout() : new FlowLayout(window);
+    std::vector<QPointer<QObject>> gone;
+    for (int i = 0; i < 4; ++i) {
+      QLayout* nested = i % 2 ? static_cast<QLayout*>(new QHBoxLayout) : new FlowLayout;
+      l->addLayout(nested);
+      for (int j = 0; j < 3; ++j) {
+        auto* w = new QLabel(QString::number(j));
+        nested->addWidget(w);
+        gone.emplace_back(w);
+      }
+      l->addWidget(new QLabel(QStringLiteral("between")));
+      gone.emplace_back(nested);
+    }
+    window->resize(200, 120);
+    l->activate();
+    Settle();
+    delete window.data();
+    EXPECT_TRUE(window.isNull());
+    for (const QPointer<QObject>& object : gone) EXPECT_TRUE(object.isNull());
+  }
 }
 
 // A flow in an ordinary vertical layout gets the height its width needs.
