@@ -114,12 +114,6 @@ void Stretch(FlowItem& it, Wide rowNear, Wide thickness) {
       A::kCrossStep > 0 ? rowNear + nearSpace : rowNear + thickness - grown - spaces + nearSpace);
 }
 
-constexpr CrossAlign FromRowAlignment(TTextLayout l) {
-  return l == tlCenter   ? CrossAlign::kCenter
-         : l == tlBottom ? CrossAlign::kEnd
-                         : CrossAlign::kStart;
-}
-
 // reuse: the justify offsets to take instead of the row's own (the last row aligned with the
 // one before it); keep: receives the row's own, for the next row.
 template <int Style>
@@ -129,7 +123,7 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
                std::optional<Sharer>* keep = nullptr) {
   using A = Axes<Style>;
   const bool grows = row.grows && !p.measureOnly;
-  if (!grows && p.justify == fjStart && p.layout == tlTop && !p.itemAlignments) {
+  if (!grows && p.justify == fjStart && p.layout == raStart && !p.itemAlignments) {
     // Nothing to place again: the row is only recorded, with no share to work out.
     if (rows == nullptr) return false;
     const Wide mainLo = A::kForward ? m.nearMain : m.farMain - row.used;
@@ -157,7 +151,7 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   const Wide firstExtra = shift ? share.At(0) : 0;
   const Wide lastExtra = shift ? share.At(row.count - 1) : 0;
   const Wide rowNear = row.cross + A::kBack * row.thickness;
-  if (!p.measureOnly && (along || p.layout != tlTop || p.itemAlignments)) {
+  if (!p.measureOnly && (along || p.layout != raStart || p.itemAlignments)) {
     Wide run = 0;
     for (size_t i = row.first; i <= row.last; ++i) {
       FlowItem& it = items[i];
@@ -176,15 +170,15 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
         else
           A::Cross(it) =
               tk::Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
-      } else if (p.layout == tlCenter) {
+      } else if (p.layout == raCenter) {
         // Signed division truncates toward zero, also for items thicker than the row.
         A::Cross(it) = tk::Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
                                       A::NearCrossSpace(it));
-      } else if (p.layout == tlBottom && A::kCrossStep > 0) {
+      } else if (p.layout == raEnd && A::kCrossStep > 0) {
         const Wide size = A::kRows ? it.height : it.width;
         const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
         A::Cross(it) = tk::Saturate32(rowNear + row.thickness - size - farSpace);
-      } else if (p.layout == tlBottom) {
+      } else if (p.layout == raEnd) {
         // The far edge of an upward/leftward row is its near side.
         A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
       }
@@ -249,7 +243,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
   // The placed items whose final position differs from the one they held. Only the loop's
   // writes are compared; a row that FinishRow places again counts as moved throughout.
   const bool rowsPlacedAgain =
-      p.justify != fjStart || p.layout != tlTop || p.itemAlignments || p.stretchRows;
+      p.justify != fjStart || p.layout != raStart || p.itemAlignments || p.stretchRows;
   size_t movedBegin = count, movedEnd = 0;
   // Every moved unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
   uint64_t offsetPositions = 0;

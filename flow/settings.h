@@ -19,7 +19,7 @@ struct FlowSettings {
   bool balanced = false;
   bool autoWrap = true;
   int32_t maxRows = 0;  // rows at most (0 or more; 0: no limit); the controls past them are cut
-  TTextLayout layout = tlTop;
+  TRowAlign layout = raStart;  // the row alignment: the stored property FlowLayout
 
   friend bool operator==(const FlowSettings&, const FlowSettings&) = default;
 };

@@ -15,9 +15,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "qtflow/qtflow_export.h"
+
 namespace flow::detail {
 
-class FlowAnimator : public QAbstractAnimation {
+class FLOW_QT_EXPORT FlowAnimator : public QAbstractAnimation {
  public:
   explicit FlowAnimator(QObject* parent = nullptr);
 

@@ -15,6 +15,7 @@ namespace flow::detail {
 
 std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
   FlowLayout* layout = owner_.flowLayout();
+  if (layout == nullptr) return std::nullopt;
   const FlowPlaces places(*layout, owner_.layoutDirection());
   if (places.items().empty()) return std::nullopt;
   const size_t row = places.rowAt(p);
@@ -50,7 +51,8 @@ std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
 
 int FlowReorder::DropIndex(const QPoint& p) const {
   const auto drop = DropAt(p);
-  return drop ? drop->before : owner_.flowLayout()->count();
+  const FlowLayout* layout = owner_.flowLayout();
+  return drop ? drop->before : layout != nullptr ? layout->count() : 0;
 }
 
 bool FlowReorder::ChildEvent(QWidget* child, QEvent* event) {
@@ -109,7 +111,7 @@ void FlowReorder::Finish(const QPoint& global) {
   const auto drop = DropAt(owner_.mapFromGlobal(global));
   Cancel();
   FlowLayout* layout = owner_.flowLayout();
-  const int from = child != nullptr ? layout->indexOf(child) : -1;
+  const int from = child != nullptr && layout != nullptr ? layout->indexOf(child) : -1;
   if (!drop || from < 0) return;
   const int to = drop->before > from ? drop->before - 1 : drop->before;
   owner_.moveChild(child, std::min(to, layout->count() - 1));
@@ -143,7 +145,7 @@ void FlowReorder::ShowLine(const std::optional<Drop>& drop) {
 
 void FlowReorder::ChildMoved(QWidget* child) {
   FlowLayout* layout = owner_.flowLayout();
-  const int from = layout->indexOf(child);
+  const int from = layout != nullptr ? layout->indexOf(child) : -1;
   if (!designer || from < 0 || !owner_.isVisible()) return;
   const QRect placed = layout->placedGeometry(from);
   if (!placed.isValid() || child->geometry() == placed) return;

@@ -6,11 +6,13 @@
 
 #include <QWidget>
 
+#include "qtflow/qtflow_export.h"
+
 #ifndef Q_MOC_RUN
 namespace flow::detail {
 #endif
 
-class FlowWidget : public QWidget {
+class FLOW_QT_EXPORT FlowWidget : public QWidget {
   Q_OBJECT
 
  public:

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ namespace flow {
 // The Qt enumerations list the pass's values in the pass's order.
 static_assert(FlowLayout::BottomTopRightLeft == static_cast<int>(fsBottomTopRightLeft));
 static_assert(FlowLayout::WrapForbid == static_cast<int>(waForbid));
-static_assert(FlowLayout::RowBottom == static_cast<int>(tlBottom));
+static_assert(FlowLayout::RowBottom == static_cast<int>(raEnd));
 static_assert(FlowLayout::JustifySpaceEvenly == static_cast<int>(fjSpaceEvenly));
 static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
@@ -41,6 +42,7 @@ struct Hint {
 
 struct Entry {
   QLayoutItem* item = nullptr;
+  const QWidget* widget = nullptr;  // the item's widget when it was put in, a key of widgets
   TWrapAfter wrap = waAuto;
   uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
@@ -60,6 +62,24 @@ int32_t ClampToInt(int64_t v) {
   return tk::Saturate32(v);
 }
 
+// A rectangle's height as a hint, without the overflow of QRect::height() for extreme corners.
+int HeightOf(const QRect& r) {
+  return HintSize(int64_t{r.bottom()} + 1 - r.top());
+}
+
+// The area inside the margins, in 64 bits: margins may be as large as an int goes.
+struct Inner {
+  int64_t left, top, right, bottom;  // right and bottom exclusive, never before left and top
+  tk::TRect Area() const {
+    return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+  }
+};
+Inner InnerOf(const QRect& r, const QMargins& m) {
+  const int64_t left = int64_t{r.left()} + m.left(), top = int64_t{r.top()} + m.top();
+  return {left, top, std::max(left, int64_t{r.right()} + 1 - m.right()),
+          std::max(top, int64_t{r.bottom()} + 1 - m.bottom())};
+}
+
 // An item's rectangle, moved back inside the range a QRect can express (its last column and
 // row are x + width - 1 and y + height - 1) for places the pass saturated.
 QRect ItemRect(int64_t x, int64_t y, int width, int height) {
@@ -73,6 +93,11 @@ QRect ItemRect(int64_t x, int64_t y, int width, int height) {
 
 struct FlowLayout::Private {
   std::vector<Entry> entries;
+  std::unordered_map<const QWidget*, int> widgets;  // how many entries hold each widget
+  // Counts every change to the entries, invalidation and placing pass, so that a placing loop
+  // notices the layout changed by a callback of an item it placed.
+  uint64_t changes = 0;
+  int placingDepth = 0;
   FlowParams settings;  // everything but the area and the gaps
   int controlGap = -1, rowGap = -1;
 
@@ -80,6 +105,9 @@ struct FlowLayout::Private {
   std::vector<Hint> hints;
   bool hintsValid = false;
   std::optional<QSize> sizeHint, minimumSize;
+  // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
+  // would cost 2^depth.
+  std::optional<Qt::Orientations> expanding;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
 
   // The flow's state: the items as filled for the main size below, the rows, the measures.
@@ -87,6 +115,17 @@ struct FlowLayout::Private {
   FlowEngine engine, measurer;
   int64_t filledMain = 0, measurerMain = 0;
   bool filled = false, measurerFilled = false;
+  // Since the last fill the layout was invalidated: any item may have changed, so each is read
+  // again and the engine told of those that did (entries added or taken were told as they
+  // came and went), and the pass continues from the first.
+  bool stale = false;
+  // The entries refreshes found changed since the last setGeometry (a measure may refresh
+  // before it): given their rectangles again, as a changed size need not move them.
+  size_t changedBegin = 0, changedEnd = 0;
+  void NoteChanged(size_t lo, size_t hi) {
+    changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
+    changedEnd = std::max(changedEnd, hi);
+  }
   // Filled items depend on the main size: some has a height for its width, or the largest
   // hint along the main axis (widest) is clamped by a narrower main size.
   bool anyHeightForWidth = false;
@@ -175,7 +214,42 @@ struct FlowLayout::Private {
 
   // Gives an item its rectangle, or makes its widget glide there when animations are on and
   // the item stood somewhere before.
-  void Place(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced);
+  void Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced);
+
+  void Insert(size_t index, QLayoutItem* item) {
+    const QWidget* w = item->widget();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
+                   Entry{item, w, waAuto, 0, {}, false});
+    if (w != nullptr) ++widgets[w];
+    if (item->layout() != nullptr) ++nestedLayouts;
+    // The engine makes an empty item there; the refresh reads what it is.
+    if (filled) engine.inserted(index, 1);
+    // Entries noted changed moved up: the next setGeometry looks at all.
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
+    ++changes;
+  }
+  void Forget(const QWidget* w) {
+    if (w == nullptr) return;
+    if (auto it = widgets.find(w); it != widgets.end() && --it->second == 0) widgets.erase(it);
+  }
+  QLayoutItem* Erase(size_t index) {
+    QLayoutItem* item = entries[index].item;
+    Forget(entries[index].widget);
+    if (item->layout() != nullptr) --nestedLayouts;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    if (filled) engine.removed(index, 1);
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
+    ++changes;
+    return item;
+  }
+
+  struct Gaps {
+    int control, row;
+  };
+  // The effective gaps, asking a parent layout at most once.
+  Gaps GapsOf(const FlowLayout& layout) const;
+  // One placing pass over rect; false when the layout was changed (or deleted) under it.
+  bool Place(FlowLayout& layout, const QRect& rect, const QPointer<FlowLayout>& alive);
 
   void ReadHint(size_t i) {
     QLayoutItem* item = entries[i].item;
@@ -188,9 +262,12 @@ struct FlowLayout::Private {
     // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
     h.empty = item->isEmpty() && item->spacerItem() == nullptr;
     if (h.empty) return;
-    h.min = item->minimumSize();
-    h.max = item->maximumSize().expandedTo(h.min);
-    h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
+    // Within 0..QWIDGETSIZE_MAX: an item may report anything (a QBoxLayout whose spacing is
+    // huge overflows into negative sizes).
+    const auto sane = [](QSize s) { return QSize(HintSize(s.width()), HintSize(s.height())); };
+    h.min = sane(item->minimumSize());
+    h.max = sane(item->maximumSize()).expandedTo(h.min);
+    h.size = sane(item->sizeHint()).boundedTo(h.max).expandedTo(h.min);
     h.heightForWidth = item->hasHeightForWidth();
   }
 
@@ -260,7 +337,7 @@ struct FlowLayout::Private {
   }
 
   void Fill(FlowEngine& e, int64_t mainSize) {
-    spacerGap = owner->effectiveControlGap();
+    spacerGap = GapsOf(*owner).control;
     const size_t n = entries.size();
     if (e.count() > n) e.removed(n, e.count() - n);
     if (e.count() < n) e.inserted(e.count(), n - e.count());
@@ -273,6 +350,26 @@ struct FlowLayout::Private {
     }
     e.allChanged();
     e.setHeightFor([this](size_t i, int32_t width) { return HeightFor(i, width); });
+  }
+
+  // The placing engine's items read again at the main size they were filled for; only those
+  // that differ are set, so the engine continues its last pass from the first of them.
+  void Refresh() {
+    if (!filled || !stale) return;
+    stale = false;
+    EnsureHints();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      FlowItem it = ItemFor(i, filledMain);
+      const FlowItem was = engine.item(i);
+      if (it.width == was.width && it.height == was.height && it.kind == was.kind &&
+          it.wrapAfter == was.wrapAfter && it.grow == was.grow && it.maxMain == was.maxMain &&
+          it.crossAlign == was.crossAlign && it.maxCross == was.maxCross &&
+          it.spaceRight == was.spaceRight && it.spaceBottom == was.spaceBottom)
+        continue;
+      it.left = was.left, it.top = was.top;
+      engine.set(i, it);
+      NoteChanged(i, i + 1);
+    }
   }
 
   int MeasureCross(const FlowLayout& layout, int mainSize);
@@ -296,13 +393,9 @@ QStyle* StyleOf(const QLayout& layout) {
   return w != nullptr ? w->style() : QApplication::style();
 }
 
-// The spacing Qt's layouts take when none is set: a parent layout's, else the style's layout
-// spacing, else the style's spacing between two default controls.
-int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
-  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent())) {
-    const int s = parentLayout->spacing();
-    if (s >= 0) return s;
-  }
+// The spacing Qt's layouts take when none is set and the parent layout has none: the style's
+// layout spacing, else the style's spacing between two default controls.
+int StyleSpacing(const QLayout& layout, Qt::Orientation o) {
   QStyle* style = StyleOf(layout);
   if (style == nullptr) return 0;
   QWidget* w = layout.parentWidget();
@@ -314,12 +407,62 @@ int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
       0, style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, o, nullptr, w));
 }
 
-tk::TRect ToArea(const QRect& r) {
-  return {r.x(), r.y(), ClampToInt(int64_t{r.x()} + r.width()),
-          ClampToInt(int64_t{r.y()} + r.height())};
+// Whether `inner` is `outer` or lies inside it.
+bool Within(const QObject* inner, const QObject* outer) {
+  for (const QObject* o = inner; o != nullptr; o = o->parent())
+    if (o == outer) return true;
+  return false;
+}
+
+// A widget the layout can hold: not null, not its parent widget nor one of that one's
+// ancestors (setParent would make a loop).
+bool CanHold(const QLayout& layout, const QWidget* widget, const char* call) {
+  if (widget == nullptr) {
+    qWarning("flow::FlowLayout::%s: the widget is null", call);
+    return false;
+  }
+  if (Within(layout.parentWidget(), widget)) {
+    qWarning(
+        "flow::FlowLayout::%s: cannot add %s '%s', the layout's parent widget or one of "
+        "its ancestors",
+        call, widget->metaObject()->className(), qPrintable(widget->objectName()));
+    return false;
+  }
+  return true;
+}
+
+// A layout the flow can hold: not the flow nor one containing it (it would hold itself), and
+// nobody's child but the flow's own when adopted is allowed (else it would be deleted twice).
+bool CanHoldLayout(const QLayout& flow, const QLayout& layout, bool adopted, const char* call) {
+  if (Within(&flow, &layout)) {
+    qWarning("flow::FlowLayout::%s: cannot add layout '%s' to itself or to a layout it contains",
+             call, qPrintable(layout.objectName()));
+    return false;
+  }
+  if (layout.parent() != nullptr && !adopted) {
+    qWarning("flow::FlowLayout::%s: layout '%s' already has a parent", call,
+             qPrintable(layout.objectName()));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) const {
+  if (controlGap >= 0 && rowGap >= 0) return {controlGap, rowGap};
+  // Asked once for both gaps: a nested flow asking twice would cost 2^depth.
+  int parentSpacing = -1;
+  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent()))
+    parentSpacing = parentLayout->spacing();
+  const auto gap = [&](int own, Qt::Orientation o) {
+    if (own >= 0) return own;
+    return parentSpacing >= 0 ? parentSpacing : StyleSpacing(layout, o);
+  };
+  const Qt::Orientation along = Rows() ? Qt::Horizontal : Qt::Vertical;
+  const Qt::Orientation across = Rows() ? Qt::Vertical : Qt::Horizontal;
+  return {gap(controlGap, along), gap(rowGap, across)};
+}
 
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {
   d_->owner = this;
@@ -330,6 +473,7 @@ FlowLayout::~FlowLayout() {
   // deleted, which would otherwise change the list under the loop.
   const std::vector<Entry> entries = std::move(d_->entries);
   d_->entries.clear();
+  d_->widgets.clear();
   for (const Entry& e : entries) delete e.item;
 }
 
@@ -339,16 +483,40 @@ void FlowLayout::addItem(QLayoutItem* item) {
   insertItem(count(), item);
 }
 
+void FlowLayout::addWidget(QWidget* widget) {
+  insertWidget(count(), widget);
+}
+
+void FlowLayout::addLayout(QLayout* layout) {
+  if (layout == nullptr) {
+    qWarning("flow::FlowLayout::addLayout: the layout is null");
+    return;
+  }
+  if (!CanHoldLayout(*this, *layout, false, "addLayout") || !adoptLayout(layout)) return;
+  d_->Insert(d_->entries.size(), layout);
+  invalidate();
+}
+
 void FlowLayout::insertItem(int index, QLayoutItem* item) {
   if (item == nullptr) {
     qWarning("flow::FlowLayout::insertItem: the item is null");
     return;
   }
+  // A layout adopted by addLayout comes here as this one's child, once.
+  if (QLayout* l = item->layout();
+      l != nullptr &&
+      !CanHoldLayout(*this, *l, l->parent() == this && indexOf(l) < 0, "insertItem"))
+    return;
   const int n = count();
   if (index < 0 || index > n) index = n;
-  d_->entries.insert(d_->entries.begin() + index, Entry{item, waAuto, 0, {}, false});
-  if (item->layout() != nullptr) ++d_->nestedLayouts;
+  d_->Insert(static_cast<size_t>(index), item);
   invalidate();
+}
+
+void FlowLayout::insertWidget(int index, QWidget* widget) {
+  if (!CanHold(*this, widget, "insertWidget")) return;
+  addChildWidget(widget);
+  insertItem(index, new QWidgetItemV2(widget));
 }
 
 int FlowLayout::count() const {
@@ -362,16 +530,58 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
-  QLayoutItem* item = d_->entries[static_cast<size_t>(index)].item;
   // A widget the row limit hid leaves visible, as it came.
-  if (QWidget* w = item->widget(); w != nullptr && d_->entries[static_cast<size_t>(index)].cut)
-    w->show();
-  d_->entries.erase(d_->entries.begin() + index);
-  if (item->layout() != nullptr) --d_->nestedLayouts;
-  if (d_->animator != nullptr) d_->animator->Forget(item->widget());
+  if (QWidget* w = itemAt(index)->widget(); w != nullptr) {
+    if (d_->entries[static_cast<size_t>(index)].cut) w->show();
+    if (d_->animator != nullptr) d_->animator->Forget(w);
+  }
+  QLayoutItem* item = d_->Erase(static_cast<size_t>(index));
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
+}
+
+// Only widgets held are looked for, so that asking for one not held (as a container adopting
+// its new children does) costs nothing.
+int FlowLayout::indexOf(const QWidget* widget) const {
+  if (widget == nullptr || d_->widgets.count(widget) == 0) return -1;
+  for (size_t i = 0; i < d_->entries.size(); ++i)
+    if (d_->entries[i].item->widget() == widget) return static_cast<int>(i);
+  return -1;
+}
+
+QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChildOptions options) {
+  if (from == nullptr || to == nullptr || from == to) return nullptr;
+  if (indexOf(from) < 0) {
+    if (!options.testFlag(Qt::FindChildrenRecursively)) return nullptr;
+    // Gathered first: a nested layout adopting `to` may take it out of this one.
+    std::vector<QLayout*> nested;
+    for (const Entry& e : d_->entries)
+      if (QLayout* l = e.item->layout()) nested.push_back(l);
+    for (QLayout* l : nested)
+      if (QLayoutItem* old = l->replaceWidget(from, to, options)) return old;
+    return nullptr;
+  }
+  if (!CanHold(*this, to, "replaceWidget")) return nullptr;
+  QLayoutItem* old = itemAt(indexOf(from));
+  // Adopting `to` takes it out of the layout it was in, which may be this one.
+  addChildWidget(to);
+  const auto at = std::find_if(d_->entries.begin(), d_->entries.end(),
+                               [old](const Entry& e) { return e.item == old; });
+  if (at == d_->entries.end()) return nullptr;
+  auto* item = new QWidgetItemV2(to);
+  item->setAlignment(old->alignment());
+  d_->Forget(at->widget);
+  at->item = item;
+  at->widget = to;
+  at->placed = false;
+  // Same size as the old one or not, the new widget is given its place.
+  const auto i = static_cast<size_t>(at - d_->entries.begin());
+  d_->NoteChanged(i, i + 1);
+  ++d_->widgets[to];
+  ++d_->changes;
+  invalidate();
+  return old;
 }
 
 // ---- wrap rules
@@ -473,7 +683,7 @@ void FlowLayout::setRowAlignment(RowAlignment alignment) {
     return;
   }
   d_->rowStretch = alignment == RowStretch;
-  d_->settings.layout = d_->rowStretch ? tlTop : static_cast<TTextLayout>(alignment);
+  d_->settings.layout = d_->rowStretch ? raStart : static_cast<TRowAlign>(alignment);
   invalidate();
 }
 
@@ -550,12 +760,10 @@ void FlowLayout::setRowGap(int gap) {
 
 // The control gap lies along the rows, the row gap across them.
 int FlowLayout::effectiveControlGap() const {
-  if (d_->controlGap >= 0) return d_->controlGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Horizontal : Qt::Vertical);
+  return d_->GapsOf(*this).control;
 }
 int FlowLayout::effectiveRowGap() const {
-  if (d_->rowGap >= 0) return d_->rowGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Vertical : Qt::Horizontal);
+  return d_->GapsOf(*this).row;
 }
 
 void FlowLayout::setSpacing(int spacing) {
@@ -563,8 +771,8 @@ void FlowLayout::setSpacing(int spacing) {
   invalidate();
 }
 int FlowLayout::spacing() const {
-  const int c = effectiveControlGap();
-  return c == effectiveRowGap() ? c : -1;
+  const Private::Gaps g = d_->GapsOf(*this);
+  return g.control == g.row ? g.control : -1;
 }
 
 // ---- measuring
@@ -586,7 +794,8 @@ FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int cont
 }  // namespace
 
 FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect& area) const {
-  FlowParams p = ParamsFor(settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
+  const Gaps g = GapsOf(layout);
+  FlowParams p = ParamsFor(settings, area, g.control, g.row);
   p.itemAlignments = rowStretch || anyAligned;
   if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
   if (p.maxRows > 0 && !overflow.isNull()) {
@@ -603,10 +812,12 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   d.EnsureHints();
   const QMargins m = layout.contentsMargins();
   const bool rows = d.Rows();
-  const int64_t inner = int64_t{mainSize} - (rows ? m.left() + m.right() : m.top() + m.bottom());
+  const int64_t inner =
+      int64_t{mainSize} - (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom());
   // The placing engine's items serve any main size they do not depend on; others are filled
   // for the size asked in the measurer.
   FlowEngine* e = &d.engine;
+  d.Refresh();
   const bool independent = !d.anyHeightForWidth && d.widest <= inner;
   if (!d.filled || !independent || d.widest > d.filledMain) {
     for (size_t i = 0; i < d.answerCount; ++i)
@@ -621,7 +832,8 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   const tk::TRect area =
       rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
   const FlowParams p = d.Params(layout, area);
-  const int cross = HintSize(e->measure(p) + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  const int cross = HintSize(
+      e->measure(p) + (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
   if (e == &d.measurer) {
     d.answers[d.answerNext] = {mainSize, cross};
     d.answerNext = (d.answerNext + 1) % d.answers.size();
@@ -649,8 +861,8 @@ QSize FlowLayout::minimumSize() const {
   s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
             HintSize(int64_t{s.height()} + m.top() + m.bottom()));
   // Columns need their width at the present height; Qt has no width for height to ask.
-  if (!d_->Rows() && geometry().height() > 0) {
-    d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
+  if (!d_->Rows() && HeightOf(geometry()) > 0) {
+    d_->reportedColumnWidth = d_->MeasureCross(*this, HeightOf(geometry()));
     s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
   }
   d_->minimumSize = s;
@@ -665,7 +877,7 @@ QSize FlowLayout::sizeHint() const {
   const bool rows = d_->Rows();
   std::vector<FlowItem> items(d_->entries.size());
   for (size_t i = 0; i < items.size(); ++i) {
-    if (i == 0) d_->spacerGap = effectiveControlGap();
+    if (i == 0) d_->spacerGap = d_->GapsOf(*this).control;
     items[i] = d_->ItemFor(i, kUnbounded);
     items[i].grow = 0;
   }
@@ -674,7 +886,7 @@ QSize FlowLayout::sizeHint() const {
   p.maxRows = 0;
   p.justify = fjStart;
   p.distribution = rdStart;
-  p.layout = tlTop;
+  p.layout = raStart;
   LayOutFlow(p, items, &buffers);
   int64_t widest = 0;
   for (const FlowRow& r : buffers.rows)
@@ -682,60 +894,100 @@ QSize FlowLayout::sizeHint() const {
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly fits.
   const int main = HintSize((buffers.rows.empty() ? 0 : widest) +
-                            (rows ? m.left() + m.right() : m.top() + m.bottom()));
+                            (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
-  if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
+  if (!rows && HeightOf(geometry()) > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
   d_->sizeHint = s.expandedTo(minimumSize());
   return *d_->sizeHint;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const {
+  if (d_->expanding) return *d_->expanding;
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
     if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
+  d_->expanding = o;
   return o;
 }
 
 void FlowLayout::invalidate() {
+  // Anything may have changed (a style, a hint, a widget shown): every item is read again,
+  // but the engine keeps its items and rows, so that the next pass continues from the first
+  // that changed.
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
+  d_->expanding.reset();
   d_->applied = false;
-  d_->filled = d_->measurerFilled = false;
+  d_->stale = d_->filled;
+  d_->measurerFilled = false;
   d_->answerCount = d_->answerNext = 0;
+  ++d_->changes;
   QLayout::invalidate();
 }
 
 // ---- placing
 
+namespace {
+// A callback of a placed item may change the layout (the pass starts again, a few times at
+// most, then leaves it to the layout request the change posted) or place it again (a few
+// levels deep at most).
+constexpr int kPlacingAttempts = 4;
+constexpr int kPlacingDepth = 8;
+}  // namespace
+
 void FlowLayout::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);
   Private& d = *d_;
-  const QWidget* parent = parentWidget();
+  if (d.placingDepth >= kPlacingDepth) {
+    QLayout::setGeometry(rect);
+    d.applied = false;
+    return;
+  }
+  // A callback may even delete this layout: then nothing of it is touched again.
+  const QPointer<FlowLayout> alive(this);
+  ++d.placingDepth;
+  // Each attempt records the rectangle again: a nested call may have recorded its own.
+  for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
+    QLayout::setGeometry(rect);
+    const bool done = d.Place(*this, rect, alive);
+    if (alive.isNull()) return;
+    if (done) break;
+  }
+  --d.placingDepth;
+}
+
+bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
+                                const QPointer<FlowLayout>& alive) {
+  Private& d = *this;
+  const QWidget* parent = layout.parentWidget();
   const Qt::LayoutDirection direction =
       parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
-  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return;
+  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return true;
   d.EnsureHints();
 
-  const QRect area = contentsRect();
+  const Inner inner = InnerOf(rect, layout.contentsMargins());
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
-  const int64_t mainSize = rows ? area.width() : area.height();
+  const int64_t mainSize = rows ? inner.right - inner.left : inner.bottom - inner.top;
   const bool refill = !d.filled || d.filledMain != mainSize || direction != d.direction;
   if (refill) {
     d.direction = direction;
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
+    d.stale = false;
+  } else {
+    d.Refresh();
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
-  const FlowResult placed = d.engine.place(d.Params(*this, ToArea(area)));
+  const FlowResult placed = d.engine.place(d.Params(layout, inner.Area()));
+  const uint64_t pass = ++d.changes;
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
-  const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
+  const int64_t mirrorSum = inner.left + inner.right;
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared. A nested layout is given its rectangle every
   // time, as Qt's layouts do: whether that changes anything inside is its own affair.
@@ -745,46 +997,70 @@ void FlowLayout::setGeometry(const QRect& rect) {
   if (sameAsApplied) {
     from = placed.movedBegin;
     to = placed.movedEnd;
+    if (d.changedBegin < d.changedEnd) {
+      from = from < to ? std::min(from, d.changedBegin) : d.changedBegin;
+      to = std::min(std::max(to, d.changedEnd), d.entries.size());
+    }
   }
+  // False when the item's callback changed the layout: nothing of the entries is touched
+  // after the call, and the next pass gives every item its place.
+  d.changedBegin = d.changedEnd = 0;
   const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
     if (d.engine.kind(i) != ItemKind::kPlaced) {
       e.placed = false;
-      return;
+      return true;
     }
     const tk::TPoint at = d.engine.position(i);
     const int width = d.engine.placedWidth(i);
     const QRect r =
         ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
-    if (e.placed && e.applied == r && e.item->layout() == nullptr) return;
-    d.Place(*this, e.item, r, e.placed);
+    if (e.placed && e.applied == r && e.item->layout() == nullptr) return true;
+    const bool wasPlaced = e.placed;
     e.applied = r;
     e.placed = true;
+    d.Give(layout, e.item, r, wasPlaced);
+    if (alive.isNull()) return false;
+    if (d.changes == pass) return true;
+    for (Entry& any : d.entries) any.placed = false;
+    d.applied = false;
+    d.appliedFromItems = false;
+    return false;
   };
-  for (size_t i = from; i < to; ++i) apply(i);
+  for (size_t i = from; i < to; ++i)
+    if (!apply(i)) return false;
   if (d.nestedLayouts > 0 && sameAsApplied)
     for (size_t i = 0; i < d.entries.size(); ++i)
-      if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr) apply(i);
+      if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr && !apply(i))
+        return false;
   d.appliedFromItems = true;
   d.appliedMirror = mirror;
   d.appliedMirrorSum = mirrorSum;
   d.appliedRect = rect;
   d.appliedDirection = direction;
   d.applied = true;
-  d.Overflow(*this, placed, mirror, mirrorSum);
+  d.Overflow(layout, placed, mirror, mirrorSum);
+  if (alive.isNull()) return false;
   if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
-      d.engine.lastResult().crossExtent != extentBefore)
-    emit flowChanged();
+      d.engine.lastResult().crossExtent != extentBefore) {
+    emit layout.flowChanged();
+    // A slot may change the layout too.
+    if (alive.isNull() || d.changes != pass) return false;
+  }
 
   // A column style's width depends on the height just given; when it changed, the hints
   // reported to the parent are stale and are asked again.
-  if (!rows && d.reportedColumnWidth != d.MeasureCross(*this, rect.height())) {
-    d.sizeHint.reset();
-    d.minimumSize.reset();
-    d.reportedColumnWidth = d.MeasureCross(*this, rect.height());
-    if (QWidget* w = parentWidget()) w->updateGeometry();
-    update();
+  if (!rows) {
+    const int width = d.MeasureCross(layout, HeightOf(rect));
+    if (d.reportedColumnWidth != width) {
+      d.sizeHint.reset();
+      d.minimumSize.reset();
+      d.reportedColumnWidth = width;
+      if (QWidget* w = layout.parentWidget()) w->updateGeometry();
+      layout.update();
+    }
   }
+  return true;
 }
 
 // ---- rows
@@ -818,8 +1094,8 @@ int FlowLayout::rowOf(QWidget* widget) const {
 
 // ---- animated re-flow
 
-void FlowLayout::Private::Place(const FlowLayout& layout, QLayoutItem* item, const QRect& r,
-                                bool wasPlaced) {
+void FlowLayout::Private::Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r,
+                               bool wasPlaced) {
   QWidget* w = item->widget();
   const QWidget* parent = layout.parentWidget();
   const bool glide =
@@ -902,18 +1178,16 @@ int Clamped(int index, int count) {
 }  // namespace
 
 void FlowLayout::insertWidget(int index, QWidget* widget, int stretch, WrapRule rule) {
-  if (widget == nullptr) {
-    qWarning("flow::FlowLayout::insertWidget: the widget is null");
-    return;
-  }
-  index = Clamped(index, count());
-  addChildWidget(widget);
-  insertItem(index, new QWidgetItemV2(widget));
-  SetUp(*this, index, stretch, rule);
+  const int before = count();
+  index = Clamped(index, before);
+  insertWidget(index, widget);
+  if (count() > before) SetUp(*this, index, stretch, rule);
 }
 
 void FlowLayout::addLayout(QLayout* layout, int stretch, WrapRule rule) {
-  insertLayout(count(), layout, stretch, rule);
+  const int before = count();
+  addLayout(layout);
+  if (count() > before) SetUp(*this, before, stretch, rule);
 }
 
 void FlowLayout::insertLayout(int index, QLayout* layout, int stretch, WrapRule rule) {
@@ -921,13 +1195,10 @@ void FlowLayout::insertLayout(int index, QLayout* layout, int stretch, WrapRule 
     qWarning("flow::FlowLayout::insertLayout: the layout is null");
     return;
   }
-  if (layout == this) {
-    qWarning("flow::FlowLayout::insertLayout: cannot add a layout to itself");
-    return;
-  }
+  if (!CanHoldLayout(*this, *layout, false, "insertLayout") || !adoptLayout(layout)) return;
   index = Clamped(index, count());
-  addChildLayout(layout);
-  insertItem(index, layout);
+  d_->Insert(static_cast<size_t>(index), layout);
+  invalidate();
   SetUp(*this, index, stretch, rule);
 }
 
@@ -943,6 +1214,8 @@ bool FlowLayout::moveItem(int from, int to) {
     std::rotate(e.begin() + from, e.begin() + from + 1, e.begin() + to + 1);
   else
     std::rotate(e.begin() + to, e.begin() + from, e.begin() + from + 1);
+  // The engine's items stand in the old order: all are filled again.
+  d_->filled = false;
   invalidate();
   return true;
 }
@@ -992,11 +1265,13 @@ void FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       e.cutHint = hints[i];
       e.cut = true;
       e.placed = false;
+      NoteChanged(i, i + 1);
       w->hide();
     } else if (!cut && e.cut) {
       // Its item took no rectangle while hidden: the next pass gives it one.
       e.cut = false;
       e.placed = false;
+      NoteChanged(i, i + 1);
       w->show();
     }
   }

@@ -9,11 +9,13 @@
 #include <QSize>
 #include <memory>
 
+#include "qtflow/qtflow_export.h"
+
 class QWidget;
 
 namespace flow {
 
-class FlowLayout : public QLayout {
+class FLOW_QT_EXPORT FlowLayout : public QLayout {
   Q_OBJECT
   Q_PROPERTY(Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)
@@ -106,15 +108,19 @@ class FlowLayout : public QLayout {
   explicit FlowLayout(QWidget* parent = nullptr);
   ~FlowLayout() override;
 
-  // The items, in flow order. The layout owns them. The forms with a stretch factor and a rule
-  // set both as setStretch and setWrapAfter do (a bad value warns and leaves the default); an
-  // index outside 0..count() appends.
+  // The items, in flow order. The layout owns them. As Qt's layouts do, these refuse with a
+  // warning a null widget or layout, the parent widget (or one of its ancestors), this layout,
+  // a layout containing it, and a layout that already has a parent. The forms with a stretch
+  // factor and a rule set both as setStretch and setWrapAfter do (a bad value warns and leaves
+  // the default); an index outside 0..count() appends.
   void addItem(QLayoutItem* item) override;
-  using QLayout::addWidget;
+  void addWidget(QWidget* widget);
   void addWidget(QWidget* widget, int stretch, WrapRule rule = WrapAuto);
-  void addLayout(QLayout* layout, int stretch = 0, WrapRule rule = WrapAuto);
+  void addLayout(QLayout* layout);
+  void addLayout(QLayout* layout, int stretch, WrapRule rule = WrapAuto);
   void insertItem(int index, QLayoutItem* item);
-  void insertWidget(int index, QWidget* widget, int stretch = 0, WrapRule rule = WrapAuto);
+  void insertWidget(int index, QWidget* widget);
+  void insertWidget(int index, QWidget* widget, int stretch, WrapRule rule = WrapAuto);
   void insertLayout(int index, QLayout* layout, int stretch = 0, WrapRule rule = WrapAuto);
   // Moves the item at from so that it ends at index to, with its rule and stretch factor;
   // false (with a warning) for an index outside 0..count() - 1.
@@ -122,6 +128,13 @@ class FlowLayout : public QLayout {
   int count() const override;
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;
+  using QLayout::indexOf;
+  int indexOf(const QWidget* widget) const override;
+  // Puts `to` in the place of `from` (in a nested layout too, unless options say direct
+  // children only), with its wrap rule and stretch; returns from's item, which the caller
+  // deletes. Null, with nothing changed, when from is not found or either is null.
+  QLayoutItem* replaceWidget(QWidget* from, QWidget* to,
+                             Qt::FindChildOptions options = Qt::FindChildrenRecursively) override;
 
   // The rule after an item (WrapAuto for new items). The widget forms return false, and the
   // index forms warn, for an item that is not in this layout.

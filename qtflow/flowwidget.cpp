@@ -6,6 +6,7 @@
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVariant>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -36,36 +38,64 @@ struct FlowWidget::Private {
 };
 
 FlowWidget::FlowWidget(QWidget* parent)
-    : detail::FlowWidget(parent),
-      layout_(new FlowLayout(this)),
-      d_(std::make_unique<Private>(*this)) {
-  connect(layout_, &FlowLayout::overflowChanged, this, &FlowWidget::overflowChanged);
+    : detail::FlowWidget(parent), d_(std::make_unique<Private>(*this)) {
+  auto* l = new FlowLayout(this);
+  connect(l, &FlowLayout::overflowChanged, this, &FlowWidget::overflowChanged);
 }
 
 FlowWidget::~FlowWidget() = default;
 
+FlowLayout* FlowWidget::Flow() const {
+  return qobject_cast<FlowLayout*>(layout());
+}
+
+FlowLayout* FlowWidget::FlowFor(const char* setter) const {
+  FlowLayout* l = Flow();
+  if (l == nullptr)
+    qWarning(
+        "flow::FlowWidget::%s: '%s' has no FlowLayout (its layout was deleted or is of "
+        "another kind); nothing is set",
+        setter, qPrintable(objectName()));
+  return l;
+}
+
 FlowLayout* FlowWidget::flowLayout() const {
   AdoptChildren();
-  return layout_;
+  return Flow();
 }
+
+namespace {
+// Whether the widget is an item of a layout nested in this one, at any depth. Only the nested
+// layouts are searched: the layout itself knows its own widgets at once.
+bool InNestedLayout(const QLayout& layout, const QWidget* widget) {
+  for (const QObject* child : layout.children())
+    if (const auto* nested = qobject_cast<const QLayout*>(child))
+      if (nested->indexOf(widget) >= 0 || InNestedLayout(*nested, widget)) return true;
+  return false;
+}
+}  // namespace
 
 void FlowWidget::AdoptChildren() const {
   if (pending_.isEmpty()) return;
   const QList<QPointer<QWidget>> pending = std::exchange(pending_, {});
+  // Children made while the widget has no FlowLayout join none.
+  FlowLayout* l = Flow();
+  if (l == nullptr) return;
   for (const QPointer<QWidget>& child : pending) {
-    // Gone, moved elsewhere, a window of its own, or placed in the layout by hand already.
+    // Gone, moved elsewhere, a window of its own, or placed in a layout by hand already.
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
-    if (d_->reorder.IsLine(child.data()) || child.data() == layout_->overflowWidget()) continue;
-    if (layout_->indexOf(child.data()) >= 0) continue;
+    if (d_->reorder.IsLine(child.data()) || child.data() == l->overflowWidget()) continue;
+    if (l->indexOf(child.data()) >= 0 || InNestedLayout(*l, child.data())) continue;
     // Designer drops a new child where the user let go of it.
     const bool dropped = d_->reorder.designer && isVisible() && child->testAttribute(Qt::WA_Moved);
-    layout_->insertWidget(
-        dropped ? d_->reorder.DropIndex(child->geometry().center()) : layout_->count(),
-        child.data());
+    l->insertWidget(dropped ? d_->reorder.DropIndex(child->geometry().center()) : l->count(),
+                    child.data());
+    const int index = l->indexOf(child.data());
+    if (index < 0) continue;
     child->installEventFilter(const_cast<FlowWidget*>(this));
-    ApplyChildProperties(child.data());
+    ApplyChildProperties(*l, index, child.data());
   }
-  const_cast<FlowWidget*>(this)->SyncTabOrder();
+  // The tab order follows at the layout request the new children post: once for all of them.
 }
 
 namespace {
@@ -73,7 +103,7 @@ constexpr char kWrapProperty[] = "flowWrapAfter";
 constexpr char kStretchProperty[] = "flowStretch";
 }  // namespace
 
-void FlowWidget::ApplyChildProperties(QWidget* child) const {
+void FlowWidget::ApplyChildProperties(FlowLayout& layout, int index, QWidget* child) const {
   const QVariant wrap = child->property(kWrapProperty);
   if (wrap.isValid()) {
     const QMetaEnum rules = QMetaEnum::fromType<FlowLayout::WrapRule>();
@@ -84,13 +114,13 @@ void FlowWidget::ApplyChildProperties(QWidget* child) const {
       qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a wrap rule", kWrapProperty,
                qPrintable(child->objectName()), qPrintable(wrap.toString()));
     else
-      layout_->setWrapAfter(child, static_cast<FlowLayout::WrapRule>(rule));
+      layout.setWrapAfter(index, static_cast<FlowLayout::WrapRule>(rule));
   }
   const QVariant stretch = child->property(kStretchProperty);
   if (stretch.isValid()) {
     bool ok = false;
     const int factor = stretch.toInt(&ok);
-    if (!ok || !layout_->setStretchFactor(child, factor))
+    if (!ok || factor < 0 || factor > UINT16_MAX || !layout.setStretch(index, factor))
       qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a stretch factor 0..65535",
                kStretchProperty, qPrintable(child->objectName()), qPrintable(stretch.toString()));
   }
@@ -133,7 +163,11 @@ bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::DynamicPropertyChange: {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-        if (name == kWrapProperty || name == kStretchProperty) ApplyChildProperties(child);
+        if (name == kWrapProperty || name == kStretchProperty) {
+          FlowLayout* l = Flow();
+          if (const int index = l != nullptr ? l->indexOf(child) : -1; index >= 0)
+            ApplyChildProperties(*l, index, child);
+        }
         break;
       }
       case QEvent::KeyPress: {
@@ -152,7 +186,8 @@ bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
         if (d_->reorder.ChildEvent(child, event)) return true;
         break;
       case QEvent::Move:
-        if (d_->reorder.designer && !layout_->placing()) d_->reorder.ChildMoved(child);
+        if (const FlowLayout* l = Flow(); d_->reorder.designer && l != nullptr && !l->placing())
+          d_->reorder.ChildMoved(child);
         break;
       default:
         break;
@@ -160,7 +195,6 @@ bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
-
 void FlowWidget::keyPressEvent(QKeyEvent* event) {
   if (d_->navigation && IsNavigationKey(event)) {
     QWidget* child = focusWidget();
@@ -174,25 +208,28 @@ void FlowWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 bool FlowWidget::Navigate(QWidget* child, int key) {
-  const detail::FlowPlaces places(*flowLayout(), layoutDirection());
-  const size_t from = places.positionOf(layout_->indexOf(child));
+  FlowLayout* layout = flowLayout();
+  if (layout == nullptr) return false;
+  const detail::FlowPlaces places(*layout, layoutDirection());
+  const size_t from = places.positionOf(layout->indexOf(child));
   if (from >= places.items().size()) return false;
   std::vector<bool> focusable(places.items().size());
   for (size_t k = 0; k < focusable.size(); ++k) {
-    const QWidget* w = layout_->itemAt(places.items()[k].index)->widget();
+    const QWidget* w = layout->itemAt(places.items()[k].index)->widget();
     focusable[k] = w != nullptr && w->parentWidget() == this && Focusable(w);
   }
   const size_t to = detail::NavigateFlow(places, focusable, from, key);
   if (to == from) return false;
-  layout_->itemAt(places.items()[to].index)->widget()->setFocus(Qt::TabFocusReason);
+  layout->itemAt(places.items()[to].index)->widget()->setFocus(Qt::TabFocusReason);
   return true;
 }
 
 void FlowWidget::SyncTabOrder(bool force) {
-  if (!d_->tabFollows || d_->userTabOrder) return;
+  const FlowLayout* layout = Flow();
+  if (!d_->tabFollows || d_->userTabOrder || layout == nullptr) return;
   QList<QWidget*> flow;
-  for (int i = 0; i < layout_->count(); ++i) {
-    QWidget* w = layout_->itemAt(i)->widget();
+  for (int i = 0; i < layout->count(); ++i) {
+    QWidget* w = layout->itemAt(i)->widget();
     if (w != nullptr && w->parentWidget() == this && (w->focusPolicy() & Qt::TabFocus) != 0)
       flow.append(w);
   }
@@ -235,7 +272,7 @@ void FlowWidget::SyncTabOrder(bool force) {
 
 bool FlowWidget::moveChild(QWidget* child, int to) {
   FlowLayout* l = flowLayout();
-  const int from = child != nullptr ? l->indexOf(child) : -1;
+  const int from = child != nullptr && l != nullptr ? l->indexOf(child) : -1;
   if (from < 0 || to < 0 || to >= l->count()) return false;
   if (from == to) return true;
   l->moveItem(from, to);
@@ -267,7 +304,9 @@ void FlowWidget::paintEvent(QPaintEvent*) {
   option.initFrom(this);
   style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
   if (d_->separators) {
-    const detail::FlowPlaces places(*flowLayout(), layoutDirection());
+    const FlowLayout* layout = Flow();
+    if (layout == nullptr) return;
+    const detail::FlowPlaces places(*layout, layoutDirection());
     const auto& items = places.items();
     const bool rows = places.rows();
     painter.setPen(d_->separatorPen);
@@ -324,114 +363,137 @@ bool FlowWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// Without a FlowLayout, the getters return the defaults.
 FlowLayout::Style FlowWidget::flowStyle() const {
-  return layout_->flowStyle();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->flowStyle() : FlowLayout::LeftRightTopBottom;
 }
 void FlowWidget::setFlowStyle(FlowLayout::Style style) {
-  layout_->setFlowStyle(style);
+  if (FlowLayout* l = FlowFor("setFlowStyle")) l->setFlowStyle(style);
 }
 FlowLayout::RowAlignment FlowWidget::rowAlignment() const {
-  return layout_->rowAlignment();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowAlignment() : FlowLayout::RowTop;
 }
 void FlowWidget::setRowAlignment(FlowLayout::RowAlignment alignment) {
-  layout_->setRowAlignment(alignment);
+  if (FlowLayout* l = FlowFor("setRowAlignment")) l->setRowAlignment(alignment);
 }
 FlowLayout::Justify FlowWidget::justify() const {
-  return layout_->justify();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->justify() : FlowLayout::JustifyStart;
 }
 void FlowWidget::setJustify(FlowLayout::Justify justify) {
-  layout_->setJustify(justify);
+  if (FlowLayout* l = FlowFor("setJustify")) l->setJustify(justify);
 }
 FlowLayout::RowDistribution FlowWidget::rowDistribution() const {
-  return layout_->rowDistribution();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowDistribution() : FlowLayout::RowsStart;
 }
 void FlowWidget::setRowDistribution(FlowLayout::RowDistribution distribution) {
-  layout_->setRowDistribution(distribution);
+  if (FlowLayout* l = FlowFor("setRowDistribution")) l->setRowDistribution(distribution);
 }
 int FlowWidget::controlGap() const {
-  return layout_->controlGap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->controlGap() : -1;
 }
 void FlowWidget::setControlGap(int gap) {
-  layout_->setControlGap(gap);
+  if (FlowLayout* l = FlowFor("setControlGap")) l->setControlGap(gap);
 }
 int FlowWidget::rowGap() const {
-  return layout_->rowGap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowGap() : -1;
 }
 void FlowWidget::setRowGap(int gap) {
-  layout_->setRowGap(gap);
+  if (FlowLayout* l = FlowFor("setRowGap")) l->setRowGap(gap);
 }
 int FlowWidget::maxPerRow() const {
-  return layout_->maxPerRow();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->maxPerRow() : 0;
 }
 void FlowWidget::setMaxPerRow(int count) {
-  layout_->setMaxPerRow(count);
+  if (FlowLayout* l = FlowFor("setMaxPerRow")) l->setMaxPerRow(count);
 }
 bool FlowWidget::balancedRows() const {
-  return layout_->balancedRows();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->balancedRows() : false;
 }
 void FlowWidget::setBalancedRows(bool balanced) {
-  layout_->setBalancedRows(balanced);
+  if (FlowLayout* l = FlowFor("setBalancedRows")) l->setBalancedRows(balanced);
 }
 bool FlowWidget::autoWrap() const {
-  return layout_->autoWrap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->autoWrap() : true;
 }
 void FlowWidget::setAutoWrap(bool wrap) {
-  layout_->setAutoWrap(wrap);
+  if (FlowLayout* l = FlowFor("setAutoWrap")) l->setAutoWrap(wrap);
 }
 
 bool FlowWidget::setWrapAfter(QWidget* child, FlowLayout::WrapRule rule) {
-  return flowLayout()->setWrapAfter(child, rule);
+  FlowLayout* l = flowLayout();
+  return l != nullptr && l->setWrapAfter(child, rule);
 }
 FlowLayout::WrapRule FlowWidget::wrapAfter(QWidget* child) const {
-  return flowLayout()->wrapAfter(child);
+  const FlowLayout* l = flowLayout();
+  return l != nullptr ? l->wrapAfter(child) : FlowLayout::WrapAuto;
 }
 
 bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
-  return flowLayout()->setStretchFactor(child, stretch);
+  FlowLayout* l = flowLayout();
+  return l != nullptr && l->setStretchFactor(child, stretch);
 }
+
 int FlowWidget::stretch(QWidget* child) const {
-  return flowLayout()->stretch(child);
+  const FlowLayout* l = flowLayout();
+  return l != nullptr ? l->stretch(child) : 0;
 }
 
 FlowLayout::LastRow FlowWidget::lastRow() const {
-  return layout_->lastRow();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->lastRow() : FlowLayout::LastRowJustified;
 }
 void FlowWidget::setLastRow(FlowLayout::LastRow policy) {
-  layout_->setLastRow(policy);
+  if (FlowLayout* l = FlowFor("setLastRow")) l->setLastRow(policy);
 }
 int FlowWidget::minPerRow() const {
-  return layout_->minPerRow();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->minPerRow() : 0;
 }
 void FlowWidget::setMinPerRow(int count) {
-  layout_->setMinPerRow(count);
+  if (FlowLayout* l = FlowFor("setMinPerRow")) l->setMinPerRow(count);
 }
 bool FlowWidget::uniformCells() const {
-  return layout_->uniformCells();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->uniformCells() : false;
 }
 void FlowWidget::setUniformCells(bool uniform) {
-  layout_->setUniformCells(uniform);
+  if (FlowLayout* l = FlowFor("setUniformCells")) l->setUniformCells(uniform);
 }
 QSize FlowWidget::cellSize() const {
-  return layout_->cellSize();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->cellSize() : QSize();
 }
 void FlowWidget::setCellSize(const QSize& size) {
-  layout_->setCellSize(size);
+  if (FlowLayout* l = FlowFor("setCellSize")) l->setCellSize(size);
 }
 int FlowWidget::maxRows() const {
-  return layout_->maxRows();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->maxRows() : 0;
 }
 void FlowWidget::setMaxRows(int rows) {
-  if (rows > 0 && layout_->overflowWidget() == nullptr) {
+  FlowLayout* l = FlowFor("setMaxRows");
+  if (l == nullptr) return;
+  if (rows > 0 && l->overflowWidget() == nullptr) {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("qt_flow_overflow"));
     button->setAutoRaise(true);
     button->setToolTip(tr("Items that do not fit"));
-    layout_->setOverflowWidget(button);
+    l->setOverflowWidget(button);
   }
-  layout_->setMaxRows(rows);
+  l->setMaxRows(rows);
 }
 int FlowWidget::overflowCount() const {
-  return layout_->overflowCount();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->overflowCount() : 0;
 }
 
 bool FlowWidget::keyboardNavigation() const {
@@ -477,16 +539,18 @@ void FlowWidget::setDragReorder(bool on) {
 }
 
 int FlowWidget::animationDuration() const {
-  return layout_->animationDuration();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->animationDuration() : 0;
 }
 void FlowWidget::setAnimationDuration(int ms) {
-  layout_->setAnimationDuration(ms);
+  if (FlowLayout* l = FlowFor("setAnimationDuration")) l->setAnimationDuration(ms);
 }
 QEasingCurve FlowWidget::animationEasing() const {
-  return layout_->animationEasing();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->animationEasing() : QEasingCurve();
 }
 void FlowWidget::setAnimationEasing(const QEasingCurve& easing) {
-  layout_->setAnimationEasing(easing);
+  if (FlowLayout* l = FlowFor("setAnimationEasing")) l->setAnimationEasing(easing);
 }
 
 namespace detail {

@@ -3,8 +3,14 @@
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
 // (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
 // properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
-// its value) and "flowStretch" (0..65535). Style sheets select it as FlowWidget (or
-// flow--FlowWidget).
+// its value) and "flowStretch" (0..65535). A child placed in a layout by hand (a nested one
+// too) stays where it was put.
+//
+// The container follows its actual layout: a program may delete it and set another. With a
+// FlowLayout set again, the settings are that layout's and new children join it; without one
+// (none, or another kind), flowLayout() is null, new children join nothing, the setters warn
+// and change nothing and the getters return the defaults. Style sheets select it as FlowWidget
+// (or flow--FlowWidget).
 //
 // Beyond placing, it moves focus among its children with the arrow keys by their places, keeps
 // their tab order in flow order, can paint separators between the neighbours of a row, let the
@@ -19,6 +25,7 @@
 
 #include "qtflow/flow_style_name.h"
 #include "qtflow/flowlayout.h"
+#include "qtflow/qtflow_export.h"
 
 class QKeyEvent;
 class QPaintEvent;
@@ -28,10 +35,10 @@ namespace flow {
 class FlowWidget;
 namespace detail {
 class FlowReorder;
-void SetDesignerMode(flow::FlowWidget* widget, bool on);
+FLOW_QT_EXPORT void SetDesignerMode(flow::FlowWidget* widget, bool on);
 }  // namespace detail
 
-class FlowWidget : public detail::FlowWidget {
+class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   Q_OBJECT
   Q_PROPERTY(flow::FlowLayout::Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(flow::FlowLayout::RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)
@@ -61,7 +68,7 @@ class FlowWidget : public detail::FlowWidget {
   explicit FlowWidget(QWidget* parent = nullptr);
   ~FlowWidget() override;
 
-  // The layout, with every child created so far in it.
+  // The layout, with every child created so far in it; null without a FlowLayout.
   FlowLayout* flowLayout() const;
 
   FlowLayout::Style flowStyle() const;
@@ -96,7 +103,8 @@ class FlowWidget : public detail::FlowWidget {
   void setMaxRows(int rows);
   int overflowCount() const;
 
-  // The rule after a child; false for a widget that is not one of the flowing children.
+  // The rule after a child; false for a widget that is not one of the flowing children (or
+  // without a FlowLayout).
   bool setWrapAfter(QWidget* child, FlowLayout::WrapRule rule);
   FlowLayout::WrapRule wrapAfter(QWidget* child) const;
   // A child's stretch factor (FlowLayout::setStretch); false for a widget that is not one of
@@ -152,6 +160,16 @@ class FlowWidget : public detail::FlowWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Children announced by ChildAdded join once they are whole (polished, asked for, or when
+  // control returns to the event loop): during ChildAdded a child is still being constructed.
+  void AdoptChildren() const;
+  // Applies the flowWrapAfter and flowStretch properties of the child at index, warning about
+  // bad values.
+  void ApplyChildProperties(FlowLayout& layout, int index, QWidget* child) const;
+  // The widget's layout when it is a FlowLayout, and the setter's warning when it is not.
+  FlowLayout* Flow() const;
+  FlowLayout* FlowFor(const char* setter) const;
+
   friend class detail::FlowReorder;
   friend void detail::SetDesignerMode(flow::FlowWidget* widget, bool on);
   // Moves focus from the direct child holding it by a navigation key; false when the key
@@ -161,13 +179,6 @@ class FlowWidget : public detail::FlowWidget {
   // in any case when forced).
   void SyncTabOrder(bool force = false);
 
-  // Children announced by ChildAdded join once they are whole (polished, asked for, or when
-  // control returns to the event loop): during ChildAdded a child is still being constructed.
-  void AdoptChildren() const;
-  // Applies a child's flowWrapAfter and flowStretch properties, warning about bad values.
-  void ApplyChildProperties(QWidget* child) const;
-
-  FlowLayout* layout_;
   mutable QList<QPointer<QWidget>> pending_;
   struct Private;
   std::unique_ptr<Private> d_;
