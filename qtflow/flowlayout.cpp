@@ -214,7 +214,8 @@ struct FlowLayout::Private {
 
   // Gives an item its rectangle, or makes its widget glide there when animations are on and
   // the item stood somewhere before.
-  void Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced);
+  void Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced,
+            const QPointer<FlowLayout>& alive);
 
   void Insert(size_t index, QLayoutItem* item) {
     const QWidget* w = item->widget();
@@ -1019,7 +1020,7 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
     const bool wasPlaced = e.placed;
     e.applied = r;
     e.placed = true;
-    d.Give(layout, e.item, r, wasPlaced);
+    d.Give(layout, e.item, r, wasPlaced, alive);
     if (alive.isNull()) return false;
     if (d.changes == pass) return true;
     for (Entry& any : d.entries) any.placed = false;
@@ -1094,19 +1095,22 @@ int FlowLayout::rowOf(QWidget* widget) const {
 
 // ---- animated re-flow
 
+// The item's setGeometry may change or delete this layout (alive then is null) or delete the
+// widget: nothing of either is touched after it then.
 void FlowLayout::Private::Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r,
-                               bool wasPlaced) {
+                               bool wasPlaced, const QPointer<FlowLayout>& alive) {
   QWidget* w = item->widget();
   const QWidget* parent = layout.parentWidget();
   const bool glide =
       animator != nullptr && animationDuration > 0 && wasPlaced && w != nullptr &&
       parent != nullptr && parent->isVisible() &&
       parent->style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, parent) > 0;
-  placing = true;
+  const bool wasPlacing = std::exchange(placing, true);
   if (!glide) {
     if (animator != nullptr && w != nullptr) animator->Forget(w);
     item->setGeometry(r);
   } else {
+    const QPointer<QWidget> widget(w);
     // Where the item would put its widget: the rectangle itself when nothing adjusts it (no
     // alignment, no height for width, within the maximum, no layout margins: the item's
     // rectangle is the widget's); else the item works it out (the widget then goes back).
@@ -1116,12 +1120,14 @@ void FlowLayout::Private::Give(const FlowLayout& layout, QLayoutItem* item, cons
     if (item->alignment() != 0 || item->hasHeightForWidth() || item->geometry() != from ||
         r.width() > max.width() || r.height() > max.height()) {
       item->setGeometry(r);
+      if (alive.isNull() || widget.isNull()) return;
       to = w->geometry();
       if (to != from) w->setGeometry(from);
+      if (alive.isNull() || widget.isNull()) return;
     }
     if (to != from) animator->MoveTo(w, from, to, animator->Now());
   }
-  placing = false;
+  if (!alive.isNull()) placing = wasPlacing;
 }
 
 int FlowLayout::animationDuration() const {
