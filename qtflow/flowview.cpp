@@ -64,7 +64,9 @@ struct Places {
   bool uniformPlaced = false;
   int64_t mainExtent = 0;
 
-  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.count(); }
+  // The items placed with their rows (a continued pass may leave a tail for later).
+  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.placedCount(); }
+  bool Unfinished() const { return !uniformPlaced && engine.placedCount() < engine.count(); }
   size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
   FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
   size_t RowOf(size_t i) const {
@@ -72,8 +74,17 @@ struct Places {
                          : static_cast<size_t>(std::max<ptrdiff_t>(0, engine.rowOf(i)));
   }
   FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
+  // Of the placed rows.
   int64_t CrossExtent() const {
-    return uniformPlaced ? uniform.CrossExtent() : engine.lastResult().crossExtent;
+    if (uniformPlaced) return uniform.CrossExtent();
+    const size_t rows = engine.rowCount();
+    if (!Unfinished()) return engine.lastResult().crossExtent;
+    if (rows == 0) return 0;
+    const tk::TRect& b = engine.row(rows - 1).bounds;
+    const tk::TRect& a = engine.row(0).bounds;
+    return IsRowStyle(engine.lastParams().style)
+               ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
+               : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
   }
   // The rows meeting the cross span [from, to), as [first, end).
   std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
@@ -115,6 +126,10 @@ struct FlowView::Private {
   bool dirty = true;
   bool placing = false;  // in Place, which sets the scroll bars from what it placed
   QSize placedFor;       // the viewport size of the last pass
+  // While a continued pass leaves the tail unplaced, the scroll range keeps the extent of the
+  // last finished flow (the tail moves by about the edit); the rest is placed from the event loop.
+  int64_t finishedCross = 0;
+  size_t placedItems = 0;  // the engine's items at the last pass
 
   // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
   // coordinates start from the far edge of the contents. Right to left mirrors x about the
@@ -156,7 +171,14 @@ struct FlowView::Private {
   void Ensure() const {
     auto* self = const_cast<Private*>(this);
     const QSize vp = q->viewport()->size();
-    if (dirty || vp != placedFor) self->Place();
+    if (dirty || vp != placedFor || !Covers()) self->Place();
+  }
+  // Whether the placed rows reach past the viewport (scrolled into a tail not yet placed).
+  bool Covers() const {
+    return !flow.Unfinished() ||
+           CrossSpan(q->viewport()->rect()).second +
+                   (Rows() ? q->viewport()->height() : q->viewport()->width()) <=
+               flow.CrossExtent();
   }
 
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
@@ -187,7 +209,9 @@ struct FlowView::Private {
     }
   }
 
-  void Place();
+  // Places the flow: every item after a change of the viewport or settings; after an edit, at
+  // least the items through the one the viewport shows last, the anchor and item want.
+  void Place(size_t want = 0);
   QRect ContentRect(const FlowItem& it) const {
     const int64_t w = it.PlacedWidth(settings.style), h = it.PlacedHeight(settings.style);
     int64_t x = it.left + shiftX;
@@ -242,11 +266,21 @@ struct FlowView::Private {
   // Makes sure the engine holds and has placed row i (i = known: every row).
   void FillTo(size_t i) {
     Ensure();
-    if (!Pending() || i < flow.engine.count()) return;
-    FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
-    Place();
+    if (Pending() && i >= flow.engine.count()) {
+      FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
+      Place(i);
+    }
+    if (flow.Unfinished() && i >= flow.engine.placedCount()) Place(i);
   }
   void Batch() {
+    if (!Pending() && flow.Unfinished()) {
+      const size_t before = flow.engine.placedCount();
+      Place(before + 200'000);
+      if (before < flow.Count() &&
+          ItemRect(before).intersects(q->viewport()->rect().adjusted(-1, -1, 1, 1)))
+        q->viewport()->update();
+      return;
+    }
     if (!Pending()) return;
     const size_t before = flow.engine.count();
     FillMore(50'000);
@@ -315,9 +349,10 @@ struct FlowView::Private {
 
 // ---- placing
 
-void FlowView::Private::Place() {
+void FlowView::Private::Place(size_t want) {
   dirty = false;
   const QSize vp = q->viewport()->size();
+  const bool sameViewport = placedFor == vp;
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
   FlowItem one;
@@ -333,7 +368,8 @@ void FlowView::Private::Place() {
     // batches (Batch), so that a million items show at once.
     flow.engine.assign({});
     known = count;
-    flow.engine.reserve(count);
+    // Room for edits: an insert into full storage would copy every item to grow it.
+    flow.engine.reserve(count + std::min<size_t>(count / 16, 65'536));
     const int64_t area = int64_t{vp.width()} * vp.height() * 2;
     int64_t covered = 0;
     while (flow.engine.count() < known && covered < area) {
@@ -353,7 +389,6 @@ void FlowView::Private::Place() {
   }
   refill = false;
   notices = 0;
-  if (Pending() && !batches.isActive()) batches.start();
 
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
@@ -376,16 +411,37 @@ void FlowView::Private::Place() {
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
     }
-    flow.engine.place(p);
-    flow.mainExtent = 0;
-    for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
-      const tk::TRect& bounds = flow.engine.row(r).bounds;
-      flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
+    // An edit re-places the items from it on: those the viewport shows (as the last pass
+    // placed them, moved by the items the edit added), the anchor and want, the rest later.
+    size_t through = want;
+    if (!uniform && sameViewport) {
+      const size_t added =
+          flow.engine.count() > placedItems ? flow.engine.count() - placedItems : 0;
+      through = std::max(through, ItemsMeeting(q->viewport()->rect()).second + added + 1024);
+      if (anchored && anchor.isValid() && anchor.parent() == q->rootIndex())
+        through = std::max(through, static_cast<size_t>(anchor.row()) + 1);
+    } else {
+      through = SIZE_MAX;
     }
+    flow.engine.place(p, through);
+    placedItems = flow.engine.count();
+    // Rows reaching a viewport past the old extent (the view scrolled there).
+    while (flow.Unfinished() && !Covers()) flow.engine.place(p, flow.engine.placedCount() + 65'536);
+    if (!flow.Unfinished()) {
+      flow.mainExtent = 0;
+      for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
+        const tk::TRect& bounds = flow.engine.row(r).bounds;
+        flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
+      }
+      finishedCross = flow.CrossExtent();
+    }  // else the rows' main extent stays the finished flow's until the tail is placed
   }
+  if ((Pending() || flow.Unfinished()) && !batches.isActive()) batches.start();
 
   const int64_t needMain = flow.mainExtent + 2 * int64_t{margin};
-  const int64_t needCross = flow.CrossExtent() + 2 * int64_t{margin};
+  const int64_t needCross =
+      (flow.Unfinished() ? std::max(finishedCross, flow.CrossExtent()) : flow.CrossExtent()) +
+      2 * int64_t{margin};
   const int64_t contentMain = std::max(vpMain, needMain);
   const int64_t contentCross = std::max(vpCross, needCross);
   contentW = rows ? contentMain : contentCross;

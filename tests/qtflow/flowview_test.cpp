@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -252,6 +253,61 @@ TEST(FlowView, FollowsModelChangesAsAFreshView) {
     const QPoint scrolled(v.horizontalScrollBar()->value(), v.verticalScrollBar()->value());
     for (QRect& r : got) r.translate(scrolled);
     ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+  }
+}
+
+// An edit of a long flow places the items up to the viewport at once and the later ones from
+// the event loop; any query before then places up to the item it asks about. Every place
+// equals a fresh view's.
+TEST(FlowView, EditsOfALongFlowPlaceTheTailLater) {
+  TileModel model;
+  model.generate(20'000, 6, true);
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v.scrollTo(model.index(8'000, 0), QAbstractItemView::PositionAtTop);
+  v.setCurrentIndex(model.index(8'000, 0));
+  Settle();
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const auto content = [](const FlowView& view, int row) {
+    const QPoint scrolled(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    return view.visualRect(view.model()->index(row, 0)).translated(scrolled);
+  };
+  for (int step = 0; step < 16; ++step) {
+    const int n = model.rowCount();
+    // Before the viewport, in it, after it.
+    const int at = std::array{pick(7'000), 7'990 + pick(40), 9'000 + pick(n - 9'000)}[step % 3];
+    switch (pick(3)) {
+      case 0:
+        model.insertRows(at, 1 + pick(3));
+        break;
+      case 1:
+        model.removeRows(at, 1 + pick(3));
+        break;
+      case 2:
+        model.setData(model.index(at, 0), QSize(20 + pick(150), 10 + pick(90)), Qt::SizeHintRole);
+        break;
+    }
+    v.doItemsLayout();
+    Shown fresh(&model, v.size());
+    fresh.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The items seen, and those asked about, stand where a fresh view places them.
+    const QModelIndex seen = v.currentIndex();
+    ASSERT_TRUE(seen.isValid() && v.visualRect(seen).intersects(v.viewport()->rect()))
+        << "step " << step;
+    for (int row = std::max(0, seen.row() - 50); row < std::min(n, seen.row() + 200); ++row)
+      ASSERT_EQ(content(v, row), content(fresh.view, row)) << "step " << step << " row " << row;
+    const int far = model.rowCount() - 1 - pick(100);
+    ASSERT_EQ(content(v, far), content(fresh.view, far)) << "step " << step;
+    if (step % 4 == 3) {
+      Settle();
+      ASSERT_EQ(v.verticalScrollBar()->maximum(), fresh.view.verticalScrollBar()->maximum());
+      std::vector<QRect> got = Rects(v);
+      const QPoint scrolled(0, v.verticalScrollBar()->value());
+      for (QRect& r : got) r.translate(scrolled);
+      ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+    }
   }
 }
 
