@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -151,6 +152,38 @@ struct FlowView::Private {
 
   std::vector<QMetaObject::Connection> connections;
 
+  // Hidden rows, followed by the model as persistent indexes; their rows sorted, found again
+  // after each notice.
+  std::vector<QPersistentModelIndex> hidden;
+  mutable std::vector<size_t> hiddenRows;
+  mutable bool hiddenFound = true;
+  bool Hidden(size_t i) const {
+    if (hidden.empty()) return false;
+    if (!hiddenFound) {
+      hiddenRows.clear();
+      for (const QPersistentModelIndex& h : hidden)
+        if (h.isValid()) hiddenRows.push_back(static_cast<size_t>(h.row()));
+      std::sort(hiddenRows.begin(), hiddenRows.end());
+      hiddenFound = true;
+    }
+    return std::binary_search(hiddenRows.begin(), hiddenRows.end(), i);
+  }
+  // Selects the model rows [lo, hi] that are not hidden.
+  void SelectShown(QItemSelection& selection, size_t lo, size_t hi) const {
+    Hidden(0);  // finds the hidden rows
+    size_t from = lo;
+    const auto h0 = std::lower_bound(hiddenRows.begin(), hiddenRows.end(), lo);
+    for (auto h = h0; h != hiddenRows.end() && *h <= hi; ++h) {
+      if (*h > from) selection.select(IndexOf(from), IndexOf(*h - 1));
+      from = *h + 1;
+    }
+    if (from <= hi) selection.select(IndexOf(from), IndexOf(hi));
+  }
+  // Whether item i of the last pass takes a place (hidden ones take none).
+  bool Shown(size_t i) const {
+    return flow.uniformPlaced || flow.engine.kind(i) == ItemKind::kPlaced;
+  }
+
   bool Rows() const { return IsRowStyle(settings.style); }
   QAbstractItemModel* Model() const { return q->model(); }
   int ModelCount() const {
@@ -165,6 +198,7 @@ struct FlowView::Private {
 
   void Invalidate() {
     dirty = true;
+    hiddenFound = false;
     q->scheduleDelayedItemsLayout();
     q->viewport()->update();
   }
@@ -196,7 +230,7 @@ struct FlowView::Private {
     else if (delegate != nullptr)
       s = delegate->sizeHint(option, index);
     it = FlowItem{};
-    it.kind = ItemKind::kPlaced;
+    it.kind = Hidden(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
     if (!rules) return;
@@ -293,6 +327,7 @@ struct FlowView::Private {
   // ---- notices: the engine's items follow the model's rows
   bool Follows(size_t knownNow) {
     known = knownNow;
+    hiddenFound = false;
     if (uniform || refill) return false;
     if (++notices > kNoticesBeforeRefill || known != static_cast<size_t>(ModelCount())) {
       refill = true;
@@ -402,7 +437,7 @@ void FlowView::Private::Place(size_t want) {
   const int32_t c0 = forward ? 0 : -cross, c1 = forward ? cross : 0;
   FlowParams p = settings;
   p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
-  flow.uniformPlaced = uniform && flow.uniform.Place(p, one, count);
+  flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
     if (flow.engine.count() > 0) flow.engine.assign({});
     flow.mainExtent = flow.uniform.MainExtent();
@@ -410,6 +445,9 @@ void FlowView::Private::Place(size_t want) {
     if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
+      if (Hidden(0) || !hiddenRows.empty())  // (finds the hidden rows)
+        for (size_t h : hiddenRows)
+          if (h < count) flow.engine.setKind(h, ItemKind::kEmpty);
     }
     // An edit re-places the items from it on: those the viewport shows (as the last pass
     // placed them, moved by the items the edit added), the anchor and want, the rest later.
@@ -473,7 +511,7 @@ void FlowView::Private::RememberAnchor() {
   const QModelIndex cur = q->currentIndex();
   QModelIndex a;
   if (cur.isValid() && cur.column() == column && Ours(cur.parent()) &&
-      static_cast<size_t>(cur.row()) < flow.Count() &&
+      static_cast<size_t>(cur.row()) < flow.Count() && Shown(static_cast<size_t>(cur.row())) &&
       ItemRect(static_cast<size_t>(cur.row())).intersects(vp)) {
     a = cur;
   } else {
@@ -504,7 +542,8 @@ void FlowView::Private::RestoreAnchor() {
     return;
   }
   if (!anchored || !anchor.isValid() || anchor.parent() != q->rootIndex() ||
-      static_cast<size_t>(anchor.row()) >= flow.Count()) {
+      static_cast<size_t>(anchor.row()) >= flow.Count() ||
+      !Shown(static_cast<size_t>(anchor.row()))) {
     RememberAnchor();
     return;
   }
@@ -583,6 +622,7 @@ void FlowView::setModel(QAbstractItemModel* model) {
 }
 
 void FlowView::reset() {
+  d_->hidden.clear();
   d_->refill = true;
   d_->toStart = true;
   d_->Invalidate();
@@ -591,6 +631,7 @@ void FlowView::reset() {
 
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
+  d_->hidden.clear();
   d_->refill = true;
   d_->toStart = true;
   d_->Invalidate();
@@ -762,6 +803,30 @@ void FlowView::setModelColumn(int column) {
   d_->Invalidate();
 }
 
+void FlowView::setRowHidden(int row, bool hide) {
+  if (model() == nullptr || row < 0 || row >= d_->ModelCount()) {
+    qWarning("flow::FlowView::setRowHidden: row %d is not a row of the model", row);
+    return;
+  }
+  if (hide == isRowHidden(row)) return;
+  const QModelIndex index = d_->IndexOf(static_cast<size_t>(row));
+  auto& h = d_->hidden;
+  if (hide)
+    h.emplace_back(index);
+  else
+    h.erase(std::remove(h.begin(), h.end(), QPersistentModelIndex(index)), h.end());
+  h.erase(std::remove_if(h.begin(), h.end(), [](const auto& p) { return !p.isValid(); }), h.end());
+  d_->hiddenFound = false;
+  FlowEngine& e = d_->flow.engine;
+  if (!d_->uniform && !d_->refill && static_cast<size_t>(row) < e.count())
+    e.setKind(static_cast<size_t>(row), hide ? ItemKind::kEmpty : ItemKind::kPlaced);
+  d_->Invalidate();
+}
+
+bool FlowView::isRowHidden(int row) const {
+  return row >= 0 && d_->Hidden(static_cast<size_t>(row));
+}
+
 // ---- queries
 
 int FlowView::rowCount() const {
@@ -800,7 +865,9 @@ QRect FlowView::visualRect(const QModelIndex& index) const {
       !d_->Ours(index.parent()))
     return {};
   const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (static_cast<size_t>(index.row()) >= d_->flow.Count()) return {};
+  if (static_cast<size_t>(index.row()) >= d_->flow.Count() ||
+      !d_->Shown(static_cast<size_t>(index.row())))
+    return {};
   return d_->ItemRect(static_cast<size_t>(index.row()));
 }
 
@@ -811,8 +878,9 @@ QModelIndex FlowView::indexAt(const QPoint& point) const {
   return i ? d_->IndexOf(*i) : QModelIndex();
 }
 
-bool FlowView::isIndexHidden(const QModelIndex&) const {
-  return false;
+bool FlowView::isIndexHidden(const QModelIndex& index) const {
+  return index.isValid() && index.column() == d_->column && d_->Ours(index.parent()) &&
+         isRowHidden(index.row());
 }
 
 int FlowView::horizontalOffset() const {
@@ -919,7 +987,7 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
   if (state() != DragSelectingState) {
     const auto a = d_->ItemAt(rect.topLeft()), b = d_->ItemAt(rect.bottomRight());
     if (a && b) {
-      selection.select(d_->IndexOf(std::min(*a, *b)), d_->IndexOf(std::max(*a, *b)));
+      d_->SelectShown(selection, std::min(*a, *b), std::max(*a, *b));
       selectionModel()->select(selection, command);
       return;
     }
@@ -933,6 +1001,10 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
     inRun = false;
   };
   for (size_t i = first; i < end; ++i) {
+    if (!d_->Shown(i)) {  // a hidden item ends a run
+      close(i);
+      continue;
+    }
     const bool meets = d_->ItemRect(i).intersects(r);
     if (meets && !inRun) {
       runFrom = i;
@@ -955,7 +1027,8 @@ QRegion FlowView::visualRegionForSelection(const QItemSelection& selection) cons
       continue;
     const size_t from = std::max<size_t>(first, static_cast<size_t>(range.top()));
     const size_t to = std::min<size_t>(end, static_cast<size_t>(range.bottom()) + 1);
-    for (size_t i = from; i < to; ++i) region += d_->ItemRect(i);
+    for (size_t i = from; i < to; ++i)
+      if (d_->Shown(i)) region += d_->ItemRect(i);
   }
   return region;
 }
@@ -964,7 +1037,7 @@ QModelIndexList FlowView::selectedIndexes() const {
   QModelIndexList out;
   if (selectionModel() == nullptr) return out;
   for (const QModelIndex& i : selectionModel()->selectedIndexes())
-    if (i.column() == d_->column && d_->Ours(i.parent())) out.push_back(i);
+    if (i.column() == d_->column && d_->Ours(i.parent()) && !isRowHidden(i.row())) out.push_back(i);
   return out;
 }
 
@@ -976,9 +1049,19 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const Places& f = d_->flow;
   const size_t n = f.Count();
   if (n == 0) return {};
+  // The first shown item from k on in the direction of step, or none.
+  auto shown = [&](size_t k, int step) -> std::optional<size_t> {
+    for (; k < n; k = step < 0 ? k - 1 : k + 1)
+      if (d_->Shown(k)) return k;
+    return std::nullopt;
+  };
+  const auto firstShown = shown(0, 1);
+  if (!firstShown) return {};
+  const size_t lastShown = *shown(n - 1, -1);
   const QModelIndex cur = currentIndex();
-  if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n)
-    return d_->IndexOf(0);
+  if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n ||
+      !d_->Shown(static_cast<size_t>(cur.row())))
+    return d_->IndexOf(*firstShown);
   const size_t i = static_cast<size_t>(cur.row());
   const bool rows = d_->Rows();
 
@@ -997,6 +1080,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     size_t best = row.first;
     int64_t bestDistance = INT64_MAX;
     for (size_t k = row.first; k <= row.last; ++k) {
+      if (!d_->Shown(k)) continue;
       const QRect there = d_->ItemRect(k);
       const int64_t c = rows ? there.center().x() : there.center().y();
       const int64_t dist = c > centre ? c - centre : centre - c;
@@ -1013,8 +1097,8 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     return hasRow(here_row, step) ? nearest(step < 0 ? here_row - 1 : here_row + 1) : cur;
   };
   auto along = [&](int step) {
-    if (step < 0) return i == 0 ? cur : d_->IndexOf(i - 1);
-    return i + 1 >= n ? cur : d_->IndexOf(i + 1);
+    const auto k = step < 0 ? (i == 0 ? std::nullopt : shown(i - 1, -1)) : shown(i + 1, 1);
+    return k ? d_->IndexOf(*k) : cur;
   };
   auto key = [&](bool horizontal, int sign) {
     const bool onMain = horizontal == rows;
@@ -1023,7 +1107,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   // The furthest row within a viewport's extent across in flow order (at least the next);
   // from the first or last row, the flow's first or last item.
   auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? 0 : n - 1);
+    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown);
     const int64_t extent = rows ? viewport()->height() : viewport()->width();
     const auto startOf = [&](size_t r) {
       const FlowRow row = f.Row(r);
@@ -1054,9 +1138,9 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MovePrevious:
       return along(-1);
     case MoveHome:
-      return d_->IndexOf(0);
+      return d_->IndexOf(*firstShown);
     case MoveEnd:
-      return d_->IndexOf(n - 1);
+      return d_->IndexOf(lastShown);
     case MovePageUp:
       return page(-1);
     case MovePageDown:
@@ -1084,7 +1168,7 @@ void FlowView::paintEvent(QPaintEvent* event) {
   const bool enabled = isEnabled();
   for (size_t i = first; i < end; ++i) {
     const QRect r = d_->ItemRect(i);
-    if (!r.intersects(exposed)) continue;
+    if (!d_->Shown(i) || !r.intersects(exposed)) continue;
     const QModelIndex index = d_->IndexOf(i);
     option.rect = r;
     option.index = index;
@@ -1171,6 +1255,7 @@ int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   const FlowRow row = flow.Row(best);
   size_t k = row.first;
   for (; k <= row.last; ++k) {
+    if (!Shown(k)) continue;
     const QRect r = ItemRect(k);
     const QPoint centre = r.center();
     // Flow order along the row on screen: toward larger or smaller coordinates.

@@ -39,6 +39,10 @@ std::vector<QRect> Rects(const FlowView& view) {
 // The view with what the tests ask of it besides its public API.
 class TestView : public FlowView {
  public:
+  using FlowView::CursorAction;
+  using FlowView::isIndexHidden;
+  using FlowView::moveCursor;
+  using FlowView::setSelection;
   using FlowView::visualRegionForSelection;
 };
 
@@ -209,6 +213,84 @@ TEST(FlowView, WrapAndGrowRolesReachThePass) {
   EXPECT_EQ(r[3].width(), v.viewport()->width() - 3 * 50) << "item 3 takes the free space";
   v.setGrow(false);
   EXPECT_EQ(v.visualRect(model.index(3, 0)).width(), 50);
+}
+
+// The model without the rows drop names.
+class Without : public QSortFilterProxyModel {
+ public:
+  std::function<bool(int)> drop;
+  void Refilter() { invalidateFilter(); }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex&) const override { return !drop(row); }
+};
+
+// A hidden row is as absent: the shown items stand where a view of the model without it
+// places them, and the keys, hits and rubber band pass it by.
+TEST(FlowView, HiddenRowsTakeNoPlace) {
+  TileModel model;
+  for (bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform sizes" : "varied sizes");
+    model.generate(200, 9, !uniform, QSize(40, 30));
+    Shown shown(&model);
+    TestView& v = shown.view;
+    v.setUniformItemSizes(uniform);
+    for (int r : {0, 5, 6, 57, 199}) v.setRowHidden(r, true);
+    Without without;
+    without.drop = [&](int r) { return v.isRowHidden(r); };
+    without.setSourceModel(&model);
+    Shown bare(&without, v.size());
+    bare.view.setUniformItemSizes(uniform);
+    auto check = [&](const char* when) {
+      without.Refilter();
+      std::vector<QRect> seen;
+      for (int i = 0; i < model.rowCount(); ++i) {
+        const QModelIndex index = model.index(i, 0);
+        if (v.isRowHidden(i)) {
+          EXPECT_TRUE(v.isIndexHidden(index)) << when << " row " << i;
+          EXPECT_TRUE(v.visualRect(index).isEmpty()) << when << " row " << i;
+        } else {
+          seen.push_back(v.visualRect(index));
+          EXPECT_EQ(v.indexAt(seen.back().center()), index) << when << " row " << i;
+        }
+      }
+      EXPECT_EQ(seen, Rects(bare.view)) << when;
+    };
+    check("hidden");
+    model.insertRows(3, 2);  // hidden rows move with their items
+    EXPECT_TRUE(v.isRowHidden(7) && v.isRowHidden(8) && !v.isRowHidden(5) && v.isRowHidden(201));
+    check("after an insert");
+    v.setRowHidden(7, false);
+    EXPECT_FALSE(v.isRowHidden(7));
+    check("one shown again");
+
+    using A = TestView::CursorAction;
+    v.setCurrentIndex(model.index(7, 0));
+    EXPECT_EQ(v.moveCursor(A::MoveNext, {}).row(), 9);
+    v.setCurrentIndex(model.index(9, 0));
+    EXPECT_EQ(v.moveCursor(A::MovePrevious, {}).row(), 7);
+    EXPECT_EQ(v.moveCursor(A::MoveHome, {}).row(), 1);
+    EXPECT_EQ(v.moveCursor(A::MoveEnd, {}).row(), 200);
+
+    v.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v.setSelection(v.viewport()->rect(), QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(0, 0)));
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(8, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(1, 0)));
+    // A range from a click to a shift click: the hidden rows between stay out.
+    v.setSelection(
+        QRect(v.visualRect(model.index(1, 0)).center(), v.visualRect(model.index(12, 0)).center()),
+        QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(8, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(7, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(12, 0)));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         "flow::FlowView::setRowHidden: row -1 is not a row of the model");
+    v.setRowHidden(-1, true);
+    model.generate(50, 2, true);  // a reset shows every row
+    EXPECT_FALSE(v.isRowHidden(0));
+  }
 }
 
 TEST(FlowView, FollowsModelChangesAsAFreshView) {
