@@ -176,18 +176,27 @@ void ExpectPrefixOfWholePass(const FlowEngine& engine, std::vector<FlowItem> ref
   }
 }
 
+// A random flow of up to most items and its reference items, engine and parameters.
+struct RandomFlow {
+  RandomFlow(uint32_t seed, const Mix& mix, int most) : rnd(seed) {
+    for (int k = rnd.Int(0, most); k > 0; --k) ref.push_back(rnd.Item(mix));
+    engine.assign(ref);
+    params = rnd.Params(mix);
+  }
+  Random rnd;
+  FlowEngine engine;
+  std::vector<FlowItem> ref;
+  FlowParams params;
+};
+
 class EngineRandom : public testing::TestWithParam<Mix> {};
 
 TEST_P(EngineRandom, EditsThenPlacesAsAWholePass) {
   const Mix& mix = GetParam();
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(testing::Message() << mix.name << " seed " << seed);
-    Random rnd(seed);
-    FlowEngine engine;
-    std::vector<FlowItem> ref;
-    for (int k = rnd.Int(0, 60); k > 0; --k) ref.push_back(rnd.Item(mix));
-    engine.assign(ref);
-    FlowParams params = rnd.Params(mix);
+    RandomFlow flow(seed, mix, 60);
+    auto& [rnd, engine, ref, params] = flow;
     for (int step = 0; step < 25; ++step) {
       if (!RandomEdit(rnd, mix, engine, ref, params)) continue;
       std::vector<tk::TPoint> before(engine.count());
@@ -211,12 +220,8 @@ TEST_P(EngineRandom, PartialPassesPlaceAPrefixOfTheWholePass) {
   int stopped = 0;  // passes that left items unplaced
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(testing::Message() << mix.name << " seed " << seed);
-    Random rnd(seed);
-    FlowEngine engine;
-    std::vector<FlowItem> ref;
-    for (int k = rnd.Int(0, 200); k > 0; --k) ref.push_back(rnd.Item(mix));
-    engine.assign(ref);
-    FlowParams params = rnd.Params(mix);
+    RandomFlow flow(seed, mix, 200);
+    auto& [rnd, engine, ref, params] = flow;
     for (int step = 0; step < 25; ++step) {
       if (!RandomEdit(rnd, mix, engine, ref, params)) continue;
       const size_t through = static_cast<size_t>(rnd.Int(0, static_cast<int>(ref.size()) + 2));
