@@ -5,7 +5,11 @@
 #
 #   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
 #   fuzz/run.sh --seconds 600        the long run: ten minutes per target
-#   fuzz/run.sh --runs N --build-dir DIR --no-build --target binary_reader|text_parser|component_reader
+#   fuzz/run.sh --runs N --build-dir DIR --no-build --target NAME   (NAME: binary_reader,
+#                                    text_parser, component_reader, component_writer, flow_layout)
+#
+# flow_layout (the Qt flow layout on Qt's offscreen platform) makes a window per input: its
+# bounded run takes a tenth of the inputs.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/fuzz"
@@ -13,6 +17,13 @@ runs=20000
 seconds=""
 build=1
 targets=(binary_reader text_parser component_reader)
+# component_writer: component trees built in code from the input's steps, written and read back.
+# Each input builds, writes and reads a whole form (some 5 ms): its bounded run takes a tenth of
+# the inputs.
+targets+=(component_writer)
+# flow_layout: byte-coded operations on a Qt FlowLayout in a window, on the offscreen platform.
+targets+=(flow_layout)
+declare -A runs_divisor=([component_writer]=10 [flow_layout]=10)
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -21,7 +32,7 @@ while [[ $# -gt 0 ]]; do
     --build-dir) build_dir="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
     --target) targets=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -34,11 +45,13 @@ fi
 
 # A bounded run uses a fixed seed so that the test suite gives the same verdict every time;
 # a timed run explores afresh.
-if [[ -n $seconds ]]; then
-  bound=(-max_total_time="$seconds")
-else
-  bound=(-runs="$runs" -seed="${FUZZ_SEED:-1}")
-fi
+bound_for() {
+  if [[ -n $seconds ]]; then
+    echo "-max_total_time=$seconds"
+  else
+    echo "-runs=$(( (runs + ${runs_divisor[$1]:-1} - 1) / ${runs_divisor[$1]:-1} )) -seed=${FUZZ_SEED:-1}"
+  fi
+}
 artifacts="$build_dir/fuzz-artifacts"
 mkdir -p "$artifacts"
 work=$(mktemp -d)
@@ -54,8 +67,14 @@ for target in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the committed seeds are only read.
   mkdir -p "$work/$target"
   log="$work/$target.log"
-  if "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -dict="$source_dir/fuzz/$target.dict" -artifact_prefix="$artifacts/$target-" \
+  # A target whose input is a program of steps rather than a definition has no dictionary.
+  dict=()
+  [[ -f $source_dir/fuzz/$target.dict ]] && dict=(-dict="$source_dir/fuzz/$target.dict")
+  read -r -a bound <<<"$(bound_for "$target")"
+  # Qt's own leaks at exit are those the sanitizer build suppresses.
+  if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" \
+      "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "${dict[@]}" -artifact_prefix="$artifacts/$target-" \
       "$work/$target" "$source_dir/fuzz/corpus/$target" >"$log" 2>&1; then
     runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | tail -n 1)
@@ -63,7 +82,7 @@ for target in "${targets[@]}"; do
   else
     status=1
     echo "fuzz $target: FAILED" >&2
-    grep -E 'ERROR|SUMMARY|round trip broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
+    grep -E 'ERROR|SUMMARY|round trip broken|invariant broken|Test unit written|deadly signal|timeout' "$log" >&2 || tail -n 30 "$log" >&2
   fi
 done
 exit $status

@@ -1,6 +1,7 @@
 #include "qtflow/flowlayout.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QWidget>
 #include <QtGlobal>
@@ -9,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "flow/engine.h"
@@ -36,6 +39,7 @@ struct Hint {
 
 struct Entry {
   QLayoutItem* item = nullptr;
+  const QWidget* widget = nullptr;  // the item's widget when it was put in, a key of widgets
   TWrapAfter wrap = waAuto;
   uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
@@ -52,6 +56,24 @@ int32_t ClampToInt(int64_t v) {
   return tk::Saturate32(v);
 }
 
+// A rectangle's height as a hint, without the overflow of QRect::height() for extreme corners.
+int HeightOf(const QRect& r) {
+  return HintSize(int64_t{r.bottom()} + 1 - r.top());
+}
+
+// The area inside the margins, in 64 bits: margins may be as large as an int goes.
+struct Inner {
+  int64_t left, top, right, bottom;  // right and bottom exclusive, never before left and top
+  tk::TRect Area() const {
+    return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
+  }
+};
+Inner InnerOf(const QRect& r, const QMargins& m) {
+  const int64_t left = int64_t{r.left()} + m.left(), top = int64_t{r.top()} + m.top();
+  return {left, top, std::max(left, int64_t{r.right()} + 1 - m.right()),
+          std::max(top, int64_t{r.bottom()} + 1 - m.bottom())};
+}
+
 // An item's rectangle, moved back inside the range a QRect can express (its last column and
 // row are x + width - 1 and y + height - 1) for places the pass saturated.
 QRect ItemRect(int64_t x, int64_t y, int width, int height) {
@@ -65,6 +87,11 @@ QRect ItemRect(int64_t x, int64_t y, int width, int height) {
 
 struct FlowLayout::Private {
   std::vector<Entry> entries;
+  std::unordered_map<const QWidget*, int> widgets;  // how many entries hold each widget
+  // Counts every change to the entries, invalidation and placing pass, so that a placing loop
+  // notices the layout changed by a callback of an item it placed.
+  uint64_t changes = 0;
+  int placingDepth = 0;
   FlowParams settings;  // everything but the area and the gaps
   int controlGap = -1, rowGap = -1;
 
@@ -72,6 +99,9 @@ struct FlowLayout::Private {
   std::vector<Hint> hints;
   bool hintsValid = false;
   std::optional<QSize> sizeHint, minimumSize;
+  // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
+  // would cost 2^depth.
+  std::optional<Qt::Orientations> expanding;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
 
   // The flow's state: the items as filled for the main size below, the rows, the measures.
@@ -108,6 +138,41 @@ struct FlowLayout::Private {
 
   bool Rows() const { return IsRowStyle(settings.style); }
 
+  void Insert(size_t index, QLayoutItem* item) {
+    const QWidget* w = item->widget();
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
+                   Entry{item, w, waAuto, 0, {}, false});
+    if (w != nullptr) ++widgets[w];
+    if (item->layout() != nullptr) ++nestedLayouts;
+    ++changes;
+    // The engine makes an empty item there; the refresh reads what it is.
+    if (filled) engine.inserted(index, 1);
+    // Entries noted changed moved up: the next setGeometry looks at all.
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
+  }
+  void Forget(const QWidget* w) {
+    if (w == nullptr) return;
+    if (auto it = widgets.find(w); it != widgets.end() && --it->second == 0) widgets.erase(it);
+  }
+  QLayoutItem* Erase(size_t index) {
+    QLayoutItem* item = entries[index].item;
+    Forget(entries[index].widget);
+    if (item->layout() != nullptr) --nestedLayouts;
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    ++changes;
+    if (filled) engine.removed(index, 1);
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
+    return item;
+  }
+
+  struct Gaps {
+    int control, row;
+  };
+  // The effective gaps, asking a parent layout at most once.
+  Gaps GapsOf(const FlowLayout& layout) const;
+  // One placing pass over rect; false when the layout was changed (or deleted) under it.
+  bool Place(FlowLayout& layout, const QRect& rect, const QPointer<FlowLayout>& alive);
+
   void ReadHint(size_t i) {
     QLayoutItem* item = entries[i].item;
     Hint& h = hints[i];
@@ -115,9 +180,12 @@ struct FlowLayout::Private {
     // Spacers count as empty in Qt, yet take their room, as in Qt's box layouts.
     h.empty = item->isEmpty() && item->spacerItem() == nullptr;
     if (h.empty) return;
-    h.min = item->minimumSize();
-    h.max = item->maximumSize().expandedTo(h.min);
-    h.size = item->sizeHint().boundedTo(h.max).expandedTo(h.min);
+    // Within 0..QWIDGETSIZE_MAX: an item may report anything (a QBoxLayout whose spacing is
+    // huge overflows into negative sizes).
+    const auto sane = [](QSize s) { return QSize(HintSize(s.width()), HintSize(s.height())); };
+    h.min = sane(item->minimumSize());
+    h.max = sane(item->maximumSize()).expandedTo(h.min);
+    h.size = sane(item->sizeHint()).boundedTo(h.max).expandedTo(h.min);
     h.heightForWidth = item->hasHeightForWidth();
   }
 
@@ -224,13 +292,9 @@ QStyle* StyleOf(const QLayout& layout) {
   return w != nullptr ? w->style() : QApplication::style();
 }
 
-// The spacing Qt's layouts take when none is set: a parent layout's, else the style's layout
-// spacing, else the style's spacing between two default controls.
-int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
-  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent())) {
-    const int s = parentLayout->spacing();
-    if (s >= 0) return s;
-  }
+// The spacing Qt's layouts take when none is set and the parent layout has none: the style's
+// layout spacing, else the style's spacing between two default controls.
+int StyleSpacing(const QLayout& layout, Qt::Orientation o) {
   QStyle* style = StyleOf(layout);
   if (style == nullptr) return 0;
   QWidget* w = layout.parentWidget();
@@ -242,12 +306,62 @@ int SmartSpacing(const QLayout& layout, Qt::Orientation o) {
       0, style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, o, nullptr, w));
 }
 
-tk::TRect ToArea(const QRect& r) {
-  return {r.x(), r.y(), ClampToInt(int64_t{r.x()} + r.width()),
-          ClampToInt(int64_t{r.y()} + r.height())};
+// Whether `inner` is `outer` or lies inside it.
+bool Within(const QObject* inner, const QObject* outer) {
+  for (const QObject* o = inner; o != nullptr; o = o->parent())
+    if (o == outer) return true;
+  return false;
+}
+
+// A widget the layout can hold: not null, not its parent widget nor one of that one's
+// ancestors (setParent would make a loop).
+bool CanHold(const QLayout& layout, const QWidget* widget, const char* call) {
+  if (widget == nullptr) {
+    qWarning("flow::FlowLayout::%s: the widget is null", call);
+    return false;
+  }
+  if (Within(layout.parentWidget(), widget)) {
+    qWarning(
+        "flow::FlowLayout::%s: cannot add %s '%s', the layout's parent widget or one of "
+        "its ancestors",
+        call, widget->metaObject()->className(), qPrintable(widget->objectName()));
+    return false;
+  }
+  return true;
+}
+
+// A layout the flow can hold: not the flow nor one containing it (it would hold itself), and
+// nobody's child but the flow's own when adopted is allowed (else it would be deleted twice).
+bool CanHoldLayout(const QLayout& flow, const QLayout& layout, bool adopted, const char* call) {
+  if (Within(&flow, &layout)) {
+    qWarning("flow::FlowLayout::%s: cannot add layout '%s' to itself or to a layout it contains",
+             call, qPrintable(layout.objectName()));
+    return false;
+  }
+  if (layout.parent() != nullptr && !adopted) {
+    qWarning("flow::FlowLayout::%s: layout '%s' already has a parent", call,
+             qPrintable(layout.objectName()));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) const {
+  if (controlGap >= 0 && rowGap >= 0) return {controlGap, rowGap};
+  // Asked once for both gaps: a nested flow asking twice would cost 2^depth.
+  int parentSpacing = -1;
+  if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent()))
+    parentSpacing = parentLayout->spacing();
+  const auto gap = [&](int own, Qt::Orientation o) {
+    if (own >= 0) return own;
+    return parentSpacing >= 0 ? parentSpacing : StyleSpacing(layout, o);
+  };
+  const Qt::Orientation along = Rows() ? Qt::Horizontal : Qt::Vertical;
+  const Qt::Orientation across = Rows() ? Qt::Vertical : Qt::Horizontal;
+  return {gap(controlGap, along), gap(rowGap, across)};
+}
 
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {}
 
@@ -256,6 +370,7 @@ FlowLayout::~FlowLayout() {
   // deleted, which would otherwise change the list under the loop.
   const std::vector<Entry> entries = std::move(d_->entries);
   d_->entries.clear();
+  d_->widgets.clear();
   for (const Entry& e : entries) delete e.item;
 }
 
@@ -265,13 +380,18 @@ void FlowLayout::addItem(QLayoutItem* item) {
   insertItem(count(), item);
 }
 
+void FlowLayout::addWidget(QWidget* widget) {
+  insertWidget(count(), widget);
+}
+
 void FlowLayout::addLayout(QLayout* layout) {
   if (layout == nullptr) {
     qWarning("flow::FlowLayout::addLayout: the layout is null");
     return;
   }
-  addChildLayout(layout);
-  addItem(layout);
+  if (!CanHoldLayout(*this, *layout, false, "addLayout") || !adoptLayout(layout)) return;
+  d_->Insert(d_->entries.size(), layout);
+  invalidate();
 }
 
 void FlowLayout::insertItem(int index, QLayoutItem* item) {
@@ -279,24 +399,19 @@ void FlowLayout::insertItem(int index, QLayoutItem* item) {
     qWarning("flow::FlowLayout::insertItem: the item is null");
     return;
   }
+  // A layout adopted by addLayout comes here as this one's child, once.
+  if (QLayout* l = item->layout();
+      l != nullptr &&
+      !CanHoldLayout(*this, *l, l->parent() == this && indexOf(l) < 0, "insertItem"))
+    return;
   const int n = count();
   if (index < 0 || index > n) index = n;
-  Private& d = *d_;
-  const auto at = static_cast<size_t>(index);
-  d.entries.insert(d.entries.begin() + index, Entry{item, waAuto, 0, {}, false});
-  // The engine makes an empty item there; the refresh reads what it is.
-  if (d.filled) d.engine.inserted(at, 1);
-  // Entries noted changed moved up: the next setGeometry looks at all.
-  if (d.changedBegin < d.changedEnd) d.NoteChanged(0, d.entries.size());
-  if (item->layout() != nullptr) ++d.nestedLayouts;
+  d_->Insert(static_cast<size_t>(index), item);
   invalidate();
 }
 
 void FlowLayout::insertWidget(int index, QWidget* widget) {
-  if (widget == nullptr) {
-    qWarning("flow::FlowLayout::insertWidget: the widget is null");
-    return;
-  }
+  if (!CanHold(*this, widget, "insertWidget")) return;
   addChildWidget(widget);
   insertItem(index, new QWidgetItemV2(widget));
 }
@@ -312,16 +427,53 @@ QLayoutItem* FlowLayout::itemAt(int index) const {
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
-  Private& d = *d_;
-  const auto at = static_cast<size_t>(index);
-  QLayoutItem* item = d.entries[at].item;
-  d.entries.erase(d.entries.begin() + index);
-  if (d.filled) d.engine.removed(at, 1);
-  if (d.changedBegin < d.changedEnd) d.NoteChanged(0, d.entries.size());
-  if (item->layout() != nullptr) --d.nestedLayouts;
+  QLayoutItem* item = d_->Erase(static_cast<size_t>(index));
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
   invalidate();
   return item;
+}
+
+// Only widgets held are looked for, so that asking for one not held (as a container adopting
+// its new children does) costs nothing.
+int FlowLayout::indexOf(const QWidget* widget) const {
+  if (widget == nullptr || d_->widgets.count(widget) == 0) return -1;
+  for (size_t i = 0; i < d_->entries.size(); ++i)
+    if (d_->entries[i].item->widget() == widget) return static_cast<int>(i);
+  return -1;
+}
+
+QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChildOptions options) {
+  if (from == nullptr || to == nullptr || from == to) return nullptr;
+  if (indexOf(from) < 0) {
+    if (!options.testFlag(Qt::FindChildrenRecursively)) return nullptr;
+    // Gathered first: a nested layout adopting `to` may take it out of this one.
+    std::vector<QLayout*> nested;
+    for (const Entry& e : d_->entries)
+      if (QLayout* l = e.item->layout()) nested.push_back(l);
+    for (QLayout* l : nested)
+      if (QLayoutItem* old = l->replaceWidget(from, to, options)) return old;
+    return nullptr;
+  }
+  if (!CanHold(*this, to, "replaceWidget")) return nullptr;
+  QLayoutItem* old = itemAt(indexOf(from));
+  // Adopting `to` takes it out of the layout it was in, which may be this one.
+  addChildWidget(to);
+  const auto at = std::find_if(d_->entries.begin(), d_->entries.end(),
+                               [old](const Entry& e) { return e.item == old; });
+  if (at == d_->entries.end()) return nullptr;
+  auto* item = new QWidgetItemV2(to);
+  item->setAlignment(old->alignment());
+  d_->Forget(at->widget);
+  at->item = item;
+  at->widget = to;
+  at->placed = false;
+  // Its item is new: given its rectangle by the next setGeometry, though its place may stand.
+  const auto i = static_cast<size_t>(at - d_->entries.begin());
+  d_->NoteChanged(i, i + 1);
+  ++d_->widgets[to];
+  ++d_->changes;
+  invalidate();
+  return old;
 }
 
 // ---- wrap rules
@@ -496,12 +648,10 @@ void FlowLayout::setRowGap(int gap) {
 
 // The control gap lies along the rows, the row gap across them.
 int FlowLayout::effectiveControlGap() const {
-  if (d_->controlGap >= 0) return d_->controlGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Horizontal : Qt::Vertical);
+  return d_->GapsOf(*this).control;
 }
 int FlowLayout::effectiveRowGap() const {
-  if (d_->rowGap >= 0) return d_->rowGap;
-  return SmartSpacing(*this, d_->Rows() ? Qt::Vertical : Qt::Horizontal);
+  return d_->GapsOf(*this).row;
 }
 
 void FlowLayout::setSpacing(int spacing) {
@@ -509,8 +659,8 @@ void FlowLayout::setSpacing(int spacing) {
   invalidate();
 }
 int FlowLayout::spacing() const {
-  const int c = effectiveControlGap();
-  return c == effectiveRowGap() ? c : -1;
+  const Private::Gaps g = d_->GapsOf(*this);
+  return g.control == g.row ? g.control : -1;
 }
 
 // ---- measuring
@@ -536,7 +686,8 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   d.EnsureHints();
   const QMargins m = layout.contentsMargins();
   const bool rows = d.Rows();
-  const int64_t inner = int64_t{mainSize} - (rows ? m.left() + m.right() : m.top() + m.bottom());
+  const int64_t inner =
+      int64_t{mainSize} - (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom());
   // The placing engine's items serve any main size they do not depend on; others are filled
   // for the size asked in the measurer.
   FlowEngine* e = &d.engine;
@@ -554,9 +705,10 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   }
   const tk::TRect area =
       rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
-  const FlowParams p =
-      ParamsFor(d.settings, area, layout.effectiveControlGap(), layout.effectiveRowGap());
-  const int cross = HintSize(e->measure(p) + (rows ? m.top() + m.bottom() : m.left() + m.right()));
+  const Gaps g = d.GapsOf(layout);
+  const FlowParams p = ParamsFor(d.settings, area, g.control, g.row);
+  const int cross = HintSize(
+      e->measure(p) + (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
   if (e == &d.measurer) {
     d.answers[d.answerNext] = {mainSize, cross};
     d.answerNext = (d.answerNext + 1) % d.answers.size();
@@ -584,8 +736,8 @@ QSize FlowLayout::minimumSize() const {
   s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
             HintSize(int64_t{s.height()} + m.top() + m.bottom()));
   // Columns need their width at the present height; Qt has no width for height to ask.
-  if (!d_->Rows() && geometry().height() > 0) {
-    d_->reportedColumnWidth = d_->MeasureCross(*this, geometry().height());
+  if (!d_->Rows() && HeightOf(geometry()) > 0) {
+    d_->reportedColumnWidth = d_->MeasureCross(*this, HeightOf(geometry()));
     s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
   }
   d_->minimumSize = s;
@@ -604,8 +756,8 @@ QSize FlowLayout::sizeHint() const {
     items[i].grow = 0;
   }
   FlowPassBuffers buffers;
-  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded},
-                           effectiveControlGap(), effectiveRowGap());
+  const Private::Gaps g = d_->GapsOf(*this);
+  FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded}, g.control, g.row);
   p.justify = fjStart;
   p.distribution = rdStart;
   p.layout = raStart;
@@ -616,18 +768,20 @@ QSize FlowLayout::sizeHint() const {
   const QMargins m = contentsMargins();
   // A row that reaches the far edge exactly does not fit: one more pixel keeps it whole.
   const int main = HintSize((buffers.rows.empty() ? 0 : widest + 1) +
-                            (rows ? m.left() + m.right() : m.top() + m.bottom()));
+                            (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
-  if (!rows && geometry().height() > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
+  if (!rows && HeightOf(geometry()) > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
   d_->sizeHint = s.expandedTo(minimumSize());
   return *d_->sizeHint;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const {
+  if (d_->expanding) return *d_->expanding;
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
     if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
+  d_->expanding = o;
   return o;
 }
 
@@ -638,28 +792,58 @@ void FlowLayout::invalidate() {
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
+  d_->expanding.reset();
   d_->applied = false;
   d_->stale = d_->filled;
   d_->measurerFilled = false;
   d_->answerCount = d_->answerNext = 0;
+  ++d_->changes;
   QLayout::invalidate();
 }
 
 // ---- placing
 
+namespace {
+// A callback of a placed item may change the layout (the pass starts again, a few times at
+// most, then leaves it to the layout request the change posted) or place it again (a few
+// levels deep at most).
+constexpr int kPlacingAttempts = 4;
+constexpr int kPlacingDepth = 8;
+}  // namespace
+
 void FlowLayout::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);
   Private& d = *d_;
-  const QWidget* parent = parentWidget();
+  if (d.placingDepth >= kPlacingDepth) {
+    QLayout::setGeometry(rect);
+    d.applied = false;
+    return;
+  }
+  // A callback may even delete this layout: then nothing of it is touched again.
+  const QPointer<FlowLayout> alive(this);
+  ++d.placingDepth;
+  // Each attempt records the rectangle again: a nested call may have recorded its own.
+  for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
+    QLayout::setGeometry(rect);
+    const bool done = d.Place(*this, rect, alive);
+    if (alive.isNull()) return;
+    if (done) break;
+  }
+  --d.placingDepth;
+}
+
+bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
+                                const QPointer<FlowLayout>& alive) {
+  Private& d = *this;
+  const QWidget* parent = layout.parentWidget();
   const Qt::LayoutDirection direction =
       parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
-  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return;
+  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return true;
   d.EnsureHints();
 
-  const QRect area = contentsRect();
+  const Inner inner = InnerOf(rect, layout.contentsMargins());
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
-  const int64_t mainSize = rows ? area.width() : area.height();
+  const int64_t mainSize = rows ? inner.right - inner.left : inner.bottom - inner.top;
   const bool refill = !d.filled || d.filledMain != mainSize;
   if (refill) {
     d.Fill(d.engine, mainSize);
@@ -671,12 +855,13 @@ void FlowLayout::setGeometry(const QRect& rect) {
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
-  const FlowResult placed =
-      d.engine.place(ParamsFor(d.settings, ToArea(area), effectiveControlGap(), effectiveRowGap()));
+  const Gaps g = d.GapsOf(layout);
+  const FlowResult placed = d.engine.place(ParamsFor(d.settings, inner.Area(), g.control, g.row));
+  const uint64_t pass = ++d.changes;
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
   const bool mirror = direction == Qt::RightToLeft;
-  const int64_t mirrorSum = 2 * int64_t{area.x()} + area.width();
+  const int64_t mirrorSum = inner.left + inner.right;
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared. A nested layout is given its rectangle every
   // time, as Qt's layouts do: whether that changes anything inside is its own affair.
@@ -692,25 +877,35 @@ void FlowLayout::setGeometry(const QRect& rect) {
     }
   }
   d.changedBegin = d.changedEnd = 0;
+  // False when the item's callback changed the layout: nothing of the entries is touched
+  // after the call, and the next pass gives every item its place.
   const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
     if (d.engine.kind(i) != ItemKind::kPlaced) {
       e.placed = false;
-      return;
+      return true;
     }
     const tk::TPoint at = d.engine.position(i);
     const int width = d.engine.placedWidth(i);
     const QRect r =
         ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
-    if (e.placed && e.applied == r && e.item->layout() == nullptr) return;
-    e.item->setGeometry(r);
+    if (e.placed && e.applied == r && e.item->layout() == nullptr) return true;
     e.applied = r;
     e.placed = true;
+    e.item->setGeometry(r);
+    if (alive.isNull()) return false;
+    if (d.changes == pass) return true;
+    for (Entry& any : d.entries) any.placed = false;
+    d.applied = false;
+    d.appliedFromItems = false;
+    return false;
   };
-  for (size_t i = from; i < to; ++i) apply(i);
+  for (size_t i = from; i < to; ++i)
+    if (!apply(i)) return false;
   if (d.nestedLayouts > 0 && sameAsApplied)
     for (size_t i = 0; i < d.entries.size(); ++i)
-      if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr) apply(i);
+      if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr && !apply(i))
+        return false;
   d.appliedFromItems = true;
   d.appliedMirror = mirror;
   d.appliedMirrorSum = mirrorSum;
@@ -718,18 +913,25 @@ void FlowLayout::setGeometry(const QRect& rect) {
   d.appliedDirection = direction;
   d.applied = true;
   if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
-      d.engine.lastResult().crossExtent != extentBefore)
-    emit flowChanged();
+      d.engine.lastResult().crossExtent != extentBefore) {
+    emit layout.flowChanged();
+    // A slot may change the layout too.
+    if (alive.isNull() || d.changes != pass) return false;
+  }
 
   // A column style's width depends on the height just given; when it changed, the hints
   // reported to the parent are stale and are asked again.
-  if (!rows && d.reportedColumnWidth != d.MeasureCross(*this, rect.height())) {
-    d.sizeHint.reset();
-    d.minimumSize.reset();
-    d.reportedColumnWidth = d.MeasureCross(*this, rect.height());
-    if (QWidget* w = parentWidget()) w->updateGeometry();
-    update();
+  if (!rows) {
+    const int width = d.MeasureCross(layout, HeightOf(rect));
+    if (d.reportedColumnWidth != width) {
+      d.sizeHint.reset();
+      d.minimumSize.reset();
+      d.reportedColumnWidth = width;
+      if (QWidget* w = layout.parentWidget()) w->updateGeometry();
+      layout.update();
+    }
   }
+  return true;
 }
 
 // ---- rows

@@ -80,14 +80,24 @@ class FlowLayout : public QLayout {
   explicit FlowLayout(QWidget* parent = nullptr);
   ~FlowLayout() override;
 
-  // The items, in flow order. The layout owns them.
+  // The items, in flow order. The layout owns them. As Qt's layouts do, these refuse with a
+  // warning a null widget or layout, the parent widget (or one of its ancestors), this layout,
+  // a layout containing it, and a layout that already has a parent.
   void addItem(QLayoutItem* item) override;
+  void addWidget(QWidget* widget);
   void addLayout(QLayout* layout);
   void insertItem(int index, QLayoutItem* item);
   void insertWidget(int index, QWidget* widget);
   int count() const override;
   QLayoutItem* itemAt(int index) const override;
   QLayoutItem* takeAt(int index) override;
+  using QLayout::indexOf;
+  int indexOf(const QWidget* widget) const override;
+  // Puts `to` in the place of `from` (in a nested layout too, unless options say direct
+  // children only), with its wrap rule and stretch; returns from's item, which the caller
+  // deletes. Null, with nothing changed, when from is not found or either is null.
+  QLayoutItem* replaceWidget(QWidget* from, QWidget* to,
+                             Qt::FindChildOptions options = Qt::FindChildrenRecursively) override;
 
   // The rule after an item (WrapAuto for new items). The widget forms return false, and the
   // index forms warn, for an item that is not in this layout.

@@ -3,33 +3,67 @@
 #include <QChildEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QEvent>
+#include <QLayout>
 #include <QMetaEnum>
 #include <QMetaObject>
 #include <QVariant>
 
+#include <cstdint>
 #include <utility>
 
 namespace flow {
 
-FlowWidget::FlowWidget(QWidget* parent) : QWidget(parent), layout_(new FlowLayout(this)) {}
+FlowWidget::FlowWidget(QWidget* parent) : QWidget(parent) {
+  new FlowLayout(this);
+}
 
 FlowWidget::~FlowWidget() = default;
 
+FlowLayout* FlowWidget::Flow() const {
+  return qobject_cast<FlowLayout*>(layout());
+}
+
+FlowLayout* FlowWidget::FlowFor(const char* setter) const {
+  FlowLayout* l = Flow();
+  if (l == nullptr)
+    qWarning(
+        "flow::FlowWidget::%s: '%s' has no FlowLayout (its layout was deleted or is of "
+        "another kind); nothing is set",
+        setter, qPrintable(objectName()));
+  return l;
+}
+
 FlowLayout* FlowWidget::flowLayout() const {
   AdoptChildren();
-  return layout_;
+  return Flow();
 }
+
+namespace {
+// Whether the widget is an item of a layout nested in this one, at any depth. Only the nested
+// layouts are searched: the layout itself knows its own widgets at once.
+bool InNestedLayout(const QLayout& layout, const QWidget* widget) {
+  for (const QObject* child : layout.children())
+    if (const auto* nested = qobject_cast<const QLayout*>(child))
+      if (nested->indexOf(widget) >= 0 || InNestedLayout(*nested, widget)) return true;
+  return false;
+}
+}  // namespace
 
 void FlowWidget::AdoptChildren() const {
   if (pending_.isEmpty()) return;
   const QList<QPointer<QWidget>> pending = std::exchange(pending_, {});
+  // Children made while the widget has no FlowLayout join none.
+  FlowLayout* l = Flow();
+  if (l == nullptr) return;
   for (const QPointer<QWidget>& child : pending) {
-    // Gone, moved elsewhere, a window of its own, or placed in the layout by hand already.
+    // Gone, moved elsewhere, a window of its own, or placed in a layout by hand already.
     if (child.isNull() || child->parentWidget() != this || child->isWindow()) continue;
-    if (layout_->indexOf(child.data()) >= 0) continue;
-    layout_->addWidget(child.data());
+    if (l->indexOf(child.data()) >= 0 || InNestedLayout(*l, child.data())) continue;
+    l->addWidget(child.data());
+    const int index = l->count() - 1;
+    if (index < 0 || l->itemAt(index)->widget() != child.data()) continue;
     child->installEventFilter(const_cast<FlowWidget*>(this));
-    ApplyChildProperties(child.data());
+    ApplyChildProperties(*l, index, child.data());
   }
 }
 
@@ -38,7 +72,7 @@ constexpr char kWrapProperty[] = "flowWrapAfter";
 constexpr char kStretchProperty[] = "flowStretch";
 }  // namespace
 
-void FlowWidget::ApplyChildProperties(QWidget* child) const {
+void FlowWidget::ApplyChildProperties(FlowLayout& layout, int index, QWidget* child) const {
   const QVariant wrap = child->property(kWrapProperty);
   if (wrap.isValid()) {
     const QMetaEnum rules = QMetaEnum::fromType<FlowLayout::WrapRule>();
@@ -49,13 +83,13 @@ void FlowWidget::ApplyChildProperties(QWidget* child) const {
       qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a wrap rule", kWrapProperty,
                qPrintable(child->objectName()), qPrintable(wrap.toString()));
     else
-      layout_->setWrapAfter(child, static_cast<FlowLayout::WrapRule>(rule));
+      layout.setWrapAfter(index, static_cast<FlowLayout::WrapRule>(rule));
   }
   const QVariant stretch = child->property(kStretchProperty);
   if (stretch.isValid()) {
     bool ok = false;
     const int factor = stretch.toInt(&ok);
-    if (!ok || !layout_->setStretchFactor(child, factor))
+    if (!ok || factor < 0 || factor > UINT16_MAX || !layout.setStretch(index, factor))
       qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a stretch factor 0..65535",
                kStretchProperty, qPrintable(child->objectName()), qPrintable(stretch.toString()));
   }
@@ -64,8 +98,12 @@ void FlowWidget::ApplyChildProperties(QWidget* child) const {
 bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::DynamicPropertyChange && watched->parent() == this) {
     const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-    if (name == kWrapProperty || name == kStretchProperty)
-      ApplyChildProperties(static_cast<QWidget*>(watched));
+    if (name == kWrapProperty || name == kStretchProperty) {
+      auto* child = static_cast<QWidget*>(watched);
+      FlowLayout* l = Flow();
+      if (const int index = l != nullptr ? l->indexOf(child) : -1; index >= 0)
+        ApplyChildProperties(*l, index, child);
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -91,70 +129,83 @@ bool FlowWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+// Without a FlowLayout, the getters return the defaults.
 FlowLayout::Style FlowWidget::flowStyle() const {
-  return layout_->flowStyle();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->flowStyle() : FlowLayout::LeftRightTopBottom;
 }
 void FlowWidget::setFlowStyle(FlowLayout::Style style) {
-  layout_->setFlowStyle(style);
+  if (FlowLayout* l = FlowFor("setFlowStyle")) l->setFlowStyle(style);
 }
 FlowLayout::RowAlignment FlowWidget::rowAlignment() const {
-  return layout_->rowAlignment();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowAlignment() : FlowLayout::RowTop;
 }
 void FlowWidget::setRowAlignment(FlowLayout::RowAlignment alignment) {
-  layout_->setRowAlignment(alignment);
+  if (FlowLayout* l = FlowFor("setRowAlignment")) l->setRowAlignment(alignment);
 }
 FlowLayout::Justify FlowWidget::justify() const {
-  return layout_->justify();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->justify() : FlowLayout::JustifyStart;
 }
 void FlowWidget::setJustify(FlowLayout::Justify justify) {
-  layout_->setJustify(justify);
+  if (FlowLayout* l = FlowFor("setJustify")) l->setJustify(justify);
 }
 FlowLayout::RowDistribution FlowWidget::rowDistribution() const {
-  return layout_->rowDistribution();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowDistribution() : FlowLayout::RowsStart;
 }
 void FlowWidget::setRowDistribution(FlowLayout::RowDistribution distribution) {
-  layout_->setRowDistribution(distribution);
+  if (FlowLayout* l = FlowFor("setRowDistribution")) l->setRowDistribution(distribution);
 }
 int FlowWidget::controlGap() const {
-  return layout_->controlGap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->controlGap() : -1;
 }
 void FlowWidget::setControlGap(int gap) {
-  layout_->setControlGap(gap);
+  if (FlowLayout* l = FlowFor("setControlGap")) l->setControlGap(gap);
 }
 int FlowWidget::rowGap() const {
-  return layout_->rowGap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->rowGap() : -1;
 }
 void FlowWidget::setRowGap(int gap) {
-  layout_->setRowGap(gap);
+  if (FlowLayout* l = FlowFor("setRowGap")) l->setRowGap(gap);
 }
 int FlowWidget::maxPerRow() const {
-  return layout_->maxPerRow();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->maxPerRow() : 0;
 }
 void FlowWidget::setMaxPerRow(int count) {
-  layout_->setMaxPerRow(count);
+  if (FlowLayout* l = FlowFor("setMaxPerRow")) l->setMaxPerRow(count);
 }
 bool FlowWidget::balancedRows() const {
-  return layout_->balancedRows();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->balancedRows() : false;
 }
 void FlowWidget::setBalancedRows(bool balanced) {
-  layout_->setBalancedRows(balanced);
+  if (FlowLayout* l = FlowFor("setBalancedRows")) l->setBalancedRows(balanced);
 }
 bool FlowWidget::autoWrap() const {
-  return layout_->autoWrap();
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->autoWrap() : true;
 }
 void FlowWidget::setAutoWrap(bool wrap) {
-  layout_->setAutoWrap(wrap);
+  if (FlowLayout* l = FlowFor("setAutoWrap")) l->setAutoWrap(wrap);
 }
 
 bool FlowWidget::setWrapAfter(QWidget* child, FlowLayout::WrapRule rule) {
-  return flowLayout()->setWrapAfter(child, rule);
+  FlowLayout* l = flowLayout();
+  return l != nullptr && l->setWrapAfter(child, rule);
 }
 FlowLayout::WrapRule FlowWidget::wrapAfter(QWidget* child) const {
-  return flowLayout()->wrapAfter(child);
+  const FlowLayout* l = flowLayout();
+  return l != nullptr ? l->wrapAfter(child) : FlowLayout::WrapAuto;
 }
 
 bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
-  return flowLayout()->setStretchFactor(child, stretch);
+  FlowLayout* l = flowLayout();
+  return l != nullptr && l->setStretchFactor(child, stretch);
 }
 
 }  // namespace flow

@@ -3,7 +3,13 @@
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
 // (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
 // properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
-// its value) and "flowStretch" (0..65535).
+// its value) and "flowStretch" (0..65535). A child placed in a layout by hand (a nested one
+// too) stays where it was put.
+//
+// The container follows its actual layout: a program may delete it and set another. With a
+// FlowLayout set again, the settings are that layout's and new children join it; without one
+// (none, or another kind), flowLayout() is null, new children join nothing, the setters warn
+// and change nothing and the getters return the defaults.
 #pragma once
 
 #include <QList>
@@ -31,7 +37,7 @@ class FlowWidget : public QWidget {
   explicit FlowWidget(QWidget* parent = nullptr);
   ~FlowWidget() override;
 
-  // The layout, with every child created so far in it.
+  // The layout, with every child created so far in it; null without a FlowLayout.
   FlowLayout* flowLayout() const;
 
   FlowLayout::Style flowStyle() const;
@@ -53,7 +59,8 @@ class FlowWidget : public QWidget {
   bool autoWrap() const;
   void setAutoWrap(bool wrap);
 
-  // The rule after a child; false for a widget that is not one of the flowing children.
+  // The rule after a child; false for a widget that is not one of the flowing children (or
+  // without a FlowLayout).
   bool setWrapAfter(QWidget* child, FlowLayout::WrapRule rule);
   FlowLayout::WrapRule wrapAfter(QWidget* child) const;
   // A child's stretch factor (FlowLayout::setStretch); false for a widget that is not one of
@@ -68,10 +75,13 @@ class FlowWidget : public QWidget {
   // Children announced by ChildAdded join once they are whole (polished, asked for, or when
   // control returns to the event loop): during ChildAdded a child is still being constructed.
   void AdoptChildren() const;
-  // Applies a child's flowWrapAfter and flowStretch properties, warning about bad values.
-  void ApplyChildProperties(QWidget* child) const;
+  // Applies the flowWrapAfter and flowStretch properties of the child at index, warning about
+  // bad values.
+  void ApplyChildProperties(FlowLayout& layout, int index, QWidget* child) const;
+  // The widget's layout when it is a FlowLayout, and the setter's warning when it is not.
+  FlowLayout* Flow() const;
+  FlowLayout* FlowFor(const char* setter) const;
 
-  FlowLayout* layout_;
   mutable QList<QPointer<QWidget>> pending_;
 };
 

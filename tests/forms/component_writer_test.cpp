@@ -171,4 +171,72 @@ TEST_F(ComponentWriter, RefusesNestingPastTheReadersLimit) {
   }
 }
 
+// A caption set in code holds any bytes: those that are not UTF-8 are written as they are, in
+// text and binary, and read back the same.
+TEST_F(ComponentWriter, WritesACaptionOfAnyBytes) {
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(form_.get());
+  for (const std::string caption : {"\xFF"
+                                    "ab\xC3",
+                                    "Gr\xC3\xBC\xC3\x9F"
+                                    "e",
+                                    "\x80"}) {
+    button->SetCaption(caption);
+    const tk::stream::StoredObject written = tk::WriteComponent(*form_);
+    for (const auto& tree : {parseText(printText(written)),
+                             tk::stream::readBinary(tk::stream::writeBinary(written))}) {
+      tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+      tk::ReadComponent(tree, again);
+      EXPECT_EQ(dynamic_cast<tk::TButton*>(again.FindComponent("Button1"))->Caption(), caption);
+    }
+  }
+}
+
+// A panel the form owns but that is out of the form (its parent freed, or taken out in code) is
+// written under the form with what it holds: read back, its children are still its own.
+TEST_F(ComponentWriter, APanelOutsideTheFormKeepsItsChildren) {
+  auto* outer = new tk::TPanel(form_.get());
+  outer->SetName("Outer");
+  outer->SetParent(form_.get());
+  auto* inner = new tk::TPanel(form_.get());
+  inner->SetName("Inner");
+  inner->SetParent(outer);
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(inner);
+  delete outer;
+  ASSERT_EQ(inner->Parent(), nullptr);
+
+  tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+  tk::ReadComponent(parseText(printText(tk::WriteComponent(*form_))), again);
+  auto* innerAgain = dynamic_cast<tk::TPanel*>(again.FindComponent("Inner"));
+  auto* buttonAgain = dynamic_cast<tk::TButton*>(again.FindComponent("Button1"));
+  ASSERT_NE(innerAgain, nullptr);
+  ASSERT_NE(buttonAgain, nullptr);
+  EXPECT_EQ(innerAgain->Parent(), &again) << "read into the form, as every object is";
+  EXPECT_EQ(buttonAgain->Parent(), innerAgain);
+}
+
+// A definition refers to components by name: a list entry naming an unnamed control is refused
+// when written, saying which (an empty name was written, which the stream writers refused).
+TEST_F(ComponentWriter, RefusesAReferenceToAnUnnamedControl) {
+  auto* panel = new flow::TFlowPanel(form_.get());
+  panel->SetName("FlowPanel1");
+  panel->SetParent(form_.get());
+  auto* button = new tk::TButton(form_.get());
+  button->SetParent(panel);
+  ASSERT_EQ(panel->ControlList().Items(0)->Control(), button);
+  try {
+    tk::WriteComponent(*form_);
+    ADD_FAILURE() << "wrote a reference to an unnamed button";
+  } catch (const tk::EWriteError& e) {
+    EXPECT_STREQ(e.what(),
+                 "property Control of item 0 of ControlList of FlowPanel1: TFlowPanel names an "
+                 "unnamed TButton, which a definition cannot refer to");
+  }
+  button->SetName("Button1");
+  EXPECT_NE(printText(tk::WriteComponent(*form_)).find("Control = Button1\n"), std::string::npos);
+}
+
 }  // namespace

@@ -45,6 +45,14 @@ TEST(BinaryWriter, StringsKeepTheirKind) {
                        "e")
                 .kind,
             StringKind::Utf8);
+  // Bytes that are not UTF-8 (a caption set in code) stay what they are: every writer takes them.
+  for (const std::string& bytes : {std::string("\xFF\xFE"), std::string(300, '\xC3')}) {
+    const String s = String::of(bytes);
+    EXPECT_EQ(s.kind, bytes.size() <= 255 ? StringKind::Short : StringKind::Long);
+    const StoredObject tree = withProperty(s);
+    EXPECT_EQ(readBinary(writeBinary(tree)), tree);
+    EXPECT_EQ(parseText(printText(tree)), tree);
+  }
 }
 
 TEST(BinaryWriter, EndMarkersCloseEveryLevel) {

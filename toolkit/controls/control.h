@@ -144,23 +144,24 @@ class TControl : public TComponent {
   void ReleasePeer();
   // Tells the parent that bounds, visibility or spacing changed (TWinControl::ChildChanged).
   void TellParentChanged();
+  // What SetBounds reads and writes comes first, together.
   int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TWinControl* parent_ = nullptr;
+  std::unique_ptr<ControlPeer> peer_;
+  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
   bool visible_ = true;
   bool enabled_ = true;
   TAlign align_ = alNone;
   TAnchors anchors_ = kDefaultAnchors;
   TControlBorderSpacing borderSpacing_;
   std::string caption_;
-  TWinControl* parent_ = nullptr;
-  std::unique_ptr<ControlPeer> peer_;
-  int32_t nativeIndex_ = -1;  // in the places that left the native window behind, or -1
 };
 
 inline void TControl::PrefetchBounds() const {
 #if defined(__GNUC__)
   __builtin_prefetch(this, 0);
   __builtin_prefetch(&left_, 1);
-  __builtin_prefetch(&peer_, 0);
+  __builtin_prefetch(&nativeIndex_, 0);
 #endif
 }
 

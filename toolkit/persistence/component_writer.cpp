@@ -1,5 +1,8 @@
 #include "toolkit/persistence/component_writer.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "toolkit/controls/control.h"
 #include "toolkit/controls/wincontrol.h"
 #include "toolkit/persistence/class_registry.h"
@@ -20,10 +23,15 @@ class ComponentWriter {
   StoredObject Run() {
     StoredObject tree = Header(root_, 1);
     // Owned components placed under a control of the tree are written there; the rest (not
-    // controls, or parented outside the tree) directly under the root.
+    // controls, or parented outside the tree) directly under the root, each control with what
+    // it holds, so that a panel taken out of the form keeps its children.
     if (const auto* win = dynamic_cast<const TWinControl*>(&root_)) WriteChildren(*win, tree, 1);
-    for (const TComponent* c : root_.OwnedComponents())
-      if (!IsPlaced(c)) tree.children.push_back(Header(*c, 2));
+    for (const TComponent* c : root_.OwnedComponents()) {
+      if (written_.count(c) != 0 || HeldOutside(c)) continue;
+      StoredObject obj = Header(*c, 2);
+      if (const auto* win = dynamic_cast<const TWinControl*>(c)) WriteChildren(*win, obj, 2);
+      tree.children.push_back(std::move(obj));
+    }
     return tree;
   }
 
@@ -43,12 +51,11 @@ class ComponentWriter {
     throw EWriteError(what + " is nested deeper than " + std::to_string(kMaxDepth) + " levels");
   }
 
-  bool IsPlaced(const TComponent* c) const {
+  // In a container outside the root's tree that the root owns too: written inside it.
+  bool HeldOutside(const TComponent* c) const {
     const auto* control = dynamic_cast<const TControl*>(c);
-    if (control == nullptr) return false;
-    for (const TControl* p = control->Parent(); p != nullptr; p = p->Parent())
-      if (p == &root_) return true;
-    return false;
+    return control != nullptr && control->Parent() != nullptr &&
+           control->Parent()->Owner() == &root_;
   }
 
   const ClassInfo& InfoOf(const TPersistent& object) const {
@@ -61,6 +68,7 @@ class ComponentWriter {
   // depth: the object's level.
   StoredObject Header(const TComponent& c, std::size_t depth) const {
     if (depth > kMaxDepth) TooDeep("object " + Describe(c));
+    written_.insert(&c);
     StoredObject obj;
     obj.className = c.ClassName();
     obj.name = c.Name();
@@ -81,7 +89,9 @@ class ComponentWriter {
   std::vector<StoredProperty> Properties(const TPersistent& object, const ClassInfo& info,
                                          std::size_t depth) const {
     std::vector<StoredProperty> props;
-    for (const PropertyInfo* p : info.WriteOrder()) {
+    auto order = orders_.find(&info);
+    if (order == orders_.end()) order = orders_.emplace(&info, info.WriteOrder()).first;
+    for (const PropertyInfo* p : order->second) {
       if (p->type == PropertyType::Collection) {
         props.push_back(StoredProperty{p->name, Collection(object, *p, depth + 1), {}});
         continue;
@@ -91,12 +101,29 @@ class ComponentWriter {
         const TComponent* target = p->getReference(object);
         props.push_back(target == nullptr
                             ? StoredProperty{p->name, stream::Nil{}, {}}
-                            : StoredProperty{p->name, stream::Identifier{target->Name()}, {}});
+                            : StoredProperty{p->name, Reference(*p, object, *target), {}});
         continue;
       }
       props.push_back(StoredProperty{p->name, p->get(object), {}});
     }
     return props;
+  }
+
+  // A definition refers to components by name. (One outside it, as when a panel is written on
+  // its own, is named too: the reader looks for it where the definition is read.)
+  stream::Identifier Reference(const PropertyInfo& p, const TPersistent& object,
+                               const TComponent& target) const {
+    const auto refused = [&](const std::string& why) {
+      const std::string of = &object == item_.item
+                                 ? "item " + std::to_string(item_.index) + " of " +
+                                       item_.collection + " of " + Describe(*item_.holder)
+                                 : Describe(object);
+      return EWriteError("property " + p.name + " of " + of + " " + why);
+    };
+    if (target.Name().empty())
+      throw refused("names an unnamed " + target.ClassName() +
+                    ", which a definition cannot refer to");
+    return stream::Identifier{target.Name()};
   }
 
   // depth: the collection's level; its items are one deeper.
@@ -110,13 +137,27 @@ class ComponentWriter {
     if (depth > kMaxDepth || (coll.Count() > 0 && depth + 1 > kMaxDepth))
       TooDeep("property " + p.name + " of " + Describe(object));
     stream::Collection out;
-    for (int i = 0; i < coll.Count(); ++i)
+    for (int i = 0; i < coll.Count(); ++i) {
+      item_ = {coll.Items(i), &object, p.name, i};
       out.items.emplace_back(std::nullopt, Properties(*coll.Items(i), *itemInfo, depth + 1));
+    }
+    item_ = {};
     return out;
   }
 
   const TComponent& root_;
   ClassRegistry& registry_;
+  mutable std::unordered_set<const TComponent*> written_;
+  // Each class's write order, worked out once per writing.
+  mutable std::unordered_map<const ClassInfo*, std::vector<const PropertyInfo*>> orders_;
+  // The collection item being written, for messages: its holder, collection and place.
+  struct ItemBeingWritten {
+    const TPersistent* item = nullptr;
+    const TPersistent* holder = nullptr;
+    std::string collection;
+    int index = 0;
+  };
+  mutable ItemBeingWritten item_;
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "toolkit/persistence/stream/stored_value.h"
 
+#include "toolkit/persistence/stream/utf.h"
+
 namespace tk::stream {
 
 IntWidth smallestWidth(std::int64_t v) {
@@ -44,9 +46,10 @@ const char* stringKindName(StringKind kind) {
 String String::of(std::string text) {
   bool ascii = true;
   for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  const StringKind kind = !ascii               ? StringKind::Utf8
-                          : text.size() <= 255 ? StringKind::Short
-                                               : StringKind::Long;
+  // Bytes that are not UTF-8 are kept verbatim, as a short or long string holds them.
+  const StringKind kind = !ascii && isValidUtf8(text) ? StringKind::Utf8
+                          : text.size() <= 255        ? StringKind::Short
+                                                      : StringKind::Long;
   return String{std::move(text), kind};
 }
 

@@ -39,7 +39,8 @@ struct String {
   std::string text;
   StringKind kind = StringKind::Short;
 
-  // Short or Long for ASCII text (by length), Utf8 otherwise.
+  // Utf8 for valid UTF-8 that is not all ASCII; otherwise Short or Long (by length), which keep
+  // any bytes verbatim.
   static String of(std::string text);
   bool operator==(const String&) const = default;
 };

@@ -1,0 +1,132 @@
+// A model view that flows the rows of any QAbstractItemModel one after another, wrapping into
+// rows (or columns), by the same flow pass as FlowLayout: no widget per item, only the rows
+// that meet the viewport painted and hit-tested, model changes re-flowed incrementally.
+#pragma once
+
+#include <QAbstractItemView>
+#include <QModelIndex>
+#include <QRect>
+#include <QSize>
+#include <memory>
+
+#include "qtflow/flowlayout.h"
+
+namespace flow {
+
+// Roles a model may answer per item: the rule for the boundary after the item (an int of
+// FlowLayout::WrapRule) and its stretch factor (an int, 0..65535; 0 keeps its size).
+enum FlowItemRole : int {
+  WrapRole = Qt::UserRole + 0x0F10,
+  GrowRole,
+};
+
+class FlowView : public QAbstractItemView {
+  Q_OBJECT
+  Q_PROPERTY(flow::FlowLayout::Style flowStyle READ flowStyle WRITE setFlowStyle)
+  Q_PROPERTY(flow::FlowLayout::RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)
+  Q_PROPERTY(flow::FlowLayout::Justify justify READ justify WRITE setJustify)
+  Q_PROPERTY(flow::FlowLayout::RowDistribution rowDistribution READ rowDistribution WRITE
+                 setRowDistribution)
+  Q_PROPERTY(int controlGap READ controlGap WRITE setControlGap)
+  Q_PROPERTY(int rowGap READ rowGap WRITE setRowGap)
+  Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
+  Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
+  Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
+  Q_PROPERTY(bool grow READ grow WRITE setGrow)
+  Q_PROPERTY(int margin READ margin WRITE setMargin)
+  Q_PROPERTY(bool uniformItemSizes READ uniformItemSizes WRITE setUniformItemSizes)
+  Q_PROPERTY(int modelColumn READ modelColumn WRITE setModelColumn)
+
+ public:
+  explicit FlowView(QWidget* parent = nullptr);
+  ~FlowView() override;
+
+  // ---- the flow settings, as FlowLayout's; each left at its default gives the classic flow
+  FlowLayout::Style flowStyle() const;
+  void setFlowStyle(FlowLayout::Style style);
+  FlowLayout::RowAlignment rowAlignment() const;
+  void setRowAlignment(FlowLayout::RowAlignment alignment);
+  FlowLayout::Justify justify() const;
+  void setJustify(FlowLayout::Justify justify);
+  FlowLayout::RowDistribution rowDistribution() const;
+  void setRowDistribution(FlowLayout::RowDistribution distribution);
+  // Space between neighbouring items of a row and between rows (0 or more; default 0).
+  int controlGap() const;
+  void setControlGap(int gap);
+  int rowGap() const;
+  void setRowGap(int gap);
+  void setSpacing(int spacing);  // both gaps
+  int maxPerRow() const;         // 0: no limit
+  void setMaxPerRow(int count);
+  bool balancedRows() const;
+  void setBalancedRows(bool balanced);
+  bool autoWrap() const;  // off: one row that never wraps
+  void setAutoWrap(bool wrap);
+  // On (the default), items with a GrowRole above 0 share their row's free space; off, the
+  // role is not asked.
+  bool grow() const;
+  void setGrow(bool grow);
+  // Space around the flow inside the viewport (0 or more; default 0).
+  int margin() const;
+  void setMargin(int margin);
+
+  // On, every item is as large as the first (its wrap rule and stretch are not asked either):
+  // the view asks for one size only and lays out any number of items without visiting each.
+  bool uniformItemSizes() const;
+  void setUniformItemSizes(bool uniform);
+  // The model column whose items are flowed (default 0).
+  int modelColumn() const;
+  void setModelColumn(int column);
+
+  // ---- the rows of the last pass, in flow order
+  int rowCount() const;
+  // A row's rectangle in viewport coordinates (the outer boxes of its items along it, its
+  // thickness across), and its first and last model row.
+  QRect rowRect(int row) const;
+  int rowOf(const QModelIndex& index) const;
+
+  // ---- QAbstractItemView
+  void setModel(QAbstractItemModel* model) override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+  QModelIndex indexAt(const QPoint& point) const override;
+  void doItemsLayout() override;
+  void reset() override;
+  void setRootIndex(const QModelIndex& index) override;
+  // Bytes the view holds per item for its flow (the engine's items; none for uniform sizes).
+  double bytesPerItem() const;
+
+ protected:
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  int horizontalOffset() const override;
+  int verticalOffset() const override;
+  bool isIndexHidden(const QModelIndex& index) const override;
+  void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+  QModelIndexList selectedIndexes() const override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
+
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void startDrag(Qt::DropActions supportedActions) override;
+  QSize viewportSizeHint() const override;
+
+ private:
+  struct Private;
+  std::unique_ptr<Private> d_;
+};
+
+}  // namespace flow

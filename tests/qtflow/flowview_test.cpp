@@ -1,0 +1,636 @@
+// The model view: its places against the pure pass, incremental re-flows against a fresh view,
+// the uniform flow against the varied one on equal items, keyboard navigation in every style,
+// selection, drag to reorder, proxies, accessibility, and a million items.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+#include <vector>
+
+#include "examples/image_browser/tile_model.h"
+#include "flow/pass.h"
+#include "qtflow/flowview.h"
+
+namespace {
+
+using example::TileModel;
+using flow::FlowLayout;
+using flow::FlowView;
+
+std::vector<QRect> Rects(const FlowView& view) {
+  std::vector<QRect> out;
+  const QAbstractItemModel* m = view.model();
+  for (int i = 0; i < m->rowCount(); ++i) out.push_back(view.visualRect(m->index(i, 0)));
+  return out;
+}
+
+// The view with what the tests ask of it besides its public API.
+class TestView : public FlowView {
+ public:
+  using FlowView::visualRegionForSelection;
+};
+
+// A shown view of the model at a size, laid out.
+struct Shown {
+  explicit Shown(QAbstractItemModel* model, QSize size = QSize(420, 300)) {
+    view.setModel(model);
+    view.resize(size);
+    view.show();
+    view.doItemsLayout();
+  }
+  TestView view;
+};
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// ---- places
+
+struct Setting {
+  const char* name;
+  std::function<void(FlowView&)> apply;
+  std::function<void(flow::FlowParams&)> pass;
+};
+
+std::vector<Setting> Settings() {
+  return {
+      {"plain", [](FlowView&) {}, [](flow::FlowParams&) {}},
+      {"gaps and margin",
+       [](FlowView& v) {
+         v.setControlGap(5);
+         v.setRowGap(3);
+         v.setMargin(7);
+       },
+       [](flow::FlowParams& p) {
+         p.controlGap = 5;
+         p.rowGap = 3;
+       }},
+      {"justified, centred",
+       [](FlowView& v) {
+         v.setJustify(FlowLayout::JustifySpaceAround);
+         v.setRowAlignment(FlowLayout::RowCenter);
+       },
+       [](flow::FlowParams& p) {
+         p.justify = flow::fjSpaceAround;
+         p.layout = flow::tlCenter;
+       }},
+      {"balanced, limited",
+       [](FlowView& v) {
+         v.setBalancedRows(true);
+         v.setMaxPerRow(4);
+       },
+       [](flow::FlowParams& p) {
+         p.balanced = true;
+         p.maxPerRow = 4;
+       }},
+  };
+}
+
+// The pass over the model's sizes in the view's area; the view's rects must be these moved by
+// one offset (mirrored for right to left).
+std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
+                            const std::function<void(flow::FlowParams&)>& setting) {
+  flow::FlowParams p;
+  p.style = static_cast<flow::TFlowStyle>(view.flowStyle());
+  setting(p);
+  const bool rows = p.style <= flow::fsRightLeftBottomTop;
+  const int main =
+      (rows ? view.viewport()->width() : view.viewport()->height()) - 2 * view.margin();
+  p.area = rows ? tk::TRect{0, 0, main, 1'000'000} : tk::TRect{0, 0, 1'000'000, main};
+  std::vector<flow::FlowItem> items(static_cast<size_t>(model.rowCount()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].kind = flow::ItemKind::kPlaced;
+    const QSize s = model.tileSize(static_cast<int>(i));
+    items[i].width = s.width();
+    items[i].height = s.height();
+  }
+  flow::LayOutFlow(p, items);
+  std::vector<QRect> out;
+  for (const flow::FlowItem& it : items) {
+    const int x = view.isRightToLeft() ? -it.left - it.width : it.left;
+    out.emplace_back(x, it.top, it.width, it.height);
+  }
+  return out;
+}
+
+// Whether b is a moved by one offset; for rows that advance back (a pass with an open far edge
+// places them forward), also mirrored across.
+::testing::AssertionResult SameUpToOffset(std::vector<QRect> a, const std::vector<QRect>& b,
+                                          bool flipX, bool flipY) {
+  if (a.size() != b.size()) return ::testing::AssertionFailure() << "counts differ";
+  if (a.empty()) return ::testing::AssertionSuccess();
+  for (QRect& r : a) {
+    if (flipX) r.moveLeft(-r.left() - r.width());
+    if (flipY) r.moveTop(-r.top() - r.height());
+  }
+  const QPoint d = b[0].topLeft() - a[0].topLeft();
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].translated(d) != b[i])
+      return ::testing::AssertionFailure()
+             << "item " << i << ": pass " << a[i].x() << "," << a[i].y() << " " << a[i].width()
+             << "x" << a[i].height() << ", view " << b[i].x() << "," << b[i].y() << " "
+             << b[i].width() << "x" << b[i].height();
+  return ::testing::AssertionSuccess();
+}
+
+TEST(FlowView, PlacesItemsAsThePassInEveryStyle) {
+  TileModel model;
+  model.generate(150, 7, true);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (const Setting& s : Settings())
+    for (int style = 0; style < 8; ++style)
+      for (bool rtl : {false, true}) {
+        SCOPED_TRACE(testing::Message() << s.name << ", style " << style << (rtl ? ", rtl" : ""));
+        Shown shown(&model, QSize(500, 400));
+        FlowView& v = shown.view;
+        v.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        v.setFlowStyle(static_cast<FlowLayout::Style>(style));
+        s.apply(v);
+        v.doItemsLayout();
+        // Rows that advance up (styles 2, 3) or left (6, 7) run back from the far edge.
+        const bool backY = style == 2 || style == 3, backX = style == 6 || style == 7;
+        // The pass starts a backward row from its area's far edge: mirror it about that edge.
+        std::vector<QRect> want = FromPass(v, model, s.pass);
+        EXPECT_TRUE(SameUpToOffset(want, Rects(v), false, false) ||
+                    SameUpToOffset(want, Rects(v), backX, backY));
+        if (style == 0 && !rtl && s.name[0] != 'j') {
+          EXPECT_EQ(Rects(v)[0].topLeft(), QPoint(v.margin(), v.margin()))
+              << "the flow starts at the margin";
+        }
+      }
+}
+
+TEST(FlowView, UniformSizesPlaceAsEveryItemAsked) {
+  TileModel model;
+  model.generate(500, 1, false, QSize(40, 30));
+  for (int style = 0; style < 8; ++style)
+    for (const Setting& s : Settings()) {
+      SCOPED_TRACE(testing::Message() << s.name << ", style " << style);
+      Shown each(&model), one(&model);
+      for (FlowView* v : {&each.view, &one.view}) {
+        v->setFlowStyle(static_cast<FlowLayout::Style>(style));
+        s.apply(*v);
+      }
+      one.view.setUniformItemSizes(true);
+      EXPECT_EQ(Rects(one.view), Rects(each.view));
+      EXPECT_EQ(one.view.rowCount(), each.view.rowCount());
+      for (QPoint p : {QPoint(5, 5), QPoint(100, 37), QPoint(399, 250), QPoint(1, 299)})
+        EXPECT_EQ(one.view.indexAt(p), each.view.indexAt(p)) << p.x() << "," << p.y();
+    }
+}
+
+TEST(FlowView, WrapAndGrowRolesReachThePass) {
+  QStandardItemModel model;
+  for (int i = 0; i < 6; ++i) {
+    auto* item = new QStandardItem(QString::number(i));
+    item->setSizeHint(QSize(50, 20));
+    model.appendRow(item);
+  }
+  model.item(1)->setData(FlowLayout::WrapForce, flow::WrapRole);
+  model.item(3)->setData(1, flow::GrowRole);
+  Shown shown(&model, QSize(400, 200));
+  FlowView& v = shown.view;
+  const std::vector<QRect> r = Rects(v);
+  EXPECT_EQ(v.rowCount(), 2);
+  EXPECT_EQ(r[2].topLeft(), QPoint(0, 20)) << "the row breaks after item 1";
+  EXPECT_EQ(r[3].width(), v.viewport()->width() - 3 * 50) << "item 3 takes the free space";
+  v.setGrow(false);
+  EXPECT_EQ(v.visualRect(model.index(3, 0)).width(), 50);
+}
+
+TEST(FlowView, FollowsModelChangesAsAFreshView) {
+  TileModel model;
+  model.generate(400, 3, true);
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  v.setControlGap(4);
+  // A bar shown or not are both stable for some sizes; the fresh view is compared with a bar.
+  v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  std::mt19937 rng(5);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (int step = 0; step < 120; ++step) {
+    const int n = model.rowCount();
+    switch (pick(5)) {
+      case 0:
+        model.insertRows(pick(n + 1), 1 + pick(5));
+        break;
+      case 1:
+        if (n > 5) model.removeRows(pick(n - 5), 1 + pick(5));
+        break;
+      case 2: {
+        const int from = pick(n - 3), to = pick(n + 1);
+        model.moveRows({}, from, 3, {}, to);
+        break;
+      }
+      case 3:
+        model.setData(model.index(pick(n), 0), QSize(20 + pick(150), 10 + pick(90)),
+                      Qt::SizeHintRole);
+        break;
+      case 4:
+        v.resize(300 + pick(300), 300);
+        break;
+    }
+    if (step % 3 == 0) Settle();  // some notices arrive together, some one by one
+    Shown fresh(&model, v.size());
+    fresh.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fresh.view.setControlGap(4);
+    std::vector<QRect> got = Rects(v);
+    ASSERT_EQ(v.viewport()->size(), fresh.view.viewport()->size());
+    const QPoint scrolled(v.horizontalScrollBar()->value(), v.verticalScrollBar()->value());
+    for (QRect& r : got) r.translate(scrolled);
+    ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+  }
+}
+
+TEST(FlowView, FillsInBatchesAndFollowsNoticesMeanwhile) {
+  TileModel model;
+  model.generate(120'000, 8, true);
+  for (int variant = 0; variant < 3; ++variant) {
+    model.generate(120'000, 8, true);
+    FlowView v;
+    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    v.setModel(&model);
+    v.resize(500, 400);
+    v.show();
+    v.doItemsLayout();  // the first batch: the items that fill the viewport
+    // Notices before the batches are done: beyond the placed items, within them, and a move.
+    if (variant > 0) {
+      model.insertRows(100'000, 3);
+      model.removeRows(10, 2);
+      model.insertRows(5, 1);
+    }
+    if (variant == 2) model.moveRows({}, 50'000, 2, {}, 3);
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    Shown fresh(&model, v.size());
+    fresh.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    fresh.view.rowCount();  // places every row at once
+    ASSERT_EQ(v.verticalScrollBar()->maximum(), fresh.view.verticalScrollBar()->maximum())
+        << "the batches have placed every item, variant " << variant;
+    EXPECT_EQ(Rects(v), Rects(fresh.view)) << "variant " << variant;
+  }
+}
+
+TEST(FlowView, FiltersAndSortsThroughAProxy) {
+  TileModel model;
+  model.generate(2000, 11, true);
+  QSortFilterProxyModel proxy;
+  proxy.setSourceModel(&model);
+  QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  Shown shown(&proxy);
+  FlowView& v = shown.view;
+  const QString texts[] = {"1", "12", "123", "12", ""};
+  for (const QString& t : texts) {
+    proxy.setFilterFixedString(t);
+    Shown fresh(&proxy, v.size());
+    std::vector<QRect> got = Rects(v);
+    for (QRect& r : got) r.translate(0, v.verticalScrollBar()->value());
+    EXPECT_EQ(got, Rects(fresh.view)) << "filter " << t.toStdString();
+  }
+  proxy.sort(0, Qt::DescendingOrder);
+  const QModelIndex deep = proxy.index(1500, 0);
+  const QString name = deep.data().toString();
+  v.setCurrentIndex(deep);
+  v.scrollTo(deep);
+  const QRect before = v.visualRect(deep);
+  ASSERT_TRUE(v.viewport()->rect().intersects(before));
+  proxy.sort(0, Qt::AscendingOrder);
+  const QModelIndex moved = v.currentIndex();
+  EXPECT_EQ(moved.data().toString(), name);
+  EXPECT_EQ(v.visualRect(moved).top(), before.top()) << "the current item keeps its place";
+  v.resize(v.width() - 60, v.height());
+  v.doItemsLayout();
+  EXPECT_TRUE(v.viewport()->rect().intersects(v.visualRect(v.currentIndex())))
+      << "and stays in view across a width change";
+}
+
+// ---- keyboard
+
+// For each style, the key that goes to the next item in flow order and the one that goes to
+// the next row, left to right; right to left swaps Left and Right.
+struct Directions {
+  Qt::Key next, nextRow;
+};
+constexpr Directions kDirections[8] = {
+    {Qt::Key_Right, Qt::Key_Down}, {Qt::Key_Left, Qt::Key_Down},  {Qt::Key_Right, Qt::Key_Up},
+    {Qt::Key_Left, Qt::Key_Up},    {Qt::Key_Down, Qt::Key_Right}, {Qt::Key_Up, Qt::Key_Right},
+    {Qt::Key_Down, Qt::Key_Left},  {Qt::Key_Up, Qt::Key_Left},
+};
+
+Qt::Key Opposite(Qt::Key k) {
+  switch (k) {
+    case Qt::Key_Left:
+      return Qt::Key_Right;
+    case Qt::Key_Right:
+      return Qt::Key_Left;
+    case Qt::Key_Up:
+      return Qt::Key_Down;
+    default:
+      return Qt::Key_Up;
+  }
+}
+Qt::Key Mirrored(Qt::Key k, bool rtl) {
+  return rtl && (k == Qt::Key_Left || k == Qt::Key_Right) ? Opposite(k) : k;
+}
+
+TEST(FlowView, ArrowKeysFollowTheFlowInEveryStyle) {
+  TileModel model;
+  model.generate(60, 21, true);  // rows of different lengths
+  for (int style = 0; style < 8; ++style)
+    for (bool rtl : {false, true}) {
+      Shown shown(&model, QSize(460, 460));
+      FlowView& v = shown.view;
+      v.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+      v.setFlowStyle(static_cast<FlowLayout::Style>(style));
+      v.doItemsLayout();
+      const bool rows = style < 4;
+      const int n = model.rowCount();
+      ASSERT_GT(v.rowCount(), 2);
+      const Directions d{Mirrored(kDirections[style].next, rtl),
+                         Mirrored(kDirections[style].nextRow, rtl)};
+      auto centre = [&](int i) {
+        const QPoint c = v.visualRect(model.index(i, 0)).center();
+        return rows ? c.x() : c.y();
+      };
+      // The item of row r nearest item i's centre along the rows, from the view's rows.
+      auto nearest = [&](int i, int r) {
+        int best = -1;
+        for (int k = 0; k < n; ++k)
+          if (v.rowOf(model.index(k, 0)) == r &&
+              (best < 0 || std::abs(centre(k) - centre(i)) < std::abs(centre(best) - centre(i))))
+            best = k;
+        return best;
+      };
+      const int lastRow = v.rowCount() - 1;
+      for (int from : {0, n / 2, n - 1}) {
+        SCOPED_TRACE(testing::Message()
+                     << "style " << style << (rtl ? " rtl" : "") << ", from " << from);
+        const int row = v.rowOf(model.index(from, 0));
+        struct Expect {
+          Qt::Key key;
+          int to;
+        };
+        const Expect cases[] = {
+            {d.next, std::min(from + 1, n - 1)},
+            {Opposite(d.next), std::max(from - 1, 0)},
+            {d.nextRow, row < lastRow ? nearest(from, row + 1) : from},
+            {Opposite(d.nextRow), row > 0 ? nearest(from, row - 1) : from},
+            {Qt::Key_Home, 0},
+            {Qt::Key_End, n - 1},
+        };
+        for (const Expect& e : cases) {
+          v.setCurrentIndex(model.index(from, 0));
+          QTest::keyClick(&v, e.key);
+          EXPECT_EQ(v.currentIndex().row(), e.to) << "key " << QTest::toString(e.key);
+        }
+        v.setCurrentIndex(model.index(from, 0));
+        QTest::keyClick(&v, Qt::Key_PageDown);
+        EXPECT_GE(v.rowOf(v.currentIndex()), std::min(row + 1, lastRow));
+        QTest::keyClick(&v, Qt::Key_PageUp);
+        EXPECT_LE(v.rowOf(v.currentIndex()), std::max(row, 0));
+      }
+    }
+}
+
+// ---- selection
+
+TEST(FlowView, SelectsByEveryMode) {
+  TileModel model;
+  model.generate(40, 2, false, QSize(50, 40));  // 8 a row in 400
+  Shown shown(&model, QSize(404, 300));
+  TestView& v = shown.view;
+  QWidget* vp = v.viewport();
+  auto centre = [&](int i) { return v.visualRect(model.index(i, 0)).center(); };
+  auto selected = [&] {
+    std::vector<int> rows;
+    for (const QModelIndex& i : v.selectionModel()->selectedIndexes()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  v.setSelectionMode(QAbstractItemView::SingleSelection);
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, centre(5));
+  EXPECT_EQ(selected(), std::vector<int>{5});
+
+  v.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(3));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, centre(5));
+  EXPECT_EQ(selected(), (std::vector<int>{3, 5}));
+  QTest::mouseClick(vp, Qt::LeftButton, Qt::ShiftModifier, centre(10));
+  EXPECT_EQ(selected(), (std::vector<int>{3, 5, 6, 7, 8, 9, 10}))
+      << "from the last click to the shift click in flow order, across rows";
+
+  v.setSelectionMode(QAbstractItemView::MultiSelection);
+  v.clearSelection();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(1));
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(9));
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(1));
+  EXPECT_EQ(selected(), std::vector<int>{9});
+
+  v.setSelectionMode(QAbstractItemView::NoSelection);
+  v.clearSelection();
+  QTest::mouseClick(vp, Qt::LeftButton, {}, centre(2));
+  EXPECT_TRUE(selected().empty());
+
+  // A rubber band from inside item 9 to inside item 19 selects the 2 x 2 block it meets.
+  v.setSelectionMode(QAbstractItemView::ExtendedSelection);
+  v.clearSelection();
+  const QPoint a = v.visualRect(model.index(9, 0)).bottomRight() - QPoint(5, 5);
+  const QPoint b = v.visualRect(model.index(18, 0)).topLeft() + QPoint(5, 5);
+  QTest::mousePress(vp, Qt::LeftButton, {}, a);
+  QMouseEvent move(QEvent::MouseMove, b, vp->mapToGlobal(b), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(vp, &move);
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, b);
+  EXPECT_EQ(selected(), (std::vector<int>{9, 10, 17, 18}));
+
+  // The region of a selection covers only the items seen.
+  v.selectAll();
+  const QRegion seen = v.visualRegionForSelection(v.selectionModel()->selection());
+  EXPECT_TRUE(vp->rect().adjusted(0, 0, 0, 40).contains(seen.boundingRect()));
+}
+
+TEST(FlowView, ActivatesAndEditsInPlace) {
+  TileModel model;
+  model.generate(20, 2, false, QSize(80, 40));
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  v.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  int activated = -1;
+  QObject::connect(&v, &QAbstractItemView::activated,
+                   [&](const QModelIndex& i) { activated = i.row(); });
+  v.setCurrentIndex(model.index(6, 0));
+  QTest::keyClick(&v, Qt::Key_Return);
+  EXPECT_EQ(activated, 6);
+  const QPoint two = v.visualRect(model.index(2, 0)).center();
+  QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, two);
+  QTest::mouseDClick(v.viewport(), Qt::LeftButton, {}, two);
+  EXPECT_EQ(activated, 2);
+  v.setEditTriggers(QAbstractItemView::EditKeyPressed);
+  v.setCurrentIndex(model.index(4, 0));
+  QTest::keyClick(&v, Qt::Key_F2);
+  QWidget* editor = v.indexWidget(model.index(4, 0));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->geometry(), v.visualRect(model.index(4, 0)));
+  QTest::keyClicks(editor, "renamed");
+  QTest::keyClick(editor, Qt::Key_Return);
+  Settle();  // the delegate commits from the event loop
+  EXPECT_EQ(model.index(4, 0).data().toString().right(7), "renamed");
+}
+
+// ---- drag and drop
+
+class DragView : public TestView {
+ public:
+  int drags = 0;
+  QModelIndexList dragged;
+
+ protected:
+  void startDrag(Qt::DropActions actions) override {
+    ++drags;
+    dragged = selectedIndexes();
+    FlowView::startDrag(actions);  // returns at once where the platform has no drag
+  }
+};
+
+TEST(FlowView, StartsADragFromAPressAndAMove) {
+  QStringListModel model(QStringList{"a", "b", "c", "d"});
+  DragView v;
+  v.setModel(&model);
+  v.resize(200, 100);
+  v.show();
+  v.setDragDropMode(QAbstractItemView::InternalMove);
+  QWidget* vp = v.viewport();
+  const QPoint from = v.visualRect(model.index(2, 0)).center();
+  QTest::mousePress(vp, Qt::LeftButton, {}, from);
+  QTest::mouseMove(vp, from + QPoint(QApplication::startDragDistance() + 2, 0));
+  QTest::mouseMove(vp, from + QPoint(2 * QApplication::startDragDistance() + 4, 0));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, from);
+  EXPECT_EQ(v.drags, 1);
+  ASSERT_EQ(v.dragged.size(), 1);
+  EXPECT_EQ(v.dragged.front().row(), 2);
+}
+
+// A drop of another model's rows at a point of the viewport: enter, move, drop.
+bool DropAt(FlowView& v, const QMimeData* data, QPoint at) {
+  QWidget* vp = v.viewport();
+  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &move);
+  if (!move.isAccepted()) return false;
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
+  QApplication::sendEvent(vp, &drop);
+  return drop.isAccepted();
+}
+
+TEST(FlowView, DropsBetweenItemsInFlowOrder) {
+  QStringListModel model(QStringList{"a", "b", "c", "d", "e", "f", "g", "h"});
+  QStringListModel other(QStringList{"x"});
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  for (bool rtl : {false, true}) {
+    SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    model.setStringList({"a", "b", "c", "d", "e", "f", "g", "h"});
+    Shown shown(&model, QSize(300, 200));
+    FlowView& v = shown.view;
+    v.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    v.setMaxPerRow(3);  // rows a b c | d e f | g h
+    v.setControlGap(6);
+    v.setDragDropMode(QAbstractItemView::DragDrop);
+    v.doItemsLayout();
+    ASSERT_EQ(v.rowCount(), 3);
+    std::unique_ptr<QMimeData> x(other.mimeData({other.index(0, 0)}));
+    const int towardEnd = rtl ? -1 : 1;
+    auto rectOf = [&](const char* s) {
+      return v.visualRect(model.index(static_cast<int>(model.stringList().indexOf(s)), 0));
+    };
+    // Before the centre of e, on its near side: x goes between d and e.
+    const QRect e = rectOf("e");
+    ASSERT_TRUE(DropAt(v, x.get(), e.center() - QPoint(towardEnd * 3, 0)));
+    EXPECT_EQ(model.stringList(), (QStringList{"a", "b", "c", "d", "x", "e", "f", "g", "h"}));
+    // Past the last item of the first row (beyond its centre): after c, across the row break.
+    const QRect c = rectOf("c");
+    ASSERT_TRUE(DropAt(v, x.get(), c.center() + QPoint(towardEnd * 3, 0)));
+    EXPECT_EQ(model.stringList().mid(0, 5), (QStringList{"a", "b", "c", "x", "d"}));
+    // Below every row, after the last item's centre: at the end.
+    const QRect h = rectOf("h");
+    ASSERT_TRUE(DropAt(v, x.get(), QPoint(h.center().x() + towardEnd * 3, h.bottom() + 30)));
+    EXPECT_EQ(model.stringList().back(), "x");
+  }
+  // A view that takes only its own rows refuses them.
+  Shown shown(&model, QSize(300, 200));
+  shown.view.setDragDropMode(QAbstractItemView::InternalMove);
+  std::unique_ptr<QMimeData> x(other.mimeData({other.index(0, 0)}));
+  const QStringList before = model.stringList();
+  EXPECT_FALSE(DropAt(shown.view, x.get(), QPoint(5, 5)));
+  EXPECT_EQ(model.stringList(), before);
+}
+
+// ---- accessibility
+
+TEST(FlowView, ReportsItsItemsToAssistiveTools) {
+  TileModel model;
+  model.generate(30, 4, true);
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&v);
+  ASSERT_NE(iface, nullptr);
+  QAccessibleInterface* items = iface;
+  // The items may hang below the viewport's interface.
+  for (int c = 0; c < iface->childCount() && items->childCount() < model.rowCount(); ++c)
+    if (QAccessibleInterface* child = iface->child(c); child->childCount() >= model.rowCount())
+      items = child;
+  ASSERT_GE(items->childCount(), model.rowCount());
+  int seen = 0;
+  for (int c = 0; c < items->childCount(); ++c) {
+    QAccessibleInterface* child = items->child(c);
+    const QString text = child->text(QAccessible::Name);
+    for (int i = 0; i < model.rowCount(); ++i)
+      if (model.tileName(i) == text) {
+        const QRect r = v.visualRect(model.index(i, 0));
+        if (!v.viewport()->rect().intersects(r)) continue;
+        EXPECT_EQ(child->rect(), QRect(v.viewport()->mapToGlobal(r.topLeft()), r.size())) << i;
+        ++seen;
+      }
+  }
+  EXPECT_GT(seen, 3);
+}
+
+// ---- many items
+
+TEST(FlowView, LaysOutAMillionItems) {
+  TileModel model;
+  model.generate(1'000'000, 9, true);
+  for (bool uniform : {true, false}) {
+    FlowView v;
+    v.setUniformItemSizes(uniform);
+    v.setModel(&model);
+    v.resize(1000, 700);
+    v.show();
+    v.doItemsLayout();
+    v.resize(900, 700);  // one re-flow
+    v.doItemsLayout();
+    const QModelIndex last = model.index(999'999, 0);
+    v.scrollTo(last);
+    EXPECT_TRUE(v.viewport()->rect().contains(v.visualRect(last)));
+    EXPECT_EQ(v.indexAt(v.visualRect(last).center()), last);
+    EXPECT_EQ(v.rowOf(last), v.rowCount() - 1);
+    if (uniform) {
+      EXPECT_EQ(v.bytesPerItem(), 0u);
+    }
+  }
+}
+
+}  // namespace
