@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+#include "flow/flow_export.h"
 #include "flow/item.h"
 
 namespace flow {
@@ -44,7 +45,7 @@ struct BalanceInput {
 // Fills starts with the list index of the first placed item of every row but the first, in
 // order. Returns false, leaving the choice to the greedy pass, when some placed item has a
 // negative main extent (negative spacing), for which the greedy rule is not monotone.
-bool PlanBalancedRows(const BalanceInput& in, std::span<const FlowItem> items,
-                      BalanceScratch& scratch, std::vector<size_t>& starts);
+FLOW_EXPORT bool PlanBalancedRows(const BalanceInput& in, std::span<const FlowItem> items,
+                                  BalanceScratch& scratch, std::vector<size_t>& starts);
 
 }  // namespace flow

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "flow/flow_export.h"
 #include "flow/item.h"
 
 namespace flow::rule {
@@ -34,7 +35,8 @@ struct Group {
 
 // The group of the chain headed by placed item i (own: its main extent); out of line, as
 // chains are rare and the common test should stay small.
-Group ChainGroup(std::span<const FlowItem> items, size_t i, Wide own, Wide gap, bool rows);
+FLOW_EXPORT Group ChainGroup(std::span<const FlowItem> items, size_t i, Wide own, Wide gap,
+                             bool rows);
 
 // The group of the placed item i (own: its main extent), whose list neighbour has rule before.
 // The head of a chain (an item after a boundary that neither forces nor chains, whose own rule

@@ -17,6 +17,7 @@
 #include <span>
 #include <vector>
 
+#include "flow/flow_export.h"
 #include "flow/item.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
@@ -30,7 +31,7 @@ struct ItemSpacing {
   friend bool operator==(const ItemSpacing&, const ItemSpacing&) = default;
 };
 
-class FlowEngine {
+class FLOW_EXPORT FlowEngine {
  public:
   FlowEngine();
   ~FlowEngine();

@@ -70,7 +70,7 @@ struct FlowItem {
 struct FlowParams {
   tk::TRect area;  // the inner area to flow in
   TFlowStyle style = fsLeftRightTopBottom;
-  TTextLayout layout = tlTop;
+  TRowAlign layout = raStart;  // the row alignment (named layout since 1.0)
   bool autoWrap = true;
   // Space between neighbouring placed controls of a row and between neighbouring rows, never
   // before the first or after the last; the break test counts it. Negative values count as 0.

@@ -37,7 +37,7 @@ struct NarrowItems {
 // Whether the parameters are ones the narrow pass follows (the items' part is the caller's).
 constexpr bool NarrowParams(const FlowParams& p) {
   return p.autoWrap && p.maxPerRow <= 0 && !p.balanced && p.justify == fjStart &&
-         p.layout == tlTop && p.distribution == rdStart;
+         p.layout == raStart && p.distribution == rdStart;
 }
 
 // Run over the side record, out.resume honoured as Run honours it. *outOfRange: some position

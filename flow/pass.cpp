@@ -89,7 +89,7 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
                std::vector<size_t>& growers) {
   using A = Axes<Style>;
   const bool grows = row.grows && !p.measureOnly;
-  if (!grows && p.justify == fjStart && p.layout == tlTop) {
+  if (!grows && p.justify == fjStart && p.layout == raStart) {
     // Nothing to place again: the row is only recorded, with no share to work out.
     if (rows == nullptr) return false;
     const Wide mainLo = A::kForward ? m.nearMain : m.farMain - row.used;
@@ -108,7 +108,7 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
   const Wide firstExtra = shift ? share.At(0) : 0;
   const Wide lastExtra = shift ? share.At(row.count - 1) : 0;
   const Wide rowNear = row.cross + A::kBack * row.thickness;
-  if (!p.measureOnly && (along || p.layout != tlTop)) {
+  if (!p.measureOnly && (along || p.layout != raStart)) {
     Wide run = 0;
     for (size_t i = row.first; i <= row.last; ++i) {
       FlowItem& it = items[i];
@@ -121,15 +121,15 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
         A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
         run += own + m.gap;
       }
-      if (p.layout == tlCenter) {
+      if (p.layout == raCenter) {
         // Signed division truncates toward zero, also for items thicker than the row.
         A::Cross(it) = tk::Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
                                       A::NearCrossSpace(it));
-      } else if (p.layout == tlBottom && A::kCrossStep > 0) {
+      } else if (p.layout == raEnd && A::kCrossStep > 0) {
         const Wide size = A::kRows ? it.height : it.width;
         const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
         A::Cross(it) = tk::Saturate32(rowNear + row.thickness - size - farSpace);
-      } else if (p.layout == tlBottom) {
+      } else if (p.layout == raEnd) {
         // The far edge of an upward/leftward row is its near side.
         A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
       }
@@ -184,7 +184,7 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
 
   // The placed items whose final position differs from the one they held. Only the loop's
   // writes are compared; a row that FinishRow places again counts as moved throughout.
-  const bool rowsPlacedAgain = p.justify != fjStart || p.layout != tlTop;
+  const bool rowsPlacedAgain = p.justify != fjStart || p.layout != raStart;
   size_t movedBegin = count, movedEnd = 0;
   // Every moved unclamped position plus 2^31, or-ed: at or above 2^32 when one left 32 bits.
   uint64_t offsetPositions = 0;

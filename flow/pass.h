@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "flow/balance.h"
+#include "flow/flow_export.h"
 #include "flow/item.h"
 
 namespace flow {
@@ -29,7 +30,7 @@ struct FlowPassBuffers {
 // Places every kPlaced item (writes left and top) unless measureOnly, and records the rows in
 // buffers when given. Linear in the number of items; balanced rows add the planner's cost
 // (flow_balance.h).
-FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
-                      FlowPassBuffers* buffers = nullptr);
+FLOW_EXPORT FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
+                                  FlowPassBuffers* buffers = nullptr);
 
 }  // namespace flow

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 
+#include "flow/flow_export.h"
 #include "flow/item.h"
 #include "flow/pass.h"
 
@@ -26,7 +27,7 @@ struct FlowEdit {
 // after it are kept. Runs the whole pass when it cannot continue the last one: other
 // parameters, distributed or balanced rows, a measuring pass, rows not recorded, or an edit
 // that does not fit the items. The moved range covers the items it placed again.
-FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
-                      const FlowEdit& edit);
+FLOW_EXPORT FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items,
+                                  FlowPassBuffers& buffers, const FlowEdit& edit);
 
 }  // namespace flow

@@ -18,7 +18,7 @@ struct FlowSettings {
   int32_t maxPerRow = 0;  // placed controls a row takes at most (0 or more; 0: no limit)
   bool balanced = false;
   bool autoWrap = true;
-  TTextLayout layout = tlTop;
+  TRowAlign layout = raStart;  // the row alignment: the stored property FlowLayout
 
   friend bool operator==(const FlowSettings&, const FlowSettings&) = default;
 };

@@ -42,12 +42,25 @@ using enum TWrapAfter;
 inline constexpr int kWrapAfterCount = 4;
 static_assert(static_cast<int>(waForbid) + 1 == kWrapAfterCount);
 
-// Placement of controls across their row.
-enum class TTextLayout : uint8_t { tlTop, tlCenter, tlBottom };
-using enum TTextLayout;
+// Row alignment: where the controls thinner than their row stand across it, from the side the
+// rows start from (the top of rows that advance downward, the bottom of rows that advance
+// upward; likewise for columns): against it, centred, or against the other side. tlTop,
+// tlCenter and tlBottom are its names of version 1.0, which stored definitions use for the
+// panel's property FlowLayout (of type TTextLayout).
+enum class TRowAlign : uint8_t {
+  raStart,
+  raCenter,
+  raEnd,
+  tlTop = raStart,
+  tlCenter = raCenter,
+  tlBottom = raEnd,
+};
+using enum TRowAlign;
+using TTextLayout = TRowAlign;
 
-inline constexpr int kTextLayoutCount = 3;
-static_assert(static_cast<int>(tlBottom) + 1 == kTextLayoutCount);
+inline constexpr int kRowAlignCount = 3;
+inline constexpr int kTextLayoutCount = kRowAlignCount;
+static_assert(static_cast<int>(raEnd) + 1 == kRowAlignCount);
 
 // How a finished row's free main-axis space is shared, in the row's own direction: start is
 // where the row's first control stands (the right edge in a right-to-left style).

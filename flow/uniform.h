@@ -9,11 +9,12 @@
 #include <optional>
 #include <vector>
 
+#include "flow/flow_export.h"
 #include "flow/pass.h"
 
 namespace flow {
 
-class UniformFlow {
+class FLOW_EXPORT UniformFlow {
  public:
   // Whether Place can lay out count copies of item with params without placing each: the
   // rows must not depend on every row (balanced rows; a row distribution while the rows leave

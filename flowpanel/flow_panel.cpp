@@ -62,7 +62,7 @@ void RequireKnown(E value, int count, const char* name) {
 
 void TCustomFlowPanel::SetSettings(const FlowSettings& value) {
   RequireKnown(value.style, kFlowStyleCount, "FlowStyle");
-  RequireKnown(value.layout, kTextLayoutCount, "FlowLayout");
+  RequireKnown(value.layout, kRowAlignCount, "FlowLayout");
   RequireKnown(value.justify, kFlowJustifyCount, "FlowJustify");
   RequireKnown(value.distribution, kRowDistributionCount, "RowDistribution");
   RequireNotNegative(value.controlGap, "ControlGap");
@@ -81,7 +81,7 @@ void TCustomFlowPanel::SetFlowStyle(TFlowStyle value) {
   SetSetting(&FlowSettings::style, value);
 }
 
-void TCustomFlowPanel::SetFlowLayout(TTextLayout value) {
+void TCustomFlowPanel::SetRowAlign(TRowAlign value) {
   SetSetting(&FlowSettings::layout, value);
 }
 

@@ -38,8 +38,11 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   void SetAutoWrap(bool value);
   TFlowStyle FlowStyle() const { return settings_.style; }
   void SetFlowStyle(TFlowStyle value);
-  TTextLayout FlowLayout() const { return settings_.layout; }
-  void SetFlowLayout(TTextLayout value);
+  // The row alignment; FlowLayout is its stored property (and its name since 1.0).
+  TRowAlign RowAlign() const { return settings_.layout; }
+  void SetRowAlign(TRowAlign value);
+  TTextLayout FlowLayout() const { return RowAlign(); }
+  void SetFlowLayout(TTextLayout value) { SetRowAlign(value); }
   int32_t ControlGap() const { return settings_.controlGap; }
   void SetControlGap(int32_t value);
   int32_t RowGap() const { return settings_.rowGap; }

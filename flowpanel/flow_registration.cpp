@@ -16,14 +16,15 @@ namespace {
 constexpr std::array kFlowStyleNames{
     "fsLeftRightTopBottom", "fsRightLeftTopBottom", "fsLeftRightBottomTop", "fsRightLeftBottomTop",
     "fsTopBottomLeftRight", "fsBottomTopLeftRight", "fsTopBottomRightLeft", "fsBottomTopRightLeft"};
-constexpr std::array kTextLayoutNames{"tlTop", "tlCenter", "tlBottom"};
+// The row alignment is stored by its 1.0 names: the property FlowLayout of type TTextLayout.
+constexpr std::array kRowAlignNames{"tlTop", "tlCenter", "tlBottom"};
 constexpr std::array kFlowJustifyNames{"fjStart",        "fjCenter",      "fjEnd",
                                        "fjSpaceBetween", "fjSpaceAround", "fjSpaceEvenly"};
 constexpr std::array kRowDistributionNames{"rdStart",        "rdCenter",      "rdEnd",
                                            "rdSpaceBetween", "rdSpaceAround", "rdSpaceEvenly"};
 constexpr std::array kWrapAfterNames{"waAuto", "waForce", "waAvoid", "waForbid"};
 static_assert(kFlowStyleNames.size() == kFlowStyleCount);
-static_assert(kTextLayoutNames.size() == kTextLayoutCount);
+static_assert(kRowAlignNames.size() == kRowAlignCount);
 static_assert(kFlowJustifyNames.size() == kFlowJustifyCount);
 static_assert(kRowDistributionNames.size() == kRowDistributionCount);
 static_assert(kWrapAfterNames.size() == kWrapAfterCount);
@@ -39,8 +40,8 @@ const tk::IdentifierList& FlowStyleIds() {
   static const tk::IdentifierList ids = Identifiers("TFlowStyle", kFlowStyleNames);
   return ids;
 }
-const tk::IdentifierList& TextLayoutIds() {
-  static const tk::IdentifierList ids = Identifiers("TTextLayout", kTextLayoutNames);
+const tk::IdentifierList& RowAlignIds() {
+  static const tk::IdentifierList ids = Identifiers("TTextLayout", kRowAlignNames);
   return ids;
 }
 const tk::IdentifierList& FlowJustifyIds() {
@@ -73,8 +74,8 @@ void RegisterFlowPanelClasses() {
           BooleanProperty<P>("AutoWrap", &P::AutoWrap, &P::SetAutoWrap, true),
           EnumProperty<P, TFlowStyle>("FlowStyle", FlowStyleIds(), &P::FlowStyle, &P::SetFlowStyle,
                                       std::nullopt),
-          EnumProperty<P, TTextLayout>("FlowLayout", TextLayoutIds(), &P::FlowLayout,
-                                       &P::SetFlowLayout, std::nullopt),
+          EnumProperty<P, TRowAlign>("FlowLayout", RowAlignIds(), &P::RowAlign, &P::SetRowAlign,
+                                     std::nullopt),
           // The panel's further flow settings, stored only when changed.
           IntegerProperty<P>("ControlGap", &P::ControlGap, &P::SetControlGap, 0),
           IntegerProperty<P>("RowGap", &P::RowGap, &P::SetRowGap, 0),

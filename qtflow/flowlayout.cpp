@@ -21,7 +21,7 @@ namespace flow {
 // The Qt enumerations list the pass's values in the pass's order.
 static_assert(FlowLayout::BottomTopRightLeft == static_cast<int>(fsBottomTopRightLeft));
 static_assert(FlowLayout::WrapForbid == static_cast<int>(waForbid));
-static_assert(FlowLayout::RowBottom == static_cast<int>(tlBottom));
+static_assert(FlowLayout::RowBottom == static_cast<int>(raEnd));
 static_assert(FlowLayout::JustifySpaceEvenly == static_cast<int>(fjSpaceEvenly));
 static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
@@ -109,6 +109,17 @@ struct FlowLayout::Private {
   FlowEngine engine, measurer;
   int64_t filledMain = 0, measurerMain = 0;
   bool filled = false, measurerFilled = false;
+  // Since the last fill the layout was invalidated: any item may have changed, so each is read
+  // again and the engine told of those that did (entries added or taken were told as they
+  // came and went), and the pass continues from the first.
+  bool stale = false;
+  // The entries refreshes found changed since the last setGeometry (a measure may refresh
+  // before it): given their rectangles again, as a changed size need not move them.
+  size_t changedBegin = 0, changedEnd = 0;
+  void NoteChanged(size_t lo, size_t hi) {
+    changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
+    changedEnd = std::max(changedEnd, hi);
+  }
   // Filled items depend on the main size: some has a height for its width, or the largest
   // hint along the main axis (widest) is clamped by a narrower main size.
   bool anyHeightForWidth = false;
@@ -134,6 +145,10 @@ struct FlowLayout::Private {
     if (w != nullptr) ++widgets[w];
     if (item->layout() != nullptr) ++nestedLayouts;
     ++changes;
+    // The engine makes an empty item there; the refresh reads what it is.
+    if (filled) engine.inserted(index, 1);
+    // Entries noted changed moved up: the next setGeometry looks at all.
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
   }
   void Forget(const QWidget* w) {
     if (w == nullptr) return;
@@ -145,6 +160,8 @@ struct FlowLayout::Private {
     if (item->layout() != nullptr) --nestedLayouts;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
     ++changes;
+    if (filled) engine.removed(index, 1);
+    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
     return item;
   }
 
@@ -234,6 +251,24 @@ struct FlowLayout::Private {
     }
     e.allChanged();
     e.setHeightFor([this](size_t i, int32_t width) { return HeightFor(i, width); });
+  }
+
+  // The placing engine's items read again at the main size they were filled for; only those
+  // that differ are set, so the engine continues its last pass from the first of them.
+  void Refresh() {
+    if (!filled || !stale) return;
+    stale = false;
+    EnsureHints();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      FlowItem it = ItemFor(i, filledMain);
+      const FlowItem was = engine.item(i);
+      if (it.width == was.width && it.height == was.height && it.kind == was.kind &&
+          it.wrapAfter == was.wrapAfter && it.grow == was.grow && it.maxMain == was.maxMain)
+        continue;
+      it.left = was.left, it.top = was.top;
+      engine.set(i, it);
+      NoteChanged(i, i + 1);
+    }
   }
 
   int MeasureCross(const FlowLayout& layout, int mainSize);
@@ -432,6 +467,9 @@ QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChild
   at->item = item;
   at->widget = to;
   at->placed = false;
+  // Its item is new: given its rectangle by the next setGeometry, though its place may stand.
+  const auto i = static_cast<size_t>(at - d_->entries.begin());
+  d_->NoteChanged(i, i + 1);
   ++d_->widgets[to];
   ++d_->changes;
   invalidate();
@@ -536,7 +574,7 @@ void FlowLayout::setRowAlignment(RowAlignment alignment) {
              static_cast<int>(alignment));
     return;
   }
-  d_->settings.layout = static_cast<TTextLayout>(alignment);
+  d_->settings.layout = static_cast<TRowAlign>(alignment);
   invalidate();
 }
 
@@ -653,6 +691,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
   // The placing engine's items serve any main size they do not depend on; others are filled
   // for the size asked in the measurer.
   FlowEngine* e = &d.engine;
+  d.Refresh();
   const bool independent = !d.anyHeightForWidth && d.widest <= inner;
   if (!d.filled || !independent || d.widest > d.filledMain) {
     for (size_t i = 0; i < d.answerCount; ++i)
@@ -721,7 +760,7 @@ QSize FlowLayout::sizeHint() const {
   FlowParams p = ParamsFor(d_->settings, tk::TRect{0, 0, kUnbounded, kUnbounded}, g.control, g.row);
   p.justify = fjStart;
   p.distribution = rdStart;
-  p.layout = tlTop;
+  p.layout = raStart;
   LayOutFlow(p, items, &buffers);
   int64_t widest = 0;
   for (const FlowRow& r : buffers.rows)
@@ -747,12 +786,16 @@ Qt::Orientations FlowLayout::expandingDirections() const {
 }
 
 void FlowLayout::invalidate() {
+  // Anything may have changed (a style, a hint, a widget shown): every item is read again,
+  // but the engine keeps its items and rows, so that the next pass continues from the first
+  // that changed.
   d_->hintsValid = false;
   d_->sizeHint.reset();
   d_->minimumSize.reset();
   d_->expanding.reset();
   d_->applied = false;
-  d_->filled = d_->measurerFilled = false;
+  d_->stale = d_->filled;
+  d_->measurerFilled = false;
   d_->answerCount = d_->answerNext = 0;
   ++d_->changes;
   QLayout::invalidate();
@@ -806,6 +849,9 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
+    d.stale = false;
+  } else {
+    d.Refresh();
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
@@ -825,7 +871,12 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   if (sameAsApplied) {
     from = placed.movedBegin;
     to = placed.movedEnd;
+    if (d.changedBegin < d.changedEnd) {
+      from = from < to ? std::min(from, d.changedBegin) : d.changedBegin;
+      to = std::min(std::max(to, d.changedEnd), d.entries.size());
+    }
   }
+  d.changedBegin = d.changedEnd = 0;
   // False when the item's callback changed the layout: nothing of the entries is touched
   // after the call, and the next pass gives every item its place.
   const auto apply = [&](size_t i) {

@@ -8,11 +8,13 @@
 #include <QSize>
 #include <memory>
 
+#include "qtflow/qtflow_export.h"
+
 class QWidget;
 
 namespace flow {
 
-class FlowLayout : public QLayout {
+class FLOW_QT_EXPORT FlowLayout : public QLayout {
   Q_OBJECT
   Q_PROPERTY(Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)

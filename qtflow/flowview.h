@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "qtflow/flowlayout.h"
+#include "qtflow/qtflow_export.h"
 
 namespace flow {
 
@@ -20,7 +21,7 @@ enum FlowItemRole : int {
   GrowRole,
 };
 
-class FlowView : public QAbstractItemView {
+class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   Q_OBJECT
   Q_PROPERTY(flow::FlowLayout::Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(flow::FlowLayout::RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)

@@ -17,10 +17,11 @@
 #include <QWidget>
 
 #include "qtflow/flowlayout.h"
+#include "qtflow/qtflow_export.h"
 
 namespace flow {
 
-class FlowWidget : public QWidget {
+class FLOW_QT_EXPORT FlowWidget : public QWidget {
   Q_OBJECT
   Q_PROPERTY(flow::FlowLayout::Style flowStyle READ flowStyle WRITE setFlowStyle)
   Q_PROPERTY(flow::FlowLayout::RowAlignment rowAlignment READ rowAlignment WRITE setRowAlignment)

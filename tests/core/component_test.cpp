@@ -1,6 +1,9 @@
 // Components: ownership, names, state flags and free notification.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "toolkit/core/component.h"
 #include "toolkit/core/exceptions.h"
 
@@ -109,6 +112,45 @@ TEST(Component, NamesDifferFromTheOwnersAndRenamesAreFound) {
   EXPECT_EQ(root.FindComponent("other"), b);
   root.SetName("Button1");
   EXPECT_EQ(root.Name(), "Button1");
+}
+
+// Each component whose designing flag changes hears of it once, owners first, after every
+// flag of the tree is set.
+TEST(Component, DesigningChangedComesAfterEveryFlagIsSet) {
+  struct Watching : tk::TComponent {
+    Watching(tk::TComponent* owner, std::vector<std::string>& log)
+        : tk::TComponent(owner), log_(log) {}
+    void DesigningChanged() override {
+      std::string seen = Name() + ":";
+      const tk::TComponent* root = this;
+      while (root->Owner() != nullptr) root = root->Owner();
+      seen += AllDesigning(*root) ? "all" : "some";
+      log_.push_back(seen);
+    }
+    static bool AllDesigning(const tk::TComponent& c) {
+      if (!c.IsDesigning()) return false;
+      for (const tk::TComponent* o : c.OwnedComponents())
+        if (!AllDesigning(*o)) return false;
+      return true;
+    }
+    std::vector<std::string>& log_;
+  };
+  std::vector<std::string> log;
+  Watching root(nullptr, log);
+  root.SetName("Root");
+  auto* a = new Watching(&root, log);
+  a->SetName("A");
+  auto* b = new Watching(a, log);
+  b->SetName("B");
+  auto* c = new Watching(&root, log);
+  c->SetName("C");
+  root.SetDesigning(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"Root:all", "A:all", "B:all", "C:all"}));
+  log.clear();
+  root.SetDesigning(true);
+  EXPECT_TRUE(log.empty()) << "no flag changed";
+  b->SetDesigning(false);
+  EXPECT_EQ(log, (std::vector<std::string>{"B:some"}));
 }
 
 TEST(Component, StateFlags) {

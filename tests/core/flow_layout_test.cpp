@@ -256,6 +256,24 @@ TEST(FlowLayout, HiddenControlsArePlacedOnlyWhileDesigning) {
   }
 }
 
+// A change of designing state lays the panel out again by itself: no one has to re-align it.
+TEST(FlowLayout, DesigningStateLaysThePanelOutAgain) {
+  FlowFixture f(302, 150);
+  f.AddMany(3);
+  f.buttons[1]->SetVisible(false);
+  f.buttons[1]->SetBounds(500, 500, 75, 25);
+  ASSERT_EQ(f.Positions(), (P{{0, 0}, {500, 500}, {75, 0}}));
+  const uint64_t passes = f.panel->LayoutPassCount();
+  f.root.SetDesigning(true);
+  EXPECT_EQ(f.Positions(), (P{{0, 0}, {75, 0}, {150, 0}}));
+  EXPECT_GT(f.panel->LayoutPassCount(), passes);
+  f.root.SetDesigning(false);  // the hidden control stays where it was last placed
+  EXPECT_EQ(f.Positions(), (P{{0, 0}, {75, 0}, {75, 0}}));
+  const uint64_t after = f.panel->LayoutPassCount();
+  f.root.SetDesigning(false);  // no change: no pass
+  EXPECT_EQ(f.panel->LayoutPassCount(), after);
+}
+
 TEST(FlowLayout, HugeSizesAndMarginsSaturate) {
   constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
   constexpr int32_t kMin = std::numeric_limits<int32_t>::min();

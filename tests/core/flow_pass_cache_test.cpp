@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"EntryIndex", true, [](FlowFixture& f) { f.Entry(6).SetIndex(1); }},
         Change{"EntryDeleted", false, [](FlowFixture& f) { f.panel->ControlList().Delete(2); }},
         Change{"EntryEmptied", false, [](FlowFixture& f) { f.Entry(0).SetControl(nullptr); }},
-        Change{"Designing", false,
+        Change{"Designing", true,
                [](FlowFixture& f) {
                  f.buttons[1]->SetVisible(false);
                  f.panel->Realign();

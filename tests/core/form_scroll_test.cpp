@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "flowpanel/flow_panel.h"
@@ -278,5 +279,77 @@ TEST(FormScroll, BarsThatUndoThemselvesSettle) {
   EXPECT_EQ(form.ClientRect().Width(), 93);
   EXPECT_EQ(c->Width(), 93);
 }
+
+// The alignment's measuring mode, which the scrolling form predicts its content with, says
+// what placing then gives: a client flow panel beside stacks on every side is placed exactly
+// as tall (wide, in columns) as the measure said it needs at the width (height) it is given.
+class Aligned : public tk::TWinControl {
+ public:
+  using tk::TWinControl::MeasureAlignment;
+  using tk::TWinControl::TWinControl;
+};
+
+struct MeasureCase {
+  const char* name;
+  flow::TFlowStyle style;
+  int32_t width, height;  // the area measured
+  int64_t needWidth, needHeight;
+};
+
+class AlignmentMeasure : public ::testing::TestWithParam<MeasureCase> {};
+
+TEST_P(AlignmentMeasure, EqualsWhatPlacingGives) {
+  const MeasureCase& c = GetParam();
+  Aligned box(nullptr);
+  box.SetBounds(0, 0, c.width, c.height);
+  auto stacked = [&box](tk::TAlign align, int32_t w, int32_t h, int32_t around) {
+    auto* b = new tk::TButton(&box);
+    b->SetBounds(0, 0, w, h);
+    b->BorderSpacing().SetAround(around);
+    b->SetAlign(align);
+    b->SetParent(&box);
+  };
+  stacked(tk::alTop, 10, 20, 2);     // 24 high
+  stacked(tk::alBottom, 10, 10, 0);  // 10 high
+  stacked(tk::alLeft, 30, 10, 0);    // 30 wide
+  stacked(tk::alRight, 5, 10, 0);    // 5 wide
+  auto* panel = new flow::TFlowPanel(&box);
+  panel->SetBevelOuter(tk::bvNone);
+  panel->SetFlowStyle(c.style);
+  panel->BorderSpacing().SetAround(1);
+  panel->SetAlign(tk::alClient);
+  panel->SetParent(&box);
+  for (int i = 0; i < 8; ++i) {
+    auto* b = new tk::TButton(&box);
+    b->SetBounds(0, 0, 75, 25);
+    b->SetParent(panel);
+  }
+  const auto need = box.MeasureAlignment(box.ClientRect());
+  EXPECT_EQ(need.width, c.needWidth);
+  EXPECT_EQ(need.height, c.needHeight);
+  // Given what it needs, the panel's rows fill it exactly.
+  const bool rows = flow::IsRowStyle(c.style);
+  box.SetBounds(0, 0, rows ? c.width : static_cast<int32_t>(need.width),
+                rows ? static_cast<int32_t>(need.height) : c.height);
+  int32_t cross = 0;
+  if (rows) {
+    ASSERT_TRUE(panel->HeightForWidth(panel->Width(), cross));
+    EXPECT_EQ(panel->Height(), cross);
+  } else {
+    ASSERT_TRUE(panel->WidthForHeight(panel->Height(), cross));
+    EXPECT_EQ(panel->Width(), cross);
+  }
+}
+
+// Rows: the panel gets 302 - 35 - 2 = 265 (three buttons a row, three rows) or 163 (two a
+// row, four rows), beside 34 of stacks and 2 of its spacing. Columns: it gets 150 - 34 - 2 =
+// 114 (four a column, two columns) or 64 (two a column, four columns), beside 35 and 2.
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, AlignmentMeasure,
+    ::testing::Values(MeasureCase{"RowsWide", flow::fsLeftRightTopBottom, 302, 50, 35, 111},
+                      MeasureCase{"RowsNarrow", flow::fsLeftRightTopBottom, 200, 50, 35, 136},
+                      MeasureCase{"ColumnsTall", flow::fsTopBottomLeftRight, 50, 150, 187, 34},
+                      MeasureCase{"ColumnsShort", flow::fsTopBottomLeftRight, 50, 100, 337, 34}),
+    [](const ::testing::TestParamInfo<MeasureCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -366,7 +366,8 @@ class PanelModel {
   void ToggleDesigning() {
     designing_ = !designing_;
     Log("designing ", designing_);
-    panel_->SetDesigning(designing_);  // takes effect with the next pass
+    panel_->SetDesigning(designing_);  // lays the panel out again
+    ExpectPass();
   }
 
   void ConnectEmptyEntry() {

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -31,6 +32,21 @@ constexpr QSize kRoom(40, 40);
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// A layout without margins, with one spacing along and across.
+template <class L>
+L* Bare(L* layout, int spacing) {
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  return layout;
+}
+
+// A widget of a fixed size.
+QWidget* Fixed(int width, int height) {
+  auto* w = new QWidget;
+  w->setFixedSize(width, height);
+  return w;
 }
 
 QRect FromItem(const FlowItem& it, TFlowStyle style = fsLeftRightTopBottom) {
@@ -293,15 +309,9 @@ TEST(FlowLayoutMeasure, ItemsWiderThanTheAreaShrinkToItAndAreMeasuredOncePerWidt
 // is not clipped.
 TEST(FlowLayoutPlaces, ANestedLayoutIsLaidOutWhenItsInsideChanges) {
   QWidget window;
-  auto* flowLayout = new FlowLayout(&window);
-  flowLayout->setContentsMargins(0, 0, 0, 0);
-  flowLayout->setSpacing(0);
-  auto* edit = new QWidget;
-  edit->setFixedSize(100, 20);
-  flowLayout->addWidget(edit);
-  auto* box = new QHBoxLayout;
-  box->setContentsMargins(0, 0, 0, 0);
-  box->setSpacing(0);
+  auto* flowLayout = Bare(new FlowLayout(&window), 0);
+  flowLayout->addWidget(Fixed(100, 20));
+  auto* box = Bare(new QHBoxLayout, 0);
   auto* prev = new QPushButton("Prev");
   auto* next = new QPushButton("Next");
   prev->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -331,9 +341,7 @@ TEST(FlowLayoutPlaces, ANestedLayoutIsLaidOutWhenItsInsideChanges) {
 // layout's height for width.
 TEST(FlowLayoutMeasure, AGrownLabelIsMeasuredAtItsGrownWidth) {
   QWidget window;
-  auto* l = new FlowLayout(&window);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(0);
+  auto* l = Bare(new FlowLayout(&window), 0);
   auto* label = new QLabel(QString("word ").repeated(40).trimmed());
   label->setWordWrap(true);
   l->addWidget(label);
@@ -479,16 +487,11 @@ TEST(FlowLayoutPlaces, ItemsKeepToTheirMinimumAndMaximumSizes) {
 
 TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
   QWidget window;
-  auto* l = new FlowLayout(&window);
+  auto* l = Bare(new FlowLayout(&window), 4);
   l->setSizeConstraint(QLayout::SetNoConstraint);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->setSpacing(4);
-  auto* first = new QWidget;
-  first->setFixedSize(50, 20);
+  QWidget* first = Fixed(50, 20);
   l->addWidget(first);
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(2);
+  auto* row = Bare(new QHBoxLayout, 2);
   auto* a = new QWidget;
   auto* b = new QWidget;
   a->setFixedSize(30, 30);
@@ -522,6 +525,36 @@ TEST(FlowLayoutPlaces, NestedLayoutsAndSpacersAreItems) {
   EXPECT_EQ(l->itemAt(-1), nullptr);
   l->setGeometry(QRect(0, 0, 300, 101));
   EXPECT_EQ(last->geometry(), QRect(0, 34, 50, 20));
+}
+
+// Deleted with its widget, the layout deletes its nested layouts, which take themselves out of
+// it as they go: every item goes exactly once (ASan checks it), widgets of nested layouts
+// included, in a plain widget and in the container that adopts its children.
+TEST(FlowLayoutPlaces, NestedLayoutsGoWithTheLayout) {
+  for (const bool container : {false, true}) {
+    SCOPED_TRACE(container ? "in a FlowWidget" : "in a QWidget");
+    QPointer<QWidget> window = container ? new FlowWidget : new QWidget;
+    auto* l =
+        container ? static_cast<FlowWidget*>(window.data())->flowLayout() : new FlowLayout(window);
+    std::vector<QPointer<QObject>> gone;
+    for (int i = 0; i < 4; ++i) {
+      QLayout* nested = i % 2 ? static_cast<QLayout*>(new QHBoxLayout) : new FlowLayout;
+      l->addLayout(nested);
+      for (int j = 0; j < 3; ++j) {
+        auto* w = new QLabel(QString::number(j));
+        nested->addWidget(w);
+        gone.emplace_back(w);
+      }
+      l->addWidget(new QLabel(QStringLiteral("between")));
+      gone.emplace_back(nested);
+    }
+    window->resize(200, 120);
+    l->activate();
+    Settle();
+    delete window.data();
+    EXPECT_TRUE(window.isNull());
+    for (const QPointer<QObject>& object : gone) EXPECT_TRUE(object.isNull());
+  }
 }
 
 // A flow in an ordinary vertical layout gets the height its width needs.

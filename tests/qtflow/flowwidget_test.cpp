@@ -28,6 +28,9 @@
 namespace flow {
 namespace {
 
+// Built on the shared library, the Designer plugin makes the class this program links.
+constexpr bool kSharedLibrary = FLOW_SHARED_QT_LIBRARY;
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
@@ -133,10 +136,14 @@ TEST(FlowWidget, DesignerPluginReportsTheContainer) {
   EXPECT_TRUE(plugin->isContainer());
   EXPECT_EQ(plugin->includeFile(), QStringLiteral("qtflow/flowwidget.h"));
   EXPECT_TRUE(plugin->domXml().contains(QStringLiteral("class=\"flow::FlowWidget\"")));
-  // The plugin holds its own copy of the class, so it is known by name here.
   std::unique_ptr<QWidget> made(plugin->createWidget(nullptr));
   ASSERT_NE(made, nullptr);
   EXPECT_STREQ(made->metaObject()->className(), "flow::FlowWidget");
+  // The plugin and this program share the library, so the class is the very same one.
+  if (kSharedLibrary) {
+    EXPECT_NE(qobject_cast<FlowWidget*>(made.get()), nullptr);
+    EXPECT_EQ(made->metaObject(), &FlowWidget::staticMetaObject);
+  }
 }
 
 // A loader that makes the container itself, as a program linking the layout does without the
@@ -152,7 +159,10 @@ class OwnLoader : public QUiLoader {
   }
 };
 
-void CheckLoadedForm(QUiLoader& loader) {
+// throughPlugin: the loader makes the container with the Designer plugin, whose class is this
+// program's own when both use the shared library: qobject_cast and findChild<FlowWidget*> find
+// it, as they do for a container the program made itself.
+void CheckLoadedForm(QUiLoader& loader, bool throughPlugin) {
   QFile file(QStringLiteral(FLOW_TEST_FORM));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   std::unique_ptr<QWidget> form(loader.load(&file));
@@ -160,6 +170,12 @@ void CheckLoadedForm(QUiLoader& loader) {
   auto* box = form->findChild<QWidget*>(QStringLiteral("flow"));
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->metaObject()->className(), "flow::FlowWidget");
+  if (kSharedLibrary || !throughPlugin) {
+    EXPECT_EQ(form->findChild<FlowWidget*>(QStringLiteral("flow")), box);
+    ASSERT_NE(qobject_cast<FlowWidget*>(box), nullptr);
+    EXPECT_EQ(qobject_cast<FlowWidget*>(box)->controlGap(), 5);
+    EXPECT_NE(qobject_cast<FlowLayout*>(box->layout()), nullptr);
+  }
   EXPECT_EQ(box->property("flowStyle").toInt(), FlowLayout::RightLeftTopBottom);
   EXPECT_EQ(box->property("controlGap").toInt(), 5);
   EXPECT_EQ(box->property("rowGap").toInt(), 3);
@@ -183,12 +199,12 @@ TEST(FlowWidget, LoadsFromAUiFileThroughTheDesignerPlugin) {
   QUiLoader loader;
   loader.addPluginPath(QFileInfo(QStringLiteral(FLOW_DESIGNER_PLUGIN)).absolutePath());
   ASSERT_TRUE(loader.availableWidgets().contains(QStringLiteral("flow::FlowWidget")));
-  CheckLoadedForm(loader);
+  CheckLoadedForm(loader, true);
 }
 
 TEST(FlowWidget, LoadsFromAUiFileWithALoaderThatMakesIt) {
   OwnLoader loader;
-  CheckLoadedForm(loader);
+  CheckLoadedForm(loader, false);
 }
 
 // A form of mixed widgets in a scroll area, saved for a look.

@@ -82,44 +82,19 @@ bool StretchesHeight(TAlign a) {
   return a == alLeft || a == alRight || a == alClient;
 }
 
-int64_t SpacingX(const TControl& c) {
-  const TControlBorderSpacing& s = c.BorderSpacing();
-  return int64_t{s.Left()} + s.Right() + 2 * int64_t{s.Around()};
-}
-int64_t SpacingY(const TControl& c) {
-  const TControlBorderSpacing& s = c.BorderSpacing();
-  return int64_t{s.Top()} + s.Bottom() + 2 * int64_t{s.Around()};
-}
-
 }  // namespace
 
-TScrollingWinControl::Extent TScrollingWinControl::PredictContent(const Extent& view) const {
-  // The alignment stacks top and bottom children, then left and right ones, and gives a client
-  // child what is left.
-  int64_t stackY = 0, stackX = 0;
+TScrollingWinControl::Extent TScrollingWinControl::PredictContent(const TRect& client) const {
+  // The alignment, measuring, says what the aligned children need; free children stay where
+  // they stand in the content.
+  const TAlignedExtent aligned = MeasureAlignment(client);
+  Extent need{aligned.width, aligned.height};
   for (const TControl* c : Children()) {
     if (!c->Visible() && !IsDesigning()) continue;
-    if (c->Align() == alTop || c->Align() == alBottom) stackY += c->Height() + SpacingY(*c);
-    if (c->Align() == alLeft || c->Align() == alRight) stackX += c->Width() + SpacingX(*c);
-  }
-  Extent need{stackX, stackY};
-  for (const TControl* c : Children()) {
-    if (!c->Visible() && !IsDesigning()) continue;
-    const TAlign a = c->Align();
-    if (a == alNone || a == alCustom) {
-      const TFarEdges e = FarEdges(*c);
-      need.width = std::max(need.width, e.right + horz_.position);
-      need.height = std::max(need.height, e.bottom + vert_.position);
-      continue;
-    }
-    if (a != alClient) continue;
-    const int64_t w = std::max<int64_t>(0, view.width - stackX - SpacingX(*c));
-    const int64_t h = std::max<int64_t>(0, view.height - stackY - SpacingY(*c));
-    int32_t measured = 0;
-    if (c->HeightForWidth(Saturate32(w), measured))
-      need.height = std::max(need.height, stackY + measured + SpacingY(*c));
-    else if (c->WidthForHeight(Saturate32(h), measured))
-      need.width = std::max(need.width, stackX + measured + SpacingX(*c));
+    if (c->Align() != alNone && c->Align() != alCustom) continue;
+    const TFarEdges e = FarEdges(*c);
+    need.width = std::max(need.width, e.right + horz_.position);
+    need.height = std::max(need.height, e.bottom + vert_.position);
   }
   return need;
 }
@@ -153,7 +128,7 @@ TScrollingWinControl::Bars TScrollingWinControl::LayOutContent(TControl* control
   vert_.visible = bars.vert;
   const TRect client = ClientRect();
   const Extent view{client.Width(), client.Height()};
-  const Extent predicted = PredictContent(view);
+  const Extent predicted = PredictContent(client);
   Extent size{std::max(view.width, predicted.width), std::max(view.height, predicted.height)};
   if (!settle) {
     const Bars wanted{size.width > view.width, size.height > view.height};

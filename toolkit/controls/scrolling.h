@@ -104,8 +104,8 @@ class TScrollingWinControl : public TWinControl {
   // they differ from the given ones and settle is false, it returns early (before aligning when
   // the prediction already differs) for another try.
   Bars LayOutContent(TControl* control, Bars bars, bool settle);
-  // What the children will need in a client area of size view, from their measures.
-  Extent PredictContent(const Extent& view) const;
+  // What the children will need in the client area, from their measures.
+  Extent PredictContent(const TRect& client) const;
   // What the children need as they are placed now, from the content area's origin.
   Extent MeasureContent() const;
   // Sets the scroll positions; children that no alignment places move with the content.

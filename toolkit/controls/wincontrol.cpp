@@ -132,6 +132,11 @@ void TWinControl::Realign() {
 
 void TWinControl::ChildRealigned(TWinControl*) {}
 
+void TWinControl::DesigningChanged() {
+  TControl::DesigningChanged();
+  RequestRelayout();
+}
+
 TControl* TWinControl::FirstControlIn(const TRect& rect) const {
   for (TControl* c : controls_)
     if (TControl* found = ShownControlIn(c, rect, IsDesigning())) return found;
@@ -241,15 +246,50 @@ void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
 
 void TWinControl::AlignControls(TControl*, TRect& area) {
   AdjustClientRect(area);
+  ArrangeAligned(area, nullptr);
+}
+
+TWinControl::TAlignedExtent TWinControl::MeasureAlignment(const TRect& area) const {
+  TRect inner = area;
+  AdjustClientRect(inner);
+  TAlignedExtent need;
+  ArrangeAligned(inner, &need);
+  // The frame's sides, as the area holds them around the inner part.
+  need.width += (int64_t{inner.left} - area.left) + (int64_t{area.right} - inner.right);
+  need.height += (int64_t{inner.top} - area.top) + (int64_t{area.bottom} - inner.bottom);
+  return need;
+}
+
+void TWinControl::ArrangeAligned(const TRect& area, TAlignedExtent* need) const {
   int64_t left = area.left, top = area.top, right = area.right, bottom = area.bottom;
-  auto place = [](TControl* c, int64_t l, int64_t t, int64_t r, int64_t b) {
+  // What the stacks take of the area so far, along each axis.
+  auto stacked = [&] {
+    return TAlignedExtent{(left - area.left) + (int64_t{area.right} - right),
+                          (top - area.top) + (int64_t{area.bottom} - bottom)};
+  };
+  auto place = [&](TControl* c, int64_t l, int64_t t, int64_t r, int64_t b) {
     const TControlBorderSpacing& s = c->BorderSpacing();
+    const int64_t spaceX = int64_t{s.Left()} + s.Right() + 2 * int64_t{s.Around()};
+    const int64_t spaceY = int64_t{s.Top()} + s.Bottom() + 2 * int64_t{s.Around()};
     l += int64_t{s.Left()} + s.Around();
     t += int64_t{s.Top()} + s.Around();
     r -= int64_t{s.Right()} + s.Around();
     b -= int64_t{s.Bottom()} + s.Around();
-    c->SetBounds(Saturate32(l), Saturate32(t), Saturate32(std::max<int64_t>(0, r - l)),
-                 Saturate32(std::max<int64_t>(0, b - t)));
+    const int32_t w = Saturate32(std::max<int64_t>(0, r - l));
+    const int32_t h = Saturate32(std::max<int64_t>(0, b - t));
+    if (need == nullptr) {
+      c->SetBounds(Saturate32(l), Saturate32(t), w, h);
+      return;
+    }
+    // Measuring: a client child that knows its height for the width it is given (or width
+    // for height) needs that beside the stacks; any other child takes what it is given.
+    if (c->Align() != alClient) return;
+    const TAlignedExtent beside = stacked();
+    int32_t measured = 0;
+    if (c->HeightForWidth(w, measured))
+      need->height = std::max(need->height, beside.height + measured + spaceY);
+    else if (c->WidthForHeight(h, measured))
+      need->width = std::max(need->width, beside.width + measured + spaceX);
   };
   auto outerW = [](TControl* c) {
     const TControlBorderSpacing& s = c->BorderSpacing();
@@ -292,6 +332,11 @@ void TWinControl::AlignControls(TControl*, TRect& area) {
           break;
       }
     }
+  }
+  if (need != nullptr) {
+    const TAlignedExtent all = stacked();
+    need->width = std::max(need->width, all.width);
+    need->height = std::max(need->height, all.height);
   }
 }
 

@@ -77,6 +77,14 @@ class TWinControl : public TControl {
   // Lays out the children inside area (the client rectangle); the default handles Align and
   // Anchors. The control argument names the child that caused the request, or nullptr.
   virtual void AlignControls(TControl* control, TRect& area);
+  // The extent the default alignment's aligned children need of an area, from its near edges:
+  // the stacks of top and bottom (left and right) children, and each client child at the
+  // height it needs for the width the alignment gives it (or width for height), beside the
+  // stacks. The alignment in its measuring mode: it moves nothing.
+  struct TAlignedExtent {
+    int64_t width = 0, height = 0;
+  };
+  TAlignedExtent MeasureAlignment(const TRect& area) const;
   // A child was inserted (after it is in the list) or is being removed (before it leaves).
   virtual void ControlChange(TControl* child, bool inserting);
   // A child's bounds, visibility or border spacing changed (also while it is loading), before
@@ -87,6 +95,8 @@ class TWinControl : public TControl {
   // changed. Called after each of the child's passes, also those inside this container's own
   // pass (where a request is answered by that pass).
   virtual void ChildRealigned(TWinControl* child);
+  // Hidden children are laid out while designing: the children are laid out again.
+  void DesigningChanged() override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
   // The preferred size when the shown children reach at most reach (the largest of their far
   // edges): large enough for them, plus the frame's far sides.
@@ -111,6 +121,9 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* child);
   // Gives the tab list's entries in [first, end) their positions.
   void RenumberTabList(size_t first);
+  // The default alignment of the aligned children in area (the frame already taken): placing
+  // them, or measuring what they need (into need) without moving any.
+  void ArrangeAligned(const TRect& area, TAlignedExtent* need) const;
 
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;

@@ -114,12 +114,23 @@ void TComponent::Updated() {
 }
 
 void TComponent::SetDesigning(bool designing) {
+  std::vector<TComponent*> changed;
+  MarkDesigning(designing, changed);
+  // Told after every flag is set, so that a container laying itself out finds its children
+  // (owned by the same form) in the new state too.
+  for (TComponent* c : changed) c->DesigningChanged();
+}
+
+void TComponent::MarkDesigning(bool designing, std::vector<TComponent*>& changed) {
+  if (IsDesigning() != designing) changed.push_back(this);
   if (designing)
     state_ |= csDesigning;
   else
     state_ &= static_cast<TComponentState>(~csDesigning);
-  for (TComponent* c : components_) c->SetDesigning(designing);
+  for (TComponent* c : components_) c->MarkDesigning(designing, changed);
 }
+
+void TComponent::DesigningChanged() {}
 
 void TComponent::FreeNotification(TComponent* observer) {
   if (observer == nullptr || observer == this) return;

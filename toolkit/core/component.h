@@ -64,7 +64,9 @@ class TComponent : public TPersistent {
   virtual void Updating();
   virtual void Updated();
 
-  // Sets or clears the designing flag on this component and everything it owns.
+  // Sets or clears the designing flag on this component and everything it owns; then each
+  // whose flag changed hears of it (DesigningChanged), owners before what they own, once
+  // every flag is set.
   void SetDesigning(bool designing);
 
   // Ask to receive Notification(this, opRemove) when this component is destroyed.
@@ -82,8 +84,11 @@ class TComponent : public TPersistent {
   // Told when an owned component is inserted or removed, and when a component this one asked
   // about is destroyed.
   virtual void Notification(TComponent* component, TOperation operation);
+  // The designing flag changed (SetDesigning): what is shown or laid out may differ.
+  virtual void DesigningChanged();
 
  private:
+  void MarkDesigning(bool designing, std::vector<TComponent*>& changed);
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
   static void Unlink(std::vector<TComponent*>& list, const TComponent* c);

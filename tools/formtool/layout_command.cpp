@@ -5,7 +5,6 @@
 #include "file_io.h"
 #include "loaded_form.h"
 #include "toolkit/controls/control.h"
-#include "toolkit/controls/wincontrol.h"
 
 namespace formtool {
 
@@ -68,10 +67,6 @@ int RunLayout(const Args& args) {
   if (designing) form.SetDesigning(true);
   form.SetClientWidth(width);
   form.SetClientHeight(height);
-  // Containers in read order, so each is laid out after its parent placed it.
-  form.Realign();
-  for (tk::TComponent* c : loaded.components)
-    if (auto* w = dynamic_cast<tk::TWinControl*>(c)) w->Realign();
   for (tk::TComponent* c : loaded.components)
     if (const auto* control = dynamic_cast<const tk::TControl*>(c))
       std::printf("%s %d %d %d %d\n", control->Name().c_str(), control->Left(), control->Top(),

@@ -1,0 +1,41 @@
+# SPDX-License-Identifier: MIT
+"""The flow layout for PyQt6: FlowLayout, a QLayout that places its items one after another,
+wrapping into rows (or columns), and FlowWidget, a container whose children flow in the order
+they are created (forms from Qt Designer included).
+
+    from flowpanel import FlowLayout, FlowWidget
+"""
+import os as _os
+
+from PyQt6 import QtWidgets as _QtWidgets  # noqa: F401  (the wrapped classes derive from it)
+
+from ._flowpanel import flow as _cpp
+
+FlowLayout = _cpp.FlowLayout
+FlowWidget = _cpp.FlowWidget
+__all__ = ["FlowLayout", "FlowWidget"]
+if hasattr(_cpp, "FlowView"):
+    FlowView = _cpp.FlowView
+    FlowItemRole = _cpp.FlowItemRole
+    __all__ += ["FlowView", "FlowItemRole"]
+__version__ = "@PROJECT_VERSION@"
+
+
+# The C++ namespace, for PyQt6.uic: .ui files name the classes flow::FlowWidget and their enum
+# values flow::FlowLayout::RowCenter.
+from . import flow  # noqa: E402
+
+
+def _register_uic_plugin():
+    # PyQt6.uic finds the container through a widget plugin; the Debian package also installs it
+    # into PyQt6's own folder, so that a form loads even before flowpanel is imported.
+    try:
+        from PyQt6.uic import widgetPluginPath
+    except ImportError:
+        return
+    here = _os.path.join(_os.path.dirname(__file__), "uic")
+    if here not in widgetPluginPath:
+        widgetPluginPath.append(here)
+
+
+_register_uic_plugin()
