@@ -223,11 +223,11 @@ struct FlowLayout::Private {
                    Entry{item, w, waAuto, 0, {}, false});
     if (w != nullptr) ++widgets[w];
     if (item->layout() != nullptr) ++nestedLayouts;
+    ++changes;
     // The engine makes an empty item there; the refresh reads what it is.
     if (filled) engine.inserted(index, 1);
     // Entries noted changed moved up: the next setGeometry looks at all.
     if (changedBegin < changedEnd) NoteChanged(0, entries.size());
-    ++changes;
   }
   void Forget(const QWidget* w) {
     if (w == nullptr) return;
@@ -238,9 +238,9 @@ struct FlowLayout::Private {
     Forget(entries[index].widget);
     if (item->layout() != nullptr) --nestedLayouts;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    ++changes;
     if (filled) engine.removed(index, 1);
     if (changedBegin < changedEnd) NoteChanged(0, entries.size());
-    ++changes;
     return item;
   }
 
@@ -576,7 +576,7 @@ QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChild
   at->item = item;
   at->widget = to;
   at->placed = false;
-  // Same size as the old one or not, the new widget is given its place.
+  // Its item is new: given its rectangle by the next setGeometry, though its place may stand.
   const auto i = static_cast<size_t>(at - d_->entries.begin());
   d_->NoteChanged(i, i + 1);
   ++d_->widgets[to];
@@ -1003,9 +1003,9 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
       to = std::min(std::max(to, d.changedEnd), d.entries.size());
     }
   }
+  d.changedBegin = d.changedEnd = 0;
   // False when the item's callback changed the layout: nothing of the entries is touched
   // after the call, and the next pass gives every item its place.
-  d.changedBegin = d.changedEnd = 0;
   const auto apply = [&](size_t i) {
     Entry& e = d.entries[i];
     if (d.engine.kind(i) != ItemKind::kPlaced) {
