@@ -40,7 +40,12 @@ done
 if [[ $build == 1 ]]; then
   cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DFLOW_BUILD_FUZZ=ON -DFLOW_BUILD_TESTS=OFF -DFLOW_WITH_QT=OFF >/dev/null
-  cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" >/dev/null
+  # Quiet unless the build fails, which then says why.
+  if ! build_log=$(cmake --build "$build_dir" --target "${targets[@]/#/fuzz_}" 2>&1); then
+    echo "$build_log" | grep -E 'error|FAILED' >&2 || echo "$build_log" | tail -n 30 >&2
+    echo "run.sh: the fuzz targets do not build" >&2
+    exit 1
+  fi
 fi
 
 # A bounded run uses a fixed seed so that the test suite gives the same verdict every time;
