@@ -295,7 +295,8 @@ FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit
   return r;
 }
 
-FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, bool* outOfRange) {
+FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
+                                 bool* outOfRange) {
   if (!wide_.empty()) dropWide();
   const run::NarrowItems view{sizes_, flags_, places_};
   FlowPassBuffers& b = buffers_;
@@ -317,6 +318,8 @@ FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit,
   hooks.wrapAt = [&](size_t i) { return RuleOf(flags_[i]); };
   hooks.run = [&](run::RunOut& out) { return run::RunNarrow(params, view, out, outOfRange); };
   hooks.whole = whole;
+  hooks.placeThrough = through;
+  hooks.placedEnd = &placedEnd_;
   return run::Continue(params, count(), b, *edit, hooks);
 }
 
@@ -339,11 +342,17 @@ bool FlowEngine::settleHeights() {
 }
 
 FlowResult FlowEngine::place(const FlowParams& given) {
-  FlowResult r = placeOnce(given);
+  return place(given, SIZE_MAX);
+}
+
+FlowResult FlowEngine::place(const FlowParams& given, size_t through) {
+  // Settling heights reads every grown item: such a flow is placed whole.
+  if (heightFor_ && growing_ > 0) through = SIZE_MAX;
+  FlowResult r = placeOnce(given, through);
   if (settleHeights()) {
     // Heights changed after the first pass: the rows are placed again, and every item counts
     // as moved (its size may differ from the one its adapter gave).
-    r = placeOnce(given);
+    r = placeOnce(given, SIZE_MAX);
     r.movedBegin = 0;
     r.movedEnd = count();
     result_ = r;
@@ -351,7 +360,7 @@ FlowResult FlowEngine::place(const FlowParams& given) {
   return r;
 }
 
-FlowResult FlowEngine::placeOnce(const FlowParams& given) {
+FlowResult FlowEngine::placeOnce(const FlowParams& given, size_t through) {
   FlowParams params = given;
   params.measureOnly = false;
   if (valid_ && !dirty() && params == params_) {
@@ -369,15 +378,18 @@ FlowResult FlowEngine::placeOnce(const FlowParams& given) {
   FlowResult r;
   bool outOfRange = false;
   if (run::NarrowParams(params) && narrowItems()) {
-    r = runNarrow(params, continued ? &edit : nullptr, &outOfRange);
+    placedEnd_ = count();
+    r = runNarrow(params, continued ? &edit : nullptr, through, &outOfRange);
     if (outOfRange) {
       // Some positions were written; every item counts as moved.
       r = runGeneral(params, nullptr);
       r.movedBegin = 0;
       r.movedEnd = count();
+      placedEnd_ = count();
     }
   } else {
     r = runGeneral(params, continued ? &edit : nullptr);
+    placedEnd_ = count();
   }
   valid_ = true;
   params_ = params;
@@ -385,6 +397,12 @@ FlowResult FlowEngine::placeOnce(const FlowParams& given) {
   allChanged_ = edited_ = false;
   dirtyLo_ = dirtyHi_ = 0;
   dirtyDelta_ = 0;
+  if (placedEnd_ < count()) {
+    // The unplaced items wait as an edit the next pass continues with.
+    edited_ = true;
+    dirtyLo_ = placedEnd_;
+    dirtyHi_ = count();
+  }
   return r;
 }
 
@@ -452,7 +470,7 @@ tk::TRect FlowEngine::rect(size_t i) const {
 // ---- rows
 
 ptrdiff_t FlowEngine::rowOf(size_t i) const {
-  if (!valid_ || i >= count() || KindOf(flags_[i]) != ItemKind::kPlaced) return -1;
+  if (!valid_ || i >= placedEnd_ || KindOf(flags_[i]) != ItemKind::kPlaced) return -1;
   const std::vector<FlowRow>& rows = buffers_.rows;
   // Rows hold ascending, disjoint entry ranges.
   const auto row =

@@ -82,6 +82,12 @@ class FLOW_EXPORT FlowEngine {
   // the same parameters, a continued pass when some items did, else a whole pass. Every placed
   // item outside the result's moved range stands where it stood.
   FlowResult place(const FlowParams& params);
+  // The same, but a pass that continues the last may stop at the first row that starts after
+  // item through, leaving the later items unplaced: placedCount() tells how far the rows go.
+  // Row queries see only the placed rows; a later place continues from there.
+  FlowResult place(const FlowParams& params, size_t through);
+  // Items [0, placedCount()) are placed with their rows (count() after a pass that finished).
+  size_t placedCount() const { return valid_ ? placedEnd_ : 0; }
   // The cross extent the rows need at params' main size (the area's cross size, place and
   // measureOnly do not count); from the last pass while it stands, or from a cache of a few.
   int64_t measure(const FlowParams& params);
@@ -135,10 +141,11 @@ class FLOW_EXPORT FlowEngine {
   void dropWide();
   void writeWide(size_t i);
   FlowResult runGeneral(const FlowParams& params, const FlowEdit* edit);
-  FlowResult placeOnce(const FlowParams& params);
+  FlowResult placeOnce(const FlowParams& params, size_t through);
   // The grown items' heights at their grown widths; whether one changed.
   bool settleHeights();
-  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, bool* outOfRange);
+  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
+                       bool* outOfRange);
 
   std::vector<ItemExtent> sizes_;
   std::vector<uint8_t> flags_;
@@ -151,6 +158,7 @@ class FLOW_EXPORT FlowEngine {
   FlowParams params_;
   FlowResult result_;
   bool valid_ = false;
+  size_t placedEnd_ = 0;  // the items the last pass's rows reach: the rest wait as if edited
   bool continuePasses_ = true;
   // What changed since the last pass, as a FlowEdit: [dirtyLo_, dirtyHi_) now, dirtyDelta_
   // items more than then.

@@ -82,6 +82,10 @@ FlowResult RunNarrowStyle(const FlowParams& p, NarrowItems items, RunOut& out, b
           z.oldOffsets[z.matched] == crossDone) {
         z.stoppedAt = at;
         end = at;
+      } else if (at >= z.endAt && at < count) {
+        z.stoppedAt = at;
+        z.cut = true;
+        end = at;
       }
     }
   };

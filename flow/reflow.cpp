@@ -22,7 +22,11 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
                      params.balanced || params.distribution != rdStart || old.empty() ||
                      edit.first > count || edit.count > count - edit.first ||
                      static_cast<ptrdiff_t>(edit.count) < edit.inserted;
-  if (whole) return hooks.whole();
+  const auto wholePass = [&] {
+    if (hooks.placedEnd != nullptr) *hooks.placedEnd = count;
+    return hooks.whole();
+  };
+  if (whole) return wholePass();
   // The first entry whose place may change: the head of the chain the edit starts in (a
   // head is tested with its whole chain), and the break before its row was decided with the
   // row before, which so runs again too.
@@ -31,7 +35,7 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   const auto holding = std::partition_point(old.begin(), old.end(),
                                             [head](const FlowRow& r) { return r.first <= head; });
   const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
-  if (rowOfHead < 2) return hooks.whole();
+  if (rowOfHead < 2) return wholePass();
   const size_t startRow = rowOfHead - 2;
 
   Resume resume;
@@ -40,6 +44,8 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   resume.rowIndex = startRow;
   resume.stopFrom = edit.first + edit.count;
   resume.shift = edit.inserted;
+  if (hooks.placedEnd != nullptr && hooks.placeThrough < SIZE_MAX)
+    resume.endAt = std::max(hooks.placeThrough + 1, resume.stopFrom);
   // Last-pass rows that may match start past the edit.
   const size_t oldStop =
       static_cast<size_t>(static_cast<ptrdiff_t>(resume.stopFrom) - edit.inserted);
@@ -64,9 +70,12 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   FlowResult r = hooks.run(out);
 
   // The rows: those before the run, the run's, and the last pass's from where it ended.
-  const size_t kept = resume.matched < resume.oldRows.size() && resume.stoppedAt < count
-                          ? candidate + resume.matched
-                          : old.size();
+  if (hooks.placedEnd != nullptr) *hooks.placedEnd = resume.cut ? resume.stoppedAt : count;
+  // A cut run is followed by none of the last pass's rows: they wait for the next run.
+  const size_t kept =
+      !resume.cut && resume.matched < resume.oldRows.size() && resume.stoppedAt < count
+          ? candidate + resume.matched
+          : old.size();
   auto splice = [&](auto& all, const auto& fresh) {
     const ptrdiff_t diff =
         static_cast<ptrdiff_t>(fresh.size()) - static_cast<ptrdiff_t>(kept - startRow);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -38,9 +39,12 @@ struct Resume {
   std::span<const FlowRow> oldRows;     // the last pass's rows that may match, in order
   std::span<const int64_t> oldOffsets;  // and their cross offsets
   ptrdiff_t shift = 0;                  // an entry past the edit has its last-pass index plus shift
+  size_t endAt = SIZE_MAX;              // a row starting at or after this entry ends the run
+                                        // unmatched: the entries from there on stay unplaced
   // Out: the index in oldRows of the row the run ended at, or oldRows.size() for none; the
   // entry it starts at.
   size_t matched = 0, stoppedAt = 0;
+  bool cut = false;  // the run ended at endAt
 };
 
 // Where a run records its rows, and the run it continues.
@@ -62,6 +66,10 @@ struct ContinueHooks {
   std::function<TWrapAfter(size_t)> wrapAt;
   std::function<FlowResult(RunOut&)> run;
   std::function<FlowResult()> whole;
+  // Set: the run may end at the first row that starts past entry placeThrough, and *placedEnd
+  // is the entry the placed rows end at (count when every entry is placed).
+  size_t placeThrough = SIZE_MAX;
+  size_t* placedEnd = nullptr;
 };
 
 // ReflowFlow over any store of count items: the rows of buffers' last pass kept before the

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -64,7 +65,9 @@ struct Places {
   bool uniformPlaced = false;
   int64_t mainExtent = 0;
 
-  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.count(); }
+  // The items placed with their rows (a continued pass may leave a tail for later).
+  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.placedCount(); }
+  bool Unfinished() const { return !uniformPlaced && engine.placedCount() < engine.count(); }
   size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
   FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
   size_t RowOf(size_t i) const {
@@ -72,8 +75,17 @@ struct Places {
                          : static_cast<size_t>(std::max<ptrdiff_t>(0, engine.rowOf(i)));
   }
   FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
+  // Of the placed rows.
   int64_t CrossExtent() const {
-    return uniformPlaced ? uniform.CrossExtent() : engine.lastResult().crossExtent;
+    if (uniformPlaced) return uniform.CrossExtent();
+    const size_t rows = engine.rowCount();
+    if (!Unfinished()) return engine.lastResult().crossExtent;
+    if (rows == 0) return 0;
+    const tk::TRect& b = engine.row(rows - 1).bounds;
+    const tk::TRect& a = engine.row(0).bounds;
+    return IsRowStyle(engine.lastParams().style)
+               ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
+               : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
   }
   // The rows meeting the cross span [from, to), as [first, end).
   std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
@@ -115,6 +127,10 @@ struct FlowView::Private {
   bool dirty = true;
   bool placing = false;  // in Place, which sets the scroll bars from what it placed
   QSize placedFor;       // the viewport size of the last pass
+  // While a continued pass leaves the tail unplaced, the scroll range keeps the extent of the
+  // last finished flow (the tail moves by about the edit); the rest is placed from the event loop.
+  int64_t finishedCross = 0;
+  size_t placedItems = 0;  // the engine's items at the last pass
 
   // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
   // coordinates start from the far edge of the contents. Right to left mirrors x about the
@@ -136,6 +152,38 @@ struct FlowView::Private {
 
   std::vector<QMetaObject::Connection> connections;
 
+  // Hidden rows, followed by the model as persistent indexes; their rows sorted, found again
+  // after each notice.
+  std::vector<QPersistentModelIndex> hidden;
+  mutable std::vector<size_t> hiddenRows;
+  mutable bool hiddenFound = true;
+  bool Hidden(size_t i) const {
+    if (hidden.empty()) return false;
+    if (!hiddenFound) {
+      hiddenRows.clear();
+      for (const QPersistentModelIndex& h : hidden)
+        if (h.isValid()) hiddenRows.push_back(static_cast<size_t>(h.row()));
+      std::sort(hiddenRows.begin(), hiddenRows.end());
+      hiddenFound = true;
+    }
+    return std::binary_search(hiddenRows.begin(), hiddenRows.end(), i);
+  }
+  // Selects the model rows [lo, hi] that are not hidden.
+  void SelectShown(QItemSelection& selection, size_t lo, size_t hi) const {
+    Hidden(0);  // finds the hidden rows
+    size_t from = lo;
+    const auto h0 = std::lower_bound(hiddenRows.begin(), hiddenRows.end(), lo);
+    for (auto h = h0; h != hiddenRows.end() && *h <= hi; ++h) {
+      if (*h > from) selection.select(IndexOf(from), IndexOf(*h - 1));
+      from = *h + 1;
+    }
+    if (from <= hi) selection.select(IndexOf(from), IndexOf(hi));
+  }
+  // Whether item i of the last pass takes a place (hidden ones take none).
+  bool Shown(size_t i) const {
+    return flow.uniformPlaced || flow.engine.kind(i) == ItemKind::kPlaced;
+  }
+
   bool Rows() const { return IsRowStyle(settings.style); }
   QAbstractItemModel* Model() const { return q->model(); }
   int ModelCount() const {
@@ -150,13 +198,21 @@ struct FlowView::Private {
 
   void Invalidate() {
     dirty = true;
+    hiddenFound = false;
     q->scheduleDelayedItemsLayout();
     q->viewport()->update();
   }
   void Ensure() const {
     auto* self = const_cast<Private*>(this);
     const QSize vp = q->viewport()->size();
-    if (dirty || vp != placedFor) self->Place();
+    if (dirty || vp != placedFor || !Covers()) self->Place();
+  }
+  // Whether the placed rows reach past the viewport (scrolled into a tail not yet placed).
+  bool Covers() const {
+    return !flow.Unfinished() ||
+           CrossSpan(q->viewport()->rect()).second +
+                   (Rows() ? q->viewport()->height() : q->viewport()->width()) <=
+               flow.CrossExtent();
   }
 
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
@@ -174,7 +230,7 @@ struct FlowView::Private {
     else if (delegate != nullptr)
       s = delegate->sizeHint(option, index);
     it = FlowItem{};
-    it.kind = ItemKind::kPlaced;
+    it.kind = Hidden(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
     if (!rules) return;
@@ -187,7 +243,9 @@ struct FlowView::Private {
     }
   }
 
-  void Place();
+  // Places the flow: every item after a change of the viewport or settings; after an edit, at
+  // least the items through the one the viewport shows last, the anchor and item want.
+  void Place(size_t want = 0);
   QRect ContentRect(const FlowItem& it) const {
     const int64_t w = it.PlacedWidth(settings.style), h = it.PlacedHeight(settings.style);
     int64_t x = it.left + shiftX;
@@ -242,11 +300,21 @@ struct FlowView::Private {
   // Makes sure the engine holds and has placed row i (i = known: every row).
   void FillTo(size_t i) {
     Ensure();
-    if (!Pending() || i < flow.engine.count()) return;
-    FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
-    Place();
+    if (Pending() && i >= flow.engine.count()) {
+      FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
+      Place(i);
+    }
+    if (flow.Unfinished() && i >= flow.engine.placedCount()) Place(i);
   }
   void Batch() {
+    if (!Pending() && flow.Unfinished()) {
+      const size_t before = flow.engine.placedCount();
+      Place(before + 200'000);
+      if (before < flow.Count() &&
+          ItemRect(before).intersects(q->viewport()->rect().adjusted(-1, -1, 1, 1)))
+        q->viewport()->update();
+      return;
+    }
     if (!Pending()) return;
     const size_t before = flow.engine.count();
     FillMore(50'000);
@@ -259,6 +327,7 @@ struct FlowView::Private {
   // ---- notices: the engine's items follow the model's rows
   bool Follows(size_t knownNow) {
     known = knownNow;
+    hiddenFound = false;
     if (uniform || refill) return false;
     if (++notices > kNoticesBeforeRefill || known != static_cast<size_t>(ModelCount())) {
       refill = true;
@@ -315,9 +384,10 @@ struct FlowView::Private {
 
 // ---- placing
 
-void FlowView::Private::Place() {
+void FlowView::Private::Place(size_t want) {
   dirty = false;
   const QSize vp = q->viewport()->size();
+  const bool sameViewport = placedFor == vp;
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
   FlowItem one;
@@ -333,7 +403,8 @@ void FlowView::Private::Place() {
     // batches (Batch), so that a million items show at once.
     flow.engine.assign({});
     known = count;
-    flow.engine.reserve(count);
+    // Room for edits: an insert into full storage would copy every item to grow it.
+    flow.engine.reserve(count + std::min<size_t>(count / 16, 65'536));
     const int64_t area = int64_t{vp.width()} * vp.height() * 2;
     int64_t covered = 0;
     while (flow.engine.count() < known && covered < area) {
@@ -353,7 +424,6 @@ void FlowView::Private::Place() {
   }
   refill = false;
   notices = 0;
-  if (Pending() && !batches.isActive()) batches.start();
 
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
@@ -367,7 +437,7 @@ void FlowView::Private::Place() {
   const int32_t c0 = forward ? 0 : -cross, c1 = forward ? cross : 0;
   FlowParams p = settings;
   p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
-  flow.uniformPlaced = uniform && flow.uniform.Place(p, one, count);
+  flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
     if (flow.engine.count() > 0) flow.engine.assign({});
     flow.mainExtent = flow.uniform.MainExtent();
@@ -375,17 +445,41 @@ void FlowView::Private::Place() {
     if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
+      if (Hidden(0) || !hiddenRows.empty())  // (finds the hidden rows)
+        for (size_t h : hiddenRows)
+          if (h < count) flow.engine.setKind(h, ItemKind::kEmpty);
     }
-    flow.engine.place(p);
-    flow.mainExtent = 0;
-    for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
-      const tk::TRect& bounds = flow.engine.row(r).bounds;
-      flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
+    // An edit re-places the items from it on: those the viewport shows (as the last pass
+    // placed them, moved by the items the edit added), the anchor and want, the rest later.
+    size_t through = want;
+    if (!uniform && sameViewport) {
+      const size_t added =
+          flow.engine.count() > placedItems ? flow.engine.count() - placedItems : 0;
+      through = std::max(through, ItemsMeeting(q->viewport()->rect()).second + added + 1024);
+      if (anchored && anchor.isValid() && anchor.parent() == q->rootIndex())
+        through = std::max(through, static_cast<size_t>(anchor.row()) + 1);
+    } else {
+      through = SIZE_MAX;
     }
+    flow.engine.place(p, through);
+    placedItems = flow.engine.count();
+    // Rows reaching a viewport past the old extent (the view scrolled there).
+    while (flow.Unfinished() && !Covers()) flow.engine.place(p, flow.engine.placedCount() + 65'536);
+    if (!flow.Unfinished()) {
+      flow.mainExtent = 0;
+      for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
+        const tk::TRect& bounds = flow.engine.row(r).bounds;
+        flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
+      }
+      finishedCross = flow.CrossExtent();
+    }  // else the rows' main extent stays the finished flow's until the tail is placed
   }
+  if ((Pending() || flow.Unfinished()) && !batches.isActive()) batches.start();
 
   const int64_t needMain = flow.mainExtent + 2 * int64_t{margin};
-  const int64_t needCross = flow.CrossExtent() + 2 * int64_t{margin};
+  const int64_t needCross =
+      (flow.Unfinished() ? std::max(finishedCross, flow.CrossExtent()) : flow.CrossExtent()) +
+      2 * int64_t{margin};
   const int64_t contentMain = std::max(vpMain, needMain);
   const int64_t contentCross = std::max(vpCross, needCross);
   contentW = rows ? contentMain : contentCross;
@@ -417,7 +511,7 @@ void FlowView::Private::RememberAnchor() {
   const QModelIndex cur = q->currentIndex();
   QModelIndex a;
   if (cur.isValid() && cur.column() == column && Ours(cur.parent()) &&
-      static_cast<size_t>(cur.row()) < flow.Count() &&
+      static_cast<size_t>(cur.row()) < flow.Count() && Shown(static_cast<size_t>(cur.row())) &&
       ItemRect(static_cast<size_t>(cur.row())).intersects(vp)) {
     a = cur;
   } else {
@@ -448,7 +542,8 @@ void FlowView::Private::RestoreAnchor() {
     return;
   }
   if (!anchored || !anchor.isValid() || anchor.parent() != q->rootIndex() ||
-      static_cast<size_t>(anchor.row()) >= flow.Count()) {
+      static_cast<size_t>(anchor.row()) >= flow.Count() ||
+      !Shown(static_cast<size_t>(anchor.row()))) {
     RememberAnchor();
     return;
   }
@@ -527,6 +622,7 @@ void FlowView::setModel(QAbstractItemModel* model) {
 }
 
 void FlowView::reset() {
+  d_->hidden.clear();
   d_->refill = true;
   d_->toStart = true;
   d_->Invalidate();
@@ -535,6 +631,7 @@ void FlowView::reset() {
 
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
+  d_->hidden.clear();
   d_->refill = true;
   d_->toStart = true;
   d_->Invalidate();
@@ -706,6 +803,30 @@ void FlowView::setModelColumn(int column) {
   d_->Invalidate();
 }
 
+void FlowView::setRowHidden(int row, bool hide) {
+  if (model() == nullptr || row < 0 || row >= d_->ModelCount()) {
+    qWarning("flow::FlowView::setRowHidden: row %d is not a row of the model", row);
+    return;
+  }
+  if (hide == isRowHidden(row)) return;
+  const QModelIndex index = d_->IndexOf(static_cast<size_t>(row));
+  auto& h = d_->hidden;
+  if (hide)
+    h.emplace_back(index);
+  else
+    h.erase(std::remove(h.begin(), h.end(), QPersistentModelIndex(index)), h.end());
+  h.erase(std::remove_if(h.begin(), h.end(), [](const auto& p) { return !p.isValid(); }), h.end());
+  d_->hiddenFound = false;
+  FlowEngine& e = d_->flow.engine;
+  if (!d_->uniform && !d_->refill && static_cast<size_t>(row) < e.count())
+    e.setKind(static_cast<size_t>(row), hide ? ItemKind::kEmpty : ItemKind::kPlaced);
+  d_->Invalidate();
+}
+
+bool FlowView::isRowHidden(int row) const {
+  return row >= 0 && d_->Hidden(static_cast<size_t>(row));
+}
+
 // ---- queries
 
 int FlowView::rowCount() const {
@@ -744,7 +865,9 @@ QRect FlowView::visualRect(const QModelIndex& index) const {
       !d_->Ours(index.parent()))
     return {};
   const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (static_cast<size_t>(index.row()) >= d_->flow.Count()) return {};
+  if (static_cast<size_t>(index.row()) >= d_->flow.Count() ||
+      !d_->Shown(static_cast<size_t>(index.row())))
+    return {};
   return d_->ItemRect(static_cast<size_t>(index.row()));
 }
 
@@ -755,8 +878,9 @@ QModelIndex FlowView::indexAt(const QPoint& point) const {
   return i ? d_->IndexOf(*i) : QModelIndex();
 }
 
-bool FlowView::isIndexHidden(const QModelIndex&) const {
-  return false;
+bool FlowView::isIndexHidden(const QModelIndex& index) const {
+  return index.isValid() && index.column() == d_->column && d_->Ours(index.parent()) &&
+         isRowHidden(index.row());
 }
 
 int FlowView::horizontalOffset() const {
@@ -863,7 +987,7 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
   if (state() != DragSelectingState) {
     const auto a = d_->ItemAt(rect.topLeft()), b = d_->ItemAt(rect.bottomRight());
     if (a && b) {
-      selection.select(d_->IndexOf(std::min(*a, *b)), d_->IndexOf(std::max(*a, *b)));
+      d_->SelectShown(selection, std::min(*a, *b), std::max(*a, *b));
       selectionModel()->select(selection, command);
       return;
     }
@@ -877,6 +1001,10 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
     inRun = false;
   };
   for (size_t i = first; i < end; ++i) {
+    if (!d_->Shown(i)) {  // a hidden item ends a run
+      close(i);
+      continue;
+    }
     const bool meets = d_->ItemRect(i).intersects(r);
     if (meets && !inRun) {
       runFrom = i;
@@ -899,7 +1027,8 @@ QRegion FlowView::visualRegionForSelection(const QItemSelection& selection) cons
       continue;
     const size_t from = std::max<size_t>(first, static_cast<size_t>(range.top()));
     const size_t to = std::min<size_t>(end, static_cast<size_t>(range.bottom()) + 1);
-    for (size_t i = from; i < to; ++i) region += d_->ItemRect(i);
+    for (size_t i = from; i < to; ++i)
+      if (d_->Shown(i)) region += d_->ItemRect(i);
   }
   return region;
 }
@@ -908,7 +1037,7 @@ QModelIndexList FlowView::selectedIndexes() const {
   QModelIndexList out;
   if (selectionModel() == nullptr) return out;
   for (const QModelIndex& i : selectionModel()->selectedIndexes())
-    if (i.column() == d_->column && d_->Ours(i.parent())) out.push_back(i);
+    if (i.column() == d_->column && d_->Ours(i.parent()) && !isRowHidden(i.row())) out.push_back(i);
   return out;
 }
 
@@ -920,9 +1049,19 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const Places& f = d_->flow;
   const size_t n = f.Count();
   if (n == 0) return {};
+  // The first shown item from k on in the direction of step, or none.
+  auto shown = [&](size_t k, int step) -> std::optional<size_t> {
+    for (; k < n; k = step < 0 ? k - 1 : k + 1)
+      if (d_->Shown(k)) return k;
+    return std::nullopt;
+  };
+  const auto firstShown = shown(0, 1);
+  if (!firstShown) return {};
+  const size_t lastShown = *shown(n - 1, -1);
   const QModelIndex cur = currentIndex();
-  if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n)
-    return d_->IndexOf(0);
+  if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n ||
+      !d_->Shown(static_cast<size_t>(cur.row())))
+    return d_->IndexOf(*firstShown);
   const size_t i = static_cast<size_t>(cur.row());
   const bool rows = d_->Rows();
 
@@ -941,6 +1080,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     size_t best = row.first;
     int64_t bestDistance = INT64_MAX;
     for (size_t k = row.first; k <= row.last; ++k) {
+      if (!d_->Shown(k)) continue;
       const QRect there = d_->ItemRect(k);
       const int64_t c = rows ? there.center().x() : there.center().y();
       const int64_t dist = c > centre ? c - centre : centre - c;
@@ -957,8 +1097,8 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     return hasRow(here_row, step) ? nearest(step < 0 ? here_row - 1 : here_row + 1) : cur;
   };
   auto along = [&](int step) {
-    if (step < 0) return i == 0 ? cur : d_->IndexOf(i - 1);
-    return i + 1 >= n ? cur : d_->IndexOf(i + 1);
+    const auto k = step < 0 ? (i == 0 ? std::nullopt : shown(i - 1, -1)) : shown(i + 1, 1);
+    return k ? d_->IndexOf(*k) : cur;
   };
   auto key = [&](bool horizontal, int sign) {
     const bool onMain = horizontal == rows;
@@ -967,7 +1107,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   // The furthest row within a viewport's extent across in flow order (at least the next);
   // from the first or last row, the flow's first or last item.
   auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? 0 : n - 1);
+    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown);
     const int64_t extent = rows ? viewport()->height() : viewport()->width();
     const auto startOf = [&](size_t r) {
       const FlowRow row = f.Row(r);
@@ -998,9 +1138,9 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MovePrevious:
       return along(-1);
     case MoveHome:
-      return d_->IndexOf(0);
+      return d_->IndexOf(*firstShown);
     case MoveEnd:
-      return d_->IndexOf(n - 1);
+      return d_->IndexOf(lastShown);
     case MovePageUp:
       return page(-1);
     case MovePageDown:
@@ -1028,7 +1168,7 @@ void FlowView::paintEvent(QPaintEvent* event) {
   const bool enabled = isEnabled();
   for (size_t i = first; i < end; ++i) {
     const QRect r = d_->ItemRect(i);
-    if (!r.intersects(exposed)) continue;
+    if (!d_->Shown(i) || !r.intersects(exposed)) continue;
     const QModelIndex index = d_->IndexOf(i);
     option.rect = r;
     option.index = index;
@@ -1115,6 +1255,7 @@ int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   const FlowRow row = flow.Row(best);
   size_t k = row.first;
   for (; k <= row.last; ++k) {
+    if (!Shown(k)) continue;
     const QRect r = ItemRect(k);
     const QPoint centre = r.center();
     // Flow order along the row on screen: toward larger or smaller coordinates.

@@ -78,6 +78,10 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   // The model column whose items are flowed (default 0).
   int modelColumn() const;
   void setModelColumn(int column);
+  // A hidden row takes no place in the flow, is not painted, hit or selected and is skipped
+  // by the keys, as in QListView; a reset or a new root index shows every row again.
+  void setRowHidden(int row, bool hide);
+  bool isRowHidden(int row) const;
 
   // ---- the rows of the last pass, in flow order
   int rowCount() const;

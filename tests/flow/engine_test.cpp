@@ -95,72 +95,110 @@ void ExpectSameAsWholePass(FlowEngine& engine, std::vector<FlowItem> reference,
   }
 }
 
+// One random edit of the engine and the reference items (or new parameters); false when
+// there is nothing to place after it.
+bool RandomEdit(Random& rnd, const Mix& mix, FlowEngine& engine, std::vector<FlowItem>& ref,
+                FlowParams& params) {
+  const int op = rnd.Int(0, 9);
+  const size_t n = ref.size();
+  if (op == 0 && n > 0) {
+    const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+    FlowItem it = rnd.Item(mix);
+    it.left = engine.position(i).x, it.top = engine.position(i).y;
+    engine.set(i, it);
+    ref[i] = it;
+  } else if (op == 1) {
+    const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
+    const size_t k = static_cast<size_t>(rnd.Int(1, 4));
+    engine.inserted(i, k);
+    ref.insert(ref.begin() + static_cast<ptrdiff_t>(i), k, FlowItem{});
+    for (size_t j = i; j < i + k; ++j) {
+      ref[j] = rnd.Item(mix);
+      engine.set(j, ref[j]);
+    }
+  } else if (op == 2 && n > 0) {
+    const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+    const size_t k = std::min(n - i, static_cast<size_t>(rnd.Int(1, 3)));
+    engine.removed(i, k);
+    ref.erase(ref.begin() + static_cast<ptrdiff_t>(i), ref.begin() + static_cast<ptrdiff_t>(i + k));
+  } else if (op == 3 && n > 2) {
+    const size_t from = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 2));
+    const size_t k = std::min(n - from, static_cast<size_t>(rnd.Int(1, 3)));
+    size_t to = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
+    if (to >= from && to <= from + k) to = 0;
+    if (to >= from && to <= from + k) return false;
+    engine.moved(from, k, to);
+    const auto at = [&](size_t x) { return ref.begin() + static_cast<ptrdiff_t>(x); };
+    if (to > from)
+      std::rotate(at(from), at(from + k), at(to));
+    else
+      std::rotate(at(to), at(from), at(from + k));
+  } else if (op == 4 && n > 0) {
+    const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+    ref[i].width = rnd.Int(0, 150);
+    ref[i].height = rnd.Int(0, 40);
+    engine.setSize(i, ref[i].width, ref[i].height);
+  } else if (op == 5 && n > 0) {
+    const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
+    ref[i].kind = static_cast<ItemKind>(rnd.Int(0, 2));
+    engine.setKind(i, ref[i].kind);
+  } else if (op == 6) {
+    params = rnd.Params(mix);
+  } else if (op == 7) {
+    FlowParams m = rnd.Params(mix);
+    m.measureOnly = true;
+    std::vector<FlowItem> copy = ref;
+    EXPECT_EQ(engine.measure(m), flow::LayOutFlow(m, copy).crossExtent) << "measure";
+    return false;
+  }
+  return true;
+}
+
+// The rows and places of the items [0, engine.placedCount()) are a whole pass's.
+void ExpectPrefixOfWholePass(const FlowEngine& engine, std::vector<FlowItem> reference,
+                             const FlowParams& params) {
+  flow::FlowPassBuffers buffers;
+  flow::LayOutFlow(params, reference, &buffers);
+  const size_t placed = engine.placedCount();
+  ASSERT_LE(placed, reference.size());
+  size_t rows = 0;
+  while (rows < buffers.rows.size() && buffers.rows[rows].last < placed) ++rows;
+  ASSERT_EQ(engine.rowCount(), rows);
+  for (size_t r = 0; r < rows; ++r) {
+    EXPECT_EQ(engine.row(r).first, buffers.rows[r].first) << "row " << r;
+    EXPECT_EQ(engine.row(r).bounds, buffers.rows[r].bounds) << "row " << r;
+  }
+  for (size_t i = 0; i < placed; ++i) {
+    if (reference[i].kind == ItemKind::kPlaced) {
+      EXPECT_EQ(engine.position(i), (tk::TPoint{reference[i].left, reference[i].top}))
+          << "item " << i;
+    }
+  }
+}
+
+// A random flow of up to most items and its reference items, engine and parameters.
+struct RandomFlow {
+  RandomFlow(uint32_t seed, const Mix& mix, int most) : rnd(seed) {
+    for (int k = rnd.Int(0, most); k > 0; --k) ref.push_back(rnd.Item(mix));
+    engine.assign(ref);
+    params = rnd.Params(mix);
+  }
+  Random rnd;
+  FlowEngine engine;
+  std::vector<FlowItem> ref;
+  FlowParams params;
+};
+
 class EngineRandom : public testing::TestWithParam<Mix> {};
 
 TEST_P(EngineRandom, EditsThenPlacesAsAWholePass) {
   const Mix& mix = GetParam();
   for (uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(testing::Message() << mix.name << " seed " << seed);
-    Random rnd(seed);
-    FlowEngine engine;
-    std::vector<FlowItem> ref;
-    for (int k = rnd.Int(0, 60); k > 0; --k) ref.push_back(rnd.Item(mix));
-    engine.assign(ref);
-    FlowParams params = rnd.Params(mix);
+    RandomFlow flow(seed, mix, 60);
+    auto& [rnd, engine, ref, params] = flow;
     for (int step = 0; step < 25; ++step) {
-      const int op = rnd.Int(0, 9);
-      const size_t n = ref.size();
-      if (op == 0 && n > 0) {
-        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
-        FlowItem it = rnd.Item(mix);
-        it.left = engine.position(i).x, it.top = engine.position(i).y;
-        engine.set(i, it);
-        ref[i] = it;
-      } else if (op == 1) {
-        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
-        const size_t k = static_cast<size_t>(rnd.Int(1, 4));
-        engine.inserted(i, k);
-        ref.insert(ref.begin() + static_cast<ptrdiff_t>(i), k, FlowItem{});
-        for (size_t j = i; j < i + k; ++j) {
-          ref[j] = rnd.Item(mix);
-          engine.set(j, ref[j]);
-        }
-      } else if (op == 2 && n > 0) {
-        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
-        const size_t k = std::min(n - i, static_cast<size_t>(rnd.Int(1, 3)));
-        engine.removed(i, k);
-        ref.erase(ref.begin() + static_cast<ptrdiff_t>(i),
-                  ref.begin() + static_cast<ptrdiff_t>(i + k));
-      } else if (op == 3 && n > 2) {
-        const size_t from = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 2));
-        const size_t k = std::min(n - from, static_cast<size_t>(rnd.Int(1, 3)));
-        size_t to = static_cast<size_t>(rnd.Int(0, static_cast<int>(n)));
-        if (to >= from && to <= from + k) to = 0;
-        if (to >= from && to <= from + k) continue;
-        engine.moved(from, k, to);
-        const auto at = [&](size_t x) { return ref.begin() + static_cast<ptrdiff_t>(x); };
-        if (to > from)
-          std::rotate(at(from), at(from + k), at(to));
-        else
-          std::rotate(at(to), at(from), at(from + k));
-      } else if (op == 4 && n > 0) {
-        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
-        ref[i].width = rnd.Int(0, 150);
-        ref[i].height = rnd.Int(0, 40);
-        engine.setSize(i, ref[i].width, ref[i].height);
-      } else if (op == 5 && n > 0) {
-        const size_t i = static_cast<size_t>(rnd.Int(0, static_cast<int>(n) - 1));
-        ref[i].kind = static_cast<ItemKind>(rnd.Int(0, 2));
-        engine.setKind(i, ref[i].kind);
-      } else if (op == 6) {
-        params = rnd.Params(mix);
-      } else if (op == 7) {
-        FlowParams m = rnd.Params(mix);
-        m.measureOnly = true;
-        std::vector<FlowItem> copy = ref;
-        EXPECT_EQ(engine.measure(m), flow::LayOutFlow(m, copy).crossExtent) << "step " << step;
-        continue;
-      }
+      if (!RandomEdit(rnd, mix, engine, ref, params)) continue;
       std::vector<tk::TPoint> before(engine.count());
       for (size_t i = 0; i < engine.count(); ++i) before[i] = engine.position(i);
       const flow::FlowResult r = engine.place(params);
@@ -172,6 +210,36 @@ TEST_P(EngineRandom, EditsThenPlacesAsAWholePass) {
       ExpectSameAsWholePass(engine, ref, params);
       if (testing::Test::HasFailure()) return;
     }
+  }
+}
+
+// Passes that may stop after a given item place a prefix of the whole pass; the next one
+// continues from where the last stopped, and a pass without a bound finishes the flow.
+TEST_P(EngineRandom, PartialPassesPlaceAPrefixOfTheWholePass) {
+  const Mix& mix = GetParam();
+  int stopped = 0;  // passes that left items unplaced
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(testing::Message() << mix.name << " seed " << seed);
+    RandomFlow flow(seed, mix, 200);
+    auto& [rnd, engine, ref, params] = flow;
+    for (int step = 0; step < 25; ++step) {
+      if (!RandomEdit(rnd, mix, engine, ref, params)) continue;
+      const size_t through = static_cast<size_t>(rnd.Int(0, static_cast<int>(ref.size()) + 2));
+      engine.place(params, through);
+      ASSERT_GE(engine.placedCount(), std::min(through + 1, ref.size())) << "step " << step;
+      ExpectPrefixOfWholePass(engine, ref, params);
+      stopped += engine.placedCount() < ref.size() ? 1 : 0;
+      if (rnd.Chance(30)) {
+        engine.place(params);
+        ASSERT_EQ(engine.placedCount(), ref.size());
+        ExpectSameAsWholePass(engine, ref, params);
+      }
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+  // The narrow pass stops early; the others place every item.
+  if (!mix.rules && !mix.spacing && !mix.grow && !mix.settings) {
+    EXPECT_GT(stopped, 20);
   }
 }
 

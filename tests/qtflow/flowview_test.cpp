@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <random>
 #include <vector>
 
@@ -38,6 +39,10 @@ std::vector<QRect> Rects(const FlowView& view) {
 // The view with what the tests ask of it besides its public API.
 class TestView : public FlowView {
  public:
+  using FlowView::CursorAction;
+  using FlowView::isIndexHidden;
+  using FlowView::moveCursor;
+  using FlowView::setSelection;
   using FlowView::visualRegionForSelection;
 };
 
@@ -210,6 +215,84 @@ TEST(FlowView, WrapAndGrowRolesReachThePass) {
   EXPECT_EQ(v.visualRect(model.index(3, 0)).width(), 50);
 }
 
+// The model without the rows drop names.
+class Without : public QSortFilterProxyModel {
+ public:
+  std::function<bool(int)> drop;
+  void Refilter() { invalidateFilter(); }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex&) const override { return !drop(row); }
+};
+
+// A hidden row is as absent: the shown items stand where a view of the model without it
+// places them, and the keys, hits and rubber band pass it by.
+TEST(FlowView, HiddenRowsTakeNoPlace) {
+  TileModel model;
+  for (bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform sizes" : "varied sizes");
+    model.generate(200, 9, !uniform, QSize(40, 30));
+    Shown shown(&model);
+    TestView& v = shown.view;
+    v.setUniformItemSizes(uniform);
+    for (int r : {0, 5, 6, 57, 199}) v.setRowHidden(r, true);
+    Without without;
+    without.drop = [&](int r) { return v.isRowHidden(r); };
+    without.setSourceModel(&model);
+    Shown bare(&without, v.size());
+    bare.view.setUniformItemSizes(uniform);
+    auto check = [&](const char* when) {
+      without.Refilter();
+      std::vector<QRect> seen;
+      for (int i = 0; i < model.rowCount(); ++i) {
+        const QModelIndex index = model.index(i, 0);
+        if (v.isRowHidden(i)) {
+          EXPECT_TRUE(v.isIndexHidden(index)) << when << " row " << i;
+          EXPECT_TRUE(v.visualRect(index).isEmpty()) << when << " row " << i;
+        } else {
+          seen.push_back(v.visualRect(index));
+          EXPECT_EQ(v.indexAt(seen.back().center()), index) << when << " row " << i;
+        }
+      }
+      EXPECT_EQ(seen, Rects(bare.view)) << when;
+    };
+    check("hidden");
+    model.insertRows(3, 2);  // hidden rows move with their items
+    EXPECT_TRUE(v.isRowHidden(7) && v.isRowHidden(8) && !v.isRowHidden(5) && v.isRowHidden(201));
+    check("after an insert");
+    v.setRowHidden(7, false);
+    EXPECT_FALSE(v.isRowHidden(7));
+    check("one shown again");
+
+    using A = TestView::CursorAction;
+    v.setCurrentIndex(model.index(7, 0));
+    EXPECT_EQ(v.moveCursor(A::MoveNext, {}).row(), 9);
+    v.setCurrentIndex(model.index(9, 0));
+    EXPECT_EQ(v.moveCursor(A::MovePrevious, {}).row(), 7);
+    EXPECT_EQ(v.moveCursor(A::MoveHome, {}).row(), 1);
+    EXPECT_EQ(v.moveCursor(A::MoveEnd, {}).row(), 200);
+
+    v.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    v.setSelection(v.viewport()->rect(), QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(0, 0)));
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(8, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(1, 0)));
+    // A range from a click to a shift click: the hidden rows between stay out.
+    v.setSelection(
+        QRect(v.visualRect(model.index(1, 0)).center(), v.visualRect(model.index(12, 0)).center()),
+        QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(v.selectionModel()->isSelected(model.index(8, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(7, 0)));
+    EXPECT_TRUE(v.selectionModel()->isSelected(model.index(12, 0)));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         "flow::FlowView::setRowHidden: row -1 is not a row of the model");
+    v.setRowHidden(-1, true);
+    model.generate(50, 2, true);  // a reset shows every row
+    EXPECT_FALSE(v.isRowHidden(0));
+  }
+}
+
 TEST(FlowView, FollowsModelChangesAsAFreshView) {
   TileModel model;
   model.generate(400, 3, true);
@@ -252,6 +335,61 @@ TEST(FlowView, FollowsModelChangesAsAFreshView) {
     const QPoint scrolled(v.horizontalScrollBar()->value(), v.verticalScrollBar()->value());
     for (QRect& r : got) r.translate(scrolled);
     ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+  }
+}
+
+// An edit of a long flow places the items up to the viewport at once and the later ones from
+// the event loop; any query before then places up to the item it asks about. Every place
+// equals a fresh view's.
+TEST(FlowView, EditsOfALongFlowPlaceTheTailLater) {
+  TileModel model;
+  model.generate(20'000, 6, true);
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  v.scrollTo(model.index(8'000, 0), QAbstractItemView::PositionAtTop);
+  v.setCurrentIndex(model.index(8'000, 0));
+  Settle();
+  std::mt19937 rng(11);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const auto content = [](const FlowView& view, int row) {
+    const QPoint scrolled(view.horizontalScrollBar()->value(), view.verticalScrollBar()->value());
+    return view.visualRect(view.model()->index(row, 0)).translated(scrolled);
+  };
+  for (int step = 0; step < 16; ++step) {
+    const int n = model.rowCount();
+    // Before the viewport, in it, after it.
+    const int at = std::array{pick(7'000), 7'990 + pick(40), 9'000 + pick(n - 9'000)}[step % 3];
+    switch (pick(3)) {
+      case 0:
+        model.insertRows(at, 1 + pick(3));
+        break;
+      case 1:
+        model.removeRows(at, 1 + pick(3));
+        break;
+      case 2:
+        model.setData(model.index(at, 0), QSize(20 + pick(150), 10 + pick(90)), Qt::SizeHintRole);
+        break;
+    }
+    v.doItemsLayout();
+    Shown fresh(&model, v.size());
+    fresh.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The items seen, and those asked about, stand where a fresh view places them.
+    const QModelIndex seen = v.currentIndex();
+    ASSERT_TRUE(seen.isValid() && v.visualRect(seen).intersects(v.viewport()->rect()))
+        << "step " << step;
+    for (int row = std::max(0, seen.row() - 50); row < std::min(n, seen.row() + 200); ++row)
+      ASSERT_EQ(content(v, row), content(fresh.view, row)) << "step " << step << " row " << row;
+    const int far = model.rowCount() - 1 - pick(100);
+    ASSERT_EQ(content(v, far), content(fresh.view, far)) << "step " << step;
+    if (step % 4 == 3) {
+      Settle();
+      ASSERT_EQ(v.verticalScrollBar()->maximum(), fresh.view.verticalScrollBar()->maximum());
+      std::vector<QRect> got = Rects(v);
+      const QPoint scrolled(0, v.verticalScrollBar()->value());
+      for (QRect& r : got) r.translate(scrolled);
+      ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+    }
   }
 }
 
