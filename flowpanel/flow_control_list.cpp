@@ -37,14 +37,44 @@ TCustomFlowPanel* TFlowPanelControl::OwnerPanel() const {
   return list ? list->OwnerPanel() : nullptr;
 }
 
+namespace {
+
+std::string NameOf(const tk::TComponent& c) {
+  return c.Name().empty() ? "an unnamed " + c.ClassName() : c.Name();
+}
+
+}  // namespace
+
 void TFlowPanelControl::SetControl(tk::TControl* control) {
   if (control == control_) return;
+  TCustomFlowPanel* panel = control != nullptr ? OwnerPanel() : nullptr;
+  if (panel != nullptr) {
+    // Refused before anything changes: the panel cannot hold itself or a container around it.
+    for (const tk::TControl* p = panel; p != nullptr; p = p->Parent())
+      if (p == control)
+        throw tk::EInvalidOperation(p == panel ? NameOf(*control) +
+                                                     " cannot be listed by its own control list"
+                                               : NameOf(*control) + " cannot be listed by " +
+                                                     NameOf(*panel) + ", which lies inside it");
+  }
+  // A control has one entry: naming it here takes it from the entry that named it, which is
+  // left empty (so a stored list naming a control twice still reads, ending at its last entry).
+  TFlowPanelControl* from = nullptr;
+  if (control != nullptr && list_ != nullptr && list_->Lists(control)) {
+    const int at = list_->IndexOfControl(control);
+    if (at >= 0) from = list_->Items(at);
+  }
+  tk::TControl* was = control_;
   Bind(control);
-  if (control != nullptr) {
-    if (TCustomFlowPanel* panel = OwnerPanel()) {
-      panel->WatchControl(control);
-      control->SetParent(panel);
-    }
+  if (from != nullptr) from->Bind(nullptr);
+  if (panel == nullptr) return;
+  try {
+    panel->WatchControl(control);
+    control->SetParent(panel);
+  } catch (...) {
+    Bind(was);
+    if (from != nullptr) from->Bind(control);
+    throw;
   }
 }
 

@@ -25,6 +25,9 @@ class TFlowPanelControl : public tk::TCollectionItem {
 
   tk::TControl* Control() const { return control_; }
   // Stores the control and makes the owning panel its parent; requests no layout itself.
+  // Another entry of the list naming the control is left empty: a control has one entry.
+  // EInvalidOperation, naming both, for the owning panel itself or a container around it; the
+  // entry then stays as it was, as it does when the control cannot be given its new parent.
   void SetControl(tk::TControl* control);
   TWrapAfter WrapAfter() const { return wrapAfter_; }
   void SetWrapAfter(TWrapAfter value);

@@ -264,18 +264,18 @@ class Program {
         // One of the controls, or none.
         const std::size_t i = in_.pick(controls_.size() + 1);
         tk::TControl* target = i < controls_.size() ? controls_[i] : nullptr;
-        // An entry naming its own panel or one around it keeps that control although placing
-        // it fails (flow_control_list.cpp binds before it places): not asked for here.
-        for (const tk::TControl* p = panel; p != nullptr && target != nullptr; p = p->Parent())
-          if (p == target) return;
-        // Nor a second entry for a control the list names: when the control leaves the panel
-        // only the last entry goes, and the other keeps naming a control now in another panel,
-        // which no definition can hold.
-        if (list.Lists(target)) return;
+        // Its own panel or one around it is refused and leaves the entry as it was; a control
+        // another entry names moves to this one.
+        tk::TControl* was = entry->Control();
         try {
           entry->SetControl(target);
         } catch (const tk::Exception&) {
+          if (entry->Control() != was) broken("a refused SetControl changed the entry");
+          return;
         }
+        if (target != nullptr && list.IndexOfControl(target) != entry->Index())
+          broken("a control set into an entry is not listed there");
+        if (list.NamesAControlTwice()) broken("a list names a control twice");
         return;
       }
       default:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "panel_fixture.h"
+#include "toolkit/controls/panel.h"
 #include "toolkit/core/exceptions.h"
 
 namespace {
@@ -40,18 +41,91 @@ TEST(FlowControlList, RegisterListsOnceAndFillsTheFirstEmptyEntry) {
   EXPECT_EQ(loose->Parent(), nullptr) << "registering does not touch the parent";
 }
 
-TEST(FlowControlList, UnregisterDeletesTheLastEntryNamingTheControl) {
+TEST(FlowControlList, UnregisterDeletesTheEntryNamingTheControl) {
   FlowFixture f(302, 150);
   flow::TFlowPanelControlList& list = f.panel->ControlList();
   f.AddMany(3);
   list.RegisterControl(f.buttons[0], 2);
   EXPECT_EQ(list.Count(), 3) << "already listed: unchanged";
-  list.Add()->SetControl(f.buttons[0]);  // now listed twice: entries 0 and 3
+  list.Add()->SetControl(f.buttons[0]);  // moved to entry 3: entry 0 is left empty
   list.UnregisterControl(f.buttons[0]);
-  EXPECT_EQ(Names(list), (std::vector<std::string>{"Button1", "Button2", "Button3"}));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "Button2", "Button3"}));
   tk::TButton unlisted(nullptr);
   list.UnregisterControl(&unlisted);
   EXPECT_EQ(list.Count(), 3);
+}
+
+// A control has one entry: an entry set to a control another entry names takes it over, and
+// the control leaving the panel then leaves no entry behind.
+TEST(FlowControlList, AnEntryGivenAListedControlTakesItOver) {
+  FlowFixture f(302, 150), other(302, 150);
+  flow::TFlowPanelControlList& list = f.panel->ControlList();
+  f.AddMany(3);
+  list.Items(0)->SetWrapAfter(flow::waForce);
+  list.Add()->SetControl(f.buttons[0]);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "Button2", "Button3", "Button1"}));
+  EXPECT_EQ(list.Items(0)->WrapAfter(), flow::waForce) << "the emptied entry keeps its rule";
+  EXPECT_FALSE(list.NamesAControlTwice());
+  list.Items(1)->SetControl(f.buttons[2]);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "Button3", "-", "Button1"}));
+  EXPECT_FALSE(list.Lists(f.buttons[1]));
+  EXPECT_EQ(f.buttons[1]->Parent(), f.panel) << "an entry's old control stays a child";
+
+  // So does a listed control that is not a child.
+  auto* loose = new tk::TButton(&f.root);
+  loose->SetName("Loose");
+  list.RegisterControl(loose);
+  ASSERT_EQ(list.IndexOfControl(loose), 0);
+  list.Items(2)->SetControl(loose);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "Button3", "Loose", "Button1"}));
+  EXPECT_EQ(loose->Parent(), f.panel);
+
+  f.buttons[0]->SetParent(other.panel);
+  EXPECT_FALSE(list.Lists(f.buttons[0]));
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"-", "Button3", "Loose"}));
+  EXPECT_EQ(other.panel->ControlList().IndexOfControl(f.buttons[0]), 0);
+}
+
+// An entry cannot name its own panel or a container around it: refused before anything
+// changes, naming both.
+TEST(FlowControlList, RefusesThePanelOrAContainerAroundItAndStaysAsItWas) {
+  struct Case {
+    const char* label;
+    bool outer;  // the outer panel, else the flow panel itself
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{"the panel", false, "FlowPanel1 cannot be listed by its own control list"},
+        Case{"a container around it", true,
+             "Outer cannot be listed by FlowPanel1, which lies inside it"}}) {
+    for (bool named : {false, true}) {
+      SCOPED_TRACE(std::string(c.label) + (named ? ", entry naming Button1" : ", empty entry"));
+      FlowFixture f(302, 150);
+      auto* outer = new tk::TPanel(&f.root);
+      outer->SetName("Outer");
+      f.panel->SetParent(outer);
+      f.AddMany(1);
+      flow::TFlowPanelControlList& list = f.panel->ControlList();
+      flow::TFlowPanelControl* entry = named ? list.Items(0) : list.Add();
+      tk::TControl* was = entry->Control();
+      tk::TControl* target = c.outer ? static_cast<tk::TControl*>(outer) : f.panel;
+      try {
+        entry->SetControl(target);
+        ADD_FAILURE() << "no error";
+      } catch (const tk::EInvalidOperation& e) {
+        EXPECT_STREQ(e.what(), c.error);
+      }
+      EXPECT_EQ(entry->Control(), was);
+      EXPECT_FALSE(list.Lists(target));
+      EXPECT_EQ(list.Lists(f.buttons[0]), true);
+      EXPECT_EQ(f.panel->Parent(), outer);
+      EXPECT_EQ(outer->Parent(), nullptr);
+      // The entry still works.
+      auto* loose = new tk::TButton(&f.root);
+      entry->SetControl(loose);
+      EXPECT_EQ(list.IndexOfControl(loose), entry->Index());
+    }
+  }
 }
 
 TEST(FlowControlList, AssignKeepsOnlyWrapRules) {
@@ -155,10 +229,14 @@ TEST(FlowControlList, KnowsWhatIsListedThroughEveryChange) {
   f.AddMany(3);
   tk::TButton* b0 = f.buttons[0];
 
-  list.Add()->SetControl(b0);  // listed twice
+  list.Add()->SetControl(b0);  // moved to a new entry 3
+  EXPECT_EQ(list.IndexOfControl(b0), 3);
+  EXPECT_FALSE(list.NamesAControlTwice());
   list.UnregisterControl(b0);
-  EXPECT_TRUE(list.Lists(b0)) << "one of two entries is left";
-  EXPECT_EQ(list.IndexOfControl(b0), 0);
+  EXPECT_FALSE(list.Lists(b0)) << "its one entry is gone";
+  list.RegisterControl(b0);
+  EXPECT_EQ(list.IndexOfControl(b0), 0) << "the entry it left is filled";
+  EXPECT_EQ(list.Count(), 3);
 
   list.Delete(0);  // deleting the entry itself
   EXPECT_FALSE(list.Lists(b0));

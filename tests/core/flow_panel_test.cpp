@@ -277,15 +277,15 @@ TEST(FlowPanel, FreeingAChildRemovesItsEntryAndReflows) {
 
 namespace {
 
-TEST(FlowPanel, AControlNamedTwiceEndsAtItsLastEntryWhereverItStood) {
+TEST(FlowPanel, AControlGivenANewEntryIsPlacedThereWhereverItStood) {
   for (int32_t start : {75, 150, 600}) {
     FlowFixture f(302, 150);
-    f.AddMany(2);
-    f.panel->ControlList().Add()->SetControl(f.buttons[1]);  // entries A, B, B
-    f.buttons[1]->SetBounds(start, 0, 75, 25);
+    f.AddMany(3);
+    f.panel->ControlList().Add()->SetControl(f.buttons[0]);  // entries -, B, C, A
+    f.buttons[0]->SetBounds(start, 0, 75, 25);
     f.panel->Realign();
     f.panel->Realign();
-    EXPECT_EQ(f.Positions(), (P{{0, 0}, {150, 0}})) << "starting at " << start;
+    EXPECT_EQ(f.Positions(), (P{{150, 0}, {0, 0}, {75, 0}})) << "starting at " << start;
   }
 }
 

@@ -332,8 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"a reference to the root in another case",
                     PANEL_WITH("    ControlList = <\n      item\n        Control = form1\n"
                                "      end>\n"),
-                    "line 5, column 9: property Control: A control cannot be its own parent",
-                    "A control cannot be its own parent"},
+                    "line 5, column 9: property Control: Form1 cannot be listed by P, which lies "
+                    "inside it",
+                    "Form1 cannot be listed by P, which lies inside it"},
         HostileCase{"an unknown root class", "object Form1: TNoSuchClass\nend\n",
                     "line 1, column 1: unknown class 'TNoSuchClass' of the root object",
                     "unknown class 'TNoSuchClass' of the root object"},
@@ -343,7 +344,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "the root object's class TButton does not derive from TForm"}),
     formstest::LabelName<HostileCase>);
 
-// The same control listed twice by one panel is no rival claim: it ends at its last entry.
+// The same control listed twice by one panel is no rival claim: it ends at its last entry,
+// and the first is left empty.
 TEST_F(ComponentReader, OnePanelMayListAControlTwice) {
   Read(
       PANEL_WITH("    ControlList = <\n"
@@ -353,6 +355,8 @@ TEST_F(ComponentReader, OnePanelMayListAControlTwice) {
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->ControlList().Count(), 2);
   EXPECT_EQ(form_->FindComponent("B")->Name(), "B");
+  EXPECT_EQ(panel->ControlList().Items(0)->Control(), nullptr);
+  EXPECT_EQ(panel->ControlList().Items(1)->Control(), form_->FindComponent("B"));
 }
 
 TEST_F(ComponentReader, CheckReportsEveryProblemAndFreesThePartialForm) {

@@ -218,6 +218,33 @@ TEST_F(ComponentWriter, APanelOutsideTheFormKeepsItsChildren) {
   EXPECT_EQ(buttonAgain->Parent(), innerAgain);
 }
 
+// A control given a second entry of one panel and then moved to another panel is listed by the
+// second panel alone: what is written reads back.
+TEST_F(ComponentWriter, AControlGivenASecondEntryLeavesWithNoEntryBehind) {
+  flow::TFlowPanel* panels[2];
+  for (int i = 0; i < 2; ++i) {
+    panels[i] = new flow::TFlowPanel(form_.get());
+    panels[i]->SetName("FlowPanel" + std::to_string(i + 1));
+    panels[i]->SetParent(form_.get());
+  }
+  auto* button = new tk::TButton(form_.get());
+  button->SetName("Button1");
+  button->SetParent(panels[0]);
+  panels[0]->ControlList().Add()->SetControl(button);
+  button->SetParent(panels[1]);
+  EXPECT_FALSE(panels[0]->ControlList().Lists(button));
+
+  const std::string written = printText(tk::WriteComponent(*form_));
+  tk::TForm again(nullptr, tk::TCustomForm::CreateNewTag{});
+  tk::ReadComponent(parseText(written), again);
+  auto* panelAgain = dynamic_cast<flow::TFlowPanel*>(again.FindComponent("FlowPanel2"));
+  ASSERT_NE(panelAgain, nullptr);
+  EXPECT_EQ(panelAgain->ControlList().IndexOfControl(
+                dynamic_cast<tk::TControl*>(again.FindComponent("Button1"))),
+            0);
+  EXPECT_EQ(printText(tk::WriteComponent(again)), written);
+}
+
 // A definition refers to components by name: a list entry naming an unnamed control is refused
 // when written, saying which (an empty name was written, which the stream writers refused).
 TEST_F(ComponentWriter, RefusesAReferenceToAnUnnamedControl) {

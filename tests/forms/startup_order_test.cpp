@@ -1,13 +1,16 @@
-// A program whose own global constructor reads and writes a definition: the registry and the
-// identifier lists behind it must exist then, whatever order the globals are built in. This file
-// is linked ahead of the libraries, so its global is built before theirs would be.
+// A program whose own global constructors read and write a definition and keep an error: the
+// registry, the identifier lists behind it and the kept error must exist then, whatever order
+// the globals are built in. This file is linked ahead of the libraries, so in a static build its
+// globals are built before theirs would be.
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "flowpanel/flow_registration.h"
 #include "toolkit/controls/form.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/persistence/component_reader.h"
 #include "toolkit/persistence/component_writer.h"
 #include "toolkit/persistence/stream/definition.h"
@@ -68,9 +71,26 @@ std::string ReadAndWrite() {
 
 const std::string g_atStartUp = ReadAndWrite();
 
+// No backend runs yet: the error is only kept.
+const bool g_keptAtStartUp = [] {
+  tk::KeepError(std::make_exception_ptr(std::runtime_error("kept at start-up")));
+  return true;
+}();
+
 TEST(StartUpOrder, AGlobalConstructorReadsAndWritesAsMainDoes) {
   EXPECT_EQ(g_atStartUp, ReadAndWrite());
   EXPECT_EQ(g_atStartUp.rfind("error: ", 0), std::string::npos) << g_atStartUp;
+}
+
+TEST(StartUpOrder, AnErrorKeptByAGlobalConstructorIsRaisedLater) {
+  ASSERT_TRUE(g_keptAtStartUp);
+  try {
+    tk::RethrowKeptError();
+    FAIL() << "the error kept at start-up was lost";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "kept at start-up");
+  }
+  EXPECT_NO_THROW(tk::RethrowKeptError()) << "raised once";
 }
 
 }  // namespace

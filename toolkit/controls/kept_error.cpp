@@ -5,19 +5,26 @@
 namespace tk {
 
 namespace {
-std::exception_ptr g_kept;
+// Built on first use: a global constructor elsewhere may keep an error before this file's
+// globals are built, and a later construction would drop it.
+std::exception_ptr& Kept() {
+  static std::exception_ptr kept;
+  return kept;
 }
+}  // namespace
 
 void KeepError(std::exception_ptr error) {
-  if (g_kept) return;
-  g_kept = std::move(error);
+  std::exception_ptr& kept = Kept();
+  if (kept) return;
+  kept = std::move(error);
   if (Backend* backend = CurrentBackend()) backend->Quit(1);
 }
 
 void RethrowKeptError() {
-  if (!g_kept) return;
-  std::exception_ptr error = std::move(g_kept);
-  g_kept = nullptr;
+  std::exception_ptr& kept = Kept();
+  if (!kept) return;
+  std::exception_ptr error = std::move(kept);
+  kept = nullptr;
   std::rethrow_exception(error);
 }
 
