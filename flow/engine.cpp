@@ -315,15 +315,7 @@ FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit,
   FlowPassBuffers& b = buffers_;
   auto whole = [&] {
     run::RunOut out;
-    out.growers = &b.growers;
-    out.rows = &b.rows;
-    out.offsets = &b.rowOffsets;
-    out.thicknesses = &b.rowThicknesses;
-    b.rows.clear();
-    b.rowOffsets.clear();
-    b.rowThicknesses.clear();
-    b.rowsParams = params;
-    b.rowsValid = true;
+    run::RecordInto(out, b, params);
     return run::RunNarrow(params, view, out, outOfRange);
   };
   if (edit == nullptr) return whole();

@@ -573,16 +573,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
 
   RunOut out;
   out.growers = &b.growers;
-  if (!params.measureOnly && buffers != nullptr) {
-    out.rows = &b.rows;
-    out.offsets = &b.rowOffsets;
-    out.thicknesses = &b.rowThicknesses;
-    b.rows.clear();
-    b.rowOffsets.clear();
-    b.rowThicknesses.clear();
-    b.rowsParams = params;
-    b.rowsValid = true;
-  }
+  if (!params.measureOnly && buffers != nullptr) RecordInto(out, b, params);
 
   Spread spread;
   if (params.maxRows > 0 && params.overflowReserve > 0) {

@@ -58,6 +58,19 @@ struct RunOut {
   Resume* resume = nullptr;
 };
 
+// Points out at b's growers and rows, the rows cleared and marked as those of params.
+inline void RecordInto(RunOut& out, FlowPassBuffers& b, const FlowParams& params) {
+  out.growers = &b.growers;
+  out.rows = &b.rows;
+  out.offsets = &b.rowOffsets;
+  out.thicknesses = &b.rowThicknesses;
+  b.rows.clear();
+  b.rowOffsets.clear();
+  b.rowThicknesses.clear();
+  b.rowsParams = params;
+  b.rowsValid = true;
+}
+
 // Breaks, measures and places the items in the parameters' style (the routine of pass.cpp).
 FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                RunOut& out);
