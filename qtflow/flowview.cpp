@@ -560,6 +560,8 @@ void FlowView::Private::RestoreAnchor() {
 
 FlowView::FlowView(QWidget* parent)
     : QAbstractItemView(parent), d_(std::make_unique<Private>(this)) {
+  // An item ending exactly at the far edge fits, as in the Qt layout (the panel breaks there).
+  d_->settings.exactFit = true;
   setSelectionMode(SingleSelection);
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);

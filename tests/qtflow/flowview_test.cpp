@@ -109,6 +109,7 @@ std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
                             const std::function<void(flow::FlowParams&)>& setting) {
   flow::FlowParams p;
   p.style = static_cast<flow::TFlowStyle>(view.flowStyle());
+  p.exactFit = true;  // as the Qt layout and the view break
   setting(p);
   const bool rows = p.style <= flow::fsRightLeftBottomTop;
   const int main =
@@ -175,6 +176,29 @@ TEST(FlowView, PlacesItemsAsThePassInEveryStyle) {
               << "the flow starts at the margin";
         }
       }
+}
+
+// Four 75 px items fill 300 px exactly: one row, as in the Qt layout; a pixel less, two.
+TEST(FlowView, AnItemEndingAtTheFarEdgeFits) {
+  QStandardItemModel model;
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QStandardItem(QString::number(i));
+    item->setData(QSize(75, 25), Qt::SizeHintRole);
+    model.appendRow(item);
+  }
+  for (bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform sizes" : "sizes per item");
+    Shown shown(&model);
+    FlowView& v = shown.view;
+    v.setFrameShape(QFrame::NoFrame);
+    v.setUniformItemSizes(uniform);
+    for (auto [width, rows] : {std::pair{300, 1}, std::pair{299, 2}}) {
+      v.resize(width, 200);
+      v.doItemsLayout();
+      ASSERT_EQ(v.viewport()->width(), width);
+      EXPECT_EQ(v.rowCount(), rows) << width << " px";
+    }
+  }
 }
 
 TEST(FlowView, UniformSizesPlaceAsEveryItemAsked) {
