@@ -47,8 +47,13 @@ bool UniformFlow::Place(const FlowParams& params, const FlowItem& item, size_t c
   if (params.maxPerRow > 0) k = std::min<int64_t>(k, params.maxPerRow);
   const size_t sampled = static_cast<size_t>(
       std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(count, SIZE_MAX / 4)), 2 * k + 1));
+  // The sample is placed without sharing the free space across: rows spread or stretched
+  // across it depend on their number, and without free space they stand as unspread ones.
+  FlowParams unspread = params;
+  unspread.distribution = rdStart;
+  unspread.stretchRows = false;
   sample_.assign(sampled, item);
-  LayOutFlow(params, sample_, &buffers_);
+  LayOutFlow(unspread, sample_, &buffers_);
   const std::vector<FlowRow>& sampleRows = buffers_.rows;
   if (sampleRows.empty()) return false;
 
@@ -79,15 +84,19 @@ bool UniformFlow::Place(const FlowParams& params, const FlowItem& item, size_t c
 
   // Rows spread across free space depend on their number: the caller places every item.
   const int64_t crossSize = rows ? params.area.Height() : params.area.Width();
-  if (params.distribution != rdStart && crossSize > crossExtent_) return false;
+  if ((params.distribution != rdStart || params.stretchRows) && crossSize > crossExtent_)
+    return false;
 
   const size_t lastCount = count - (rowCount_ - 1) * perRow_;
   lastShort_ = lastCount != perRow_;
   if (lastShort_) {
-    // The last row alone: justify and grow share its own free space.
-    sample_.assign(lastCount, item);
-    LayOutFlow(params, sample_, &buffers_);
-    fill(last_, buffers_.rows[0]);
+    // The last row after a full one: justify and grow share its own free space, or it takes
+    // the offsets of the row before (LastRow::kAligned).
+    const size_t before = rowCount_ > 1 ? perRow_ : 0;
+    sample_.assign(before + lastCount, item);
+    LayOutFlow(unspread, sample_, &buffers_);
+    if (buffers_.rows.size() != (before > 0 ? 2u : 1u)) return false;
+    fill(last_, buffers_.rows.back());
   }
   sample_.clear();
   return true;

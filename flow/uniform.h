@@ -17,9 +17,9 @@ namespace flow {
 class FLOW_EXPORT UniformFlow {
  public:
   // Whether Place can lay out count copies of item with params without placing each: the
-  // rows must not depend on every row (balanced rows; a row distribution while the rows leave
-  // free space across, which Place finds out), and the flow must wrap (auto wrap on, an item
-  // with an extent along and across the rows).
+  // rows must not depend on every row (balanced rows; a row distribution or stretched rows
+  // while the rows leave free space across, which Place finds out), and the flow must wrap (auto
+  // wrap on, an item with an extent along and across the rows).
   static bool Supports(const FlowParams& params, const FlowItem& item);
 
   // Places count copies of item, as LayOutFlow would; false (and nothing placed) when the

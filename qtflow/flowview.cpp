@@ -119,8 +119,9 @@ struct FlowView::Private {
   // notices tell them.
   size_t known = 0;
   QTimer batches;
-  bool toStart = true;  // show the flow's start after the next pass
-  FlowParams settings;  // everything but the area
+  bool toStart = true;      // show the flow's start after the next pass
+  FlowParams settings;      // everything but the area
+  bool rowStretch = false;  // RowStretch: every item stretches across its row
   int margin = 0;
   bool grow = true;
   int column = 0;
@@ -233,6 +234,7 @@ struct FlowView::Private {
     it.kind = Hidden(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
+    if (rowStretch) it.crossAlign = CrossAlign::kStretch;
     if (!rules) return;
     bool ok = false;
     const int wrap = roles[1].data().toInt(&ok);
@@ -370,7 +372,7 @@ struct FlowView::Private {
       FillItem(it, IndexOf(i), option, true);
       const FlowItem was = flow.engine.item(i);
       if (it.width != was.width || it.height != was.height || it.wrapAfter != was.wrapAfter ||
-          it.grow != was.grow)
+          it.grow != was.grow || it.crossAlign != was.crossAlign)
         flow.engine.set(i, it);
     }
   }
@@ -430,13 +432,14 @@ void FlowView::Private::Place(size_t want) {
   const int64_t vpCross = rows ? vp.height() : vp.width();
   const int32_t main = static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{margin}));
   const int32_t cross =
-      settings.distribution == rdStart
+      settings.distribution == rdStart && !settings.stretchRows
           ? kOpenCross
           : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
   const bool forward = CrossForward(settings.style);
   const int32_t c0 = forward ? 0 : -cross, c1 = forward ? cross : 0;
   FlowParams p = settings;
   p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
+  p.itemAlignments = rowStretch;
   flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
     if (flow.engine.count() > 0) flow.engine.assign({});
@@ -445,6 +448,8 @@ void FlowView::Private::Place(size_t want) {
     if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
+      if (rowStretch)  // stretched rows make the copies thicker than they are
+        for (size_t i = 0; i < count; ++i) flow.engine.set(i, one);
       if (Hidden(0) || !hiddenRows.empty())  // (finds the hidden rows)
         for (size_t h : hiddenRows)
           if (h < count) flow.engine.setKind(h, ItemKind::kEmpty);
@@ -689,15 +694,20 @@ void FlowView::setFlowStyle(FlowLayout::Style style) {
   d_->Invalidate();
 }
 FlowLayout::RowAlignment FlowView::rowAlignment() const {
-  return static_cast<FlowLayout::RowAlignment>(d_->settings.layout);
+  return d_->rowStretch ? FlowLayout::RowStretch
+                        : static_cast<FlowLayout::RowAlignment>(d_->settings.layout);
 }
 void FlowView::setRowAlignment(FlowLayout::RowAlignment alignment) {
-  if (!InRange(alignment, FlowLayout::RowBottom)) {
+  if (!InRange(alignment, FlowLayout::RowStretch)) {
     qWarning("flow::FlowView::setRowAlignment: %d is not a row alignment",
              static_cast<int>(alignment));
     return;
   }
-  d_->settings.layout = static_cast<TTextLayout>(alignment);
+  const bool stretch = alignment == FlowLayout::RowStretch;
+  // Each item's own alignment says it stretches: every item is asked again.
+  if (stretch != d_->rowStretch) d_->refill = true;
+  d_->rowStretch = stretch;
+  d_->settings.layout = stretch ? raStart : static_cast<TTextLayout>(alignment);
   d_->Invalidate();
 }
 FlowLayout::Justify FlowView::justify() const {
@@ -712,15 +722,32 @@ void FlowView::setJustify(FlowLayout::Justify justify) {
   d_->Invalidate();
 }
 FlowLayout::RowDistribution FlowView::rowDistribution() const {
-  return static_cast<FlowLayout::RowDistribution>(d_->settings.distribution);
+  return d_->settings.stretchRows
+             ? FlowLayout::RowsStretch
+             : static_cast<FlowLayout::RowDistribution>(d_->settings.distribution);
 }
 void FlowView::setRowDistribution(FlowLayout::RowDistribution distribution) {
-  if (!InRange(distribution, FlowLayout::RowsSpaceEvenly)) {
+  if (!InRange(distribution, FlowLayout::RowsStretch)) {
     qWarning("flow::FlowView::setRowDistribution: %d is not a row distribution",
              static_cast<int>(distribution));
     return;
   }
-  d_->settings.distribution = static_cast<TRowDistribution>(distribution);
+  d_->settings.stretchRows = distribution == FlowLayout::RowsStretch;
+  d_->settings.distribution =
+      d_->settings.stretchRows ? rdStart : static_cast<TRowDistribution>(distribution);
+  d_->Invalidate();
+}
+FlowLayout::LastRow FlowView::lastRow() const {
+  return d_->settings.lastRow == LastRow::kAligned ? FlowLayout::LastRowAligned
+                                                   : FlowLayout::LastRowJustified;
+}
+void FlowView::setLastRow(FlowLayout::LastRow policy) {
+  if (policy != FlowLayout::LastRowJustified && policy != FlowLayout::LastRowAligned) {
+    qWarning("flow::FlowView::setLastRow: %d is not a last-row policy", static_cast<int>(policy));
+    return;
+  }
+  d_->settings.lastRow =
+      policy == FlowLayout::LastRowAligned ? LastRow::kAligned : LastRow::kJustified;
   d_->Invalidate();
 }
 int FlowView::controlGap() const {

@@ -28,6 +28,7 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   Q_PROPERTY(flow::FlowLayout::Justify justify READ justify WRITE setJustify)
   Q_PROPERTY(flow::FlowLayout::RowDistribution rowDistribution READ rowDistribution WRITE
                  setRowDistribution)
+  Q_PROPERTY(flow::FlowLayout::LastRow lastRow READ lastRow WRITE setLastRow)
   Q_PROPERTY(int controlGap READ controlGap WRITE setControlGap)
   Q_PROPERTY(int rowGap READ rowGap WRITE setRowGap)
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
@@ -51,6 +52,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void setJustify(FlowLayout::Justify justify);
   FlowLayout::RowDistribution rowDistribution() const;
   void setRowDistribution(FlowLayout::RowDistribution distribution);
+  FlowLayout::LastRow lastRow() const;
+  void setLastRow(FlowLayout::LastRow policy);
   // Space between neighbouring items of a row and between rows (0 or more; default 0).
   int controlGap() const;
   void setControlGap(int gap);

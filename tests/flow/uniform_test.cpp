@@ -59,6 +59,23 @@ std::vector<Case> Cases() {
     d.distribution = rdCenter;  // no free space across once the rows overflow
     d.area = rows ? tk::TRect{0, 0, 400, 40} : tk::TRect{0, 0, 40, 400};
     out.push_back({"distributed, overflowing", d, Item(75, 25)});
+    // Three rows (the sample's) leave free space across, more rows none.
+    FlowParams few = d;
+    few.area = rows ? tk::TRect{0, 0, 400, 100} : tk::TRect{0, 0, 100, 400};
+    out.push_back({"distributed, the sample fitting", few, Item(75, 25)});
+    FlowParams st = few;
+    st.distribution = rdStart;
+    st.stretchRows = true;
+    st.itemAlignments = true;
+    FlowItem stretched = Item(75, 25);
+    stretched.crossAlign = CrossAlign::kStretch;
+    out.push_back({"stretched rows and items", st, stretched});
+    FlowParams last = j;
+    last.lastRow = LastRow::kAligned;
+    out.push_back({"last row aligned", last, Item(48, 30)});
+    FlowParams lastGrown = g;
+    lastGrown.lastRow = LastRow::kAligned;
+    out.push_back({"last row aligned, grown", lastGrown, Item(70, 20, 1)});
   }
   return out;
 }
@@ -74,10 +91,10 @@ TEST(UniformFlow, EqualsThePassOverEveryCopy) {
       const FlowResult expected = LayOutFlow(c.params, items, &buffers);
       UniformFlow u;
       if (!u.Place(c.params, c.item, n)) {
-        // Only rows spread over free space across are left to the pass.
+        // Only rows spread or stretched over free space across are left to the pass.
         const tk::TRect& a = c.params.area;
         const int64_t across = IsRowStyle(c.params.style) ? a.Height() : a.Width();
-        EXPECT_NE(c.params.distribution, rdStart);
+        EXPECT_TRUE(c.params.distribution != rdStart || c.params.stretchRows);
         EXPECT_LT(expected.crossExtent, across);
         continue;
       }

@@ -39,7 +39,7 @@ SETTERS = {
     "style": "setFlowStyle", "justify": "setJustify", "rowAlignment": "setRowAlignment",
     "rowDistribution": "setRowDistribution", "controlGap": "setControlGap",
     "rowGap": "setRowGap", "maxPerRow": "setMaxPerRow", "balancedRows": "setBalancedRows",
-    "autoWrap": "setAutoWrap",
+    "autoWrap": "setAutoWrap", "lastRow": "setLastRow",
 }
 
 

@@ -105,7 +105,8 @@ def test_widget_settings_reach_its_layout(qapp):
 def test_enums_are_scoped_python_enums():
     assert L.Style.TopBottomLeftRight.value == 4
     assert [m.name for m in L.WrapRule] == ["WrapAuto", "WrapForce", "WrapAvoid", "WrapForbid"]
-    assert len(L.Justify) == 6 and len(L.RowDistribution) == 6 and len(L.RowAlignment) == 3
+    assert len(L.Justify) == 6 and len(L.RowDistribution) == 7 and len(L.RowAlignment) == 4
+    assert [m.name for m in L.LastRow] == ["LastRowJustified", "LastRowAligned"]
     assert L.Style(7) == L.Style.BottomTopRightLeft
     # The scope .ui files use (flow::FlowLayout::WrapForce).
     assert flowpanel.flow.FlowLayout.WrapForce is W.WrapForce

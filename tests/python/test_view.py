@@ -43,7 +43,9 @@ def shown_view(qtbot, model, width=200):
     {"justify": L.Justify.JustifyCenter},
     {"rowAlignment": L.RowAlignment.RowBottom, "controlGap": 8, "rowGap": 2},
     {"maxPerRow": 2},
-], ids=["classic", "centred", "bottom, gaps", "two a row"])
+    {"justify": L.Justify.JustifySpaceBetween, "lastRow": L.LastRow.LastRowAligned},
+    {"rowDistribution": L.RowDistribution.RowsStretch, "rowAlignment": L.RowAlignment.RowCenter},
+], ids=["classic", "centred", "bottom, gaps", "two a row", "last row aligned", "rows stretched"])
 def test_items_stand_where_the_layout_puts_widgets(qapp, qtbot, defaults, changes):
     settings = dict(defaults, **changes)
     model = sized_model(SIZES)
@@ -77,6 +79,10 @@ def test_settings_and_properties(qapp):
     assert view.flowStyle() == L.Style.TopBottomLeftRight
     assert view.setProperty("justify", L.Justify.JustifyEnd)
     assert view.justify() == L.Justify.JustifyEnd
+    assert view.setProperty("lastRow", L.LastRow.LastRowAligned)
+    assert view.lastRow() == L.LastRow.LastRowAligned
+    view.setRowAlignment(L.RowAlignment.RowStretch)
+    assert view.property("rowAlignment") == L.RowAlignment.RowStretch
     view.setUniformItemSizes(True)
     assert view.property("uniformItemSizes") is True
 

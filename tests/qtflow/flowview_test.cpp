@@ -63,10 +63,22 @@ void Settle() {
 
 // ---- places
 
+void AsSized(flow::FlowItem&) {}
+void Stretched(flow::FlowItem& it) {
+  it.crossAlign = flow::CrossAlign::kStretch;
+}
+
 struct Setting {
   const char* name;
   std::function<void(FlowView&)> apply;
   std::function<void(flow::FlowParams&)> pass;
+  // What the pass asks of every item besides its size.
+  std::function<void(flow::FlowItem&)> item = AsSized;
+  // The rows depend on the viewport's extent across (spread or stretched rows): the pass gets
+  // it, and a few items leave free space there (0: the test's own count).
+  bool across = false;
+  int items = 0;
+  bool startsAtMargin = true;  // the first item stands at the margin in the first style
 };
 
 std::vector<Setting> Settings() {
@@ -90,7 +102,8 @@ std::vector<Setting> Settings() {
        [](flow::FlowParams& p) {
          p.justify = flow::fjSpaceAround;
          p.layout = flow::tlCenter;
-       }},
+       },
+       AsSized, false, 0, false},
       {"balanced, limited",
        [](FlowView& v) {
          v.setBalancedRows(true);
@@ -100,33 +113,75 @@ std::vector<Setting> Settings() {
          p.balanced = true;
          p.maxPerRow = 4;
        }},
+      {"items stretched across their rows",
+       [](FlowView& v) { v.setRowAlignment(FlowLayout::RowStretch); },
+       [](flow::FlowParams& p) { p.itemAlignments = true; }, Stretched},
+      {"rows stretched, items at their end",
+       [](FlowView& v) {
+         v.setRowDistribution(FlowLayout::RowsStretch);
+         v.setRowAlignment(FlowLayout::RowEnd);
+         v.setRowGap(4);
+       },
+       [](flow::FlowParams& p) {
+         p.stretchRows = true;
+         p.layout = flow::tlBottom;
+         p.rowGap = 4;
+       },
+       AsSized, true, 20},
+      {"rows and items stretched",
+       [](FlowView& v) {
+         v.setRowDistribution(FlowLayout::RowsStretch);
+         v.setRowAlignment(FlowLayout::RowStretch);
+         v.setMargin(3);
+       },
+       [](flow::FlowParams& p) {
+         p.stretchRows = true;
+         p.itemAlignments = true;
+       },
+       Stretched, true, 20},
+      {"rows centred across", [](FlowView& v) { v.setRowDistribution(FlowLayout::RowsCenter); },
+       [](flow::FlowParams& p) { p.distribution = flow::rdCenter; }, AsSized, true, 20, false},
+      {"last row aligned to the one before",
+       [](FlowView& v) {
+         v.setJustify(FlowLayout::JustifySpaceBetween);
+         v.setLastRow(FlowLayout::LastRowAligned);
+       },
+       [](flow::FlowParams& p) {
+         p.justify = flow::fjSpaceBetween;
+         p.lastRow = flow::LastRow::kAligned;
+       },
+       AsSized, false, 47},
   };
 }
 
 // The pass over the model's sizes in the view's area; the view's rects must be these moved by
 // one offset (mirrored for right to left).
-std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
-                            const std::function<void(flow::FlowParams&)>& setting) {
+std::vector<QRect> FromPass(const FlowView& view, const TileModel& model, const Setting& setting) {
   flow::FlowParams p;
   p.style = static_cast<flow::TFlowStyle>(view.flowStyle());
   p.exactFit = true;  // as the Qt layout and the view break
-  setting(p);
+  setting.pass(p);
   const bool rows = p.style <= flow::fsRightLeftBottomTop;
   const int main =
       (rows ? view.viewport()->width() : view.viewport()->height()) - 2 * view.margin();
-  p.area = rows ? tk::TRect{0, 0, main, 1'000'000} : tk::TRect{0, 0, 1'000'000, main};
+  const int cross = setting.across ? (rows ? view.viewport()->height() : view.viewport()->width()) -
+                                         2 * view.margin()
+                                   : 1'000'000;
+  p.area = rows ? tk::TRect{0, 0, main, cross} : tk::TRect{0, 0, cross, main};
   std::vector<flow::FlowItem> items(static_cast<size_t>(model.rowCount()));
   for (size_t i = 0; i < items.size(); ++i) {
     items[i].kind = flow::ItemKind::kPlaced;
     const QSize s = model.tileSize(static_cast<int>(i));
     items[i].width = s.width();
     items[i].height = s.height();
+    setting.item(items[i]);
   }
   flow::LayOutFlow(p, items);
   std::vector<QRect> out;
   for (const flow::FlowItem& it : items) {
-    const int x = view.isRightToLeft() ? -it.left - it.width : it.left;
-    out.emplace_back(x, it.top, it.width, it.height);
+    const int w = it.PlacedWidth(p.style), h = it.PlacedHeight(p.style);
+    const int x = view.isRightToLeft() ? -it.left - w : it.left;
+    out.emplace_back(x, it.top, w, h);
   }
   return out;
 }
@@ -152,10 +207,10 @@ std::vector<QRect> FromPass(const FlowView& view, const TileModel& model,
 }
 
 TEST(FlowView, PlacesItemsAsThePassInEveryStyle) {
-  TileModel model;
-  model.generate(150, 7, true);
-  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  for (const Setting& s : Settings())
+  for (const Setting& s : Settings()) {
+    TileModel model;
+    model.generate(s.items > 0 ? s.items : 150, 7, true);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     for (int style = 0; style < 8; ++style)
       for (bool rtl : {false, true}) {
         SCOPED_TRACE(testing::Message() << s.name << ", style " << style << (rtl ? ", rtl" : ""));
@@ -168,14 +223,15 @@ TEST(FlowView, PlacesItemsAsThePassInEveryStyle) {
         // Rows that advance up (styles 2, 3) or left (6, 7) run back from the far edge.
         const bool backY = style == 2 || style == 3, backX = style == 6 || style == 7;
         // The pass starts a backward row from its area's far edge: mirror it about that edge.
-        std::vector<QRect> want = FromPass(v, model, s.pass);
+        std::vector<QRect> want = FromPass(v, model, s);
         EXPECT_TRUE(SameUpToOffset(want, Rects(v), false, false) ||
                     SameUpToOffset(want, Rects(v), backX, backY));
-        if (style == 0 && !rtl && s.name[0] != 'j') {
+        if (style == 0 && !rtl && s.startsAtMargin) {
           EXPECT_EQ(Rects(v)[0].topLeft(), QPoint(v.margin(), v.margin()))
               << "the flow starts at the margin";
         }
       }
+  }
 }
 
 // Four 75 px items fill 300 px exactly: one row, as in the Qt layout; a pixel less, two.
@@ -201,12 +257,72 @@ TEST(FlowView, AnItemEndingAtTheFarEdgeFits) {
   }
 }
 
+// The layout's flow settings by the same names and types, written by the enumerators' names; a
+// value outside an enumeration is refused; a setting undone gives the rects it had.
+TEST(FlowView, OffersTheLayoutsSettingsAsProperties) {
+  const QMetaObject& view = FlowView::staticMetaObject;
+  const QMetaObject& layout = FlowLayout::staticMetaObject;
+  for (const char* name : {"flowStyle", "rowAlignment", "justify", "rowDistribution", "lastRow",
+                           "controlGap", "rowGap", "maxPerRow", "balancedRows", "autoWrap"}) {
+    SCOPED_TRACE(name);
+    const int v = view.indexOfProperty(name), l = layout.indexOfProperty(name);
+    ASSERT_GE(v, 0);
+    ASSERT_GE(l, 0);
+    EXPECT_EQ(view.property(v).metaType(), layout.property(l).metaType());
+    EXPECT_TRUE(view.property(v).isWritable());
+  }
+
+  QStandardItemModel model;
+  for (int i = 0; i < 12; ++i) {
+    auto* item = new QStandardItem(QString::number(i));
+    item->setData(QSize(60 + 7 * i, 20 + 5 * (i % 3)), Qt::SizeHintRole);
+    model.appendRow(item);
+  }
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  const std::vector<QRect> before = Rects(v);
+  EXPECT_EQ(v.property("lastRow").value<FlowLayout::LastRow>(), FlowLayout::LastRowJustified);
+  EXPECT_TRUE(v.setProperty("rowAlignment", QStringLiteral("RowStretch")));
+  EXPECT_TRUE(v.setProperty("rowDistribution", QStringLiteral("RowsStretch")));
+  EXPECT_TRUE(v.setProperty("lastRow", QStringLiteral("LastRowAligned")));
+  EXPECT_EQ(v.rowAlignment(), FlowLayout::RowStretch);
+  EXPECT_EQ(v.rowDistribution(), FlowLayout::RowsStretch);
+  EXPECT_EQ(v.lastRow(), FlowLayout::LastRowAligned);
+  EXPECT_EQ(v.property("rowAlignment").value<FlowLayout::RowAlignment>(), FlowLayout::RowStretch);
+  EXPECT_EQ(v.property("lastRow").value<FlowLayout::LastRow>(), FlowLayout::LastRowAligned);
+  v.doItemsLayout();
+  ASSERT_GT(v.rowCount(), 1);
+  // Every item as thick as its row, the rows together as thick as the viewport.
+  for (int i = 0; i < model.rowCount(); ++i) {
+    const QRect row = v.rowRect(v.rowOf(model.index(i, 0)));
+    EXPECT_EQ(v.visualRect(model.index(i, 0)).height(), row.height()) << i;
+  }
+  EXPECT_EQ(v.rowRect(v.rowCount() - 1).bottom(), v.viewport()->height() - 1);
+
+  QTest::ignoreMessage(QtWarningMsg, "flow::FlowView::setRowAlignment: 4 is not a row alignment");
+  v.setRowAlignment(static_cast<FlowLayout::RowAlignment>(4));
+  QTest::ignoreMessage(QtWarningMsg,
+                       "flow::FlowView::setRowDistribution: 7 is not a row distribution");
+  v.setRowDistribution(static_cast<FlowLayout::RowDistribution>(7));
+  QTest::ignoreMessage(QtWarningMsg, "flow::FlowView::setLastRow: 2 is not a last-row policy");
+  v.setLastRow(static_cast<FlowLayout::LastRow>(2));
+  EXPECT_EQ(v.rowAlignment(), FlowLayout::RowStretch);
+  EXPECT_EQ(v.rowDistribution(), FlowLayout::RowsStretch);
+  EXPECT_EQ(v.lastRow(), FlowLayout::LastRowAligned);
+
+  v.setRowAlignment(FlowLayout::RowStart);
+  v.setRowDistribution(FlowLayout::RowsStart);
+  v.setLastRow(FlowLayout::LastRowJustified);
+  v.doItemsLayout();
+  EXPECT_EQ(Rects(v), before);
+}
+
 TEST(FlowView, UniformSizesPlaceAsEveryItemAsked) {
-  TileModel model;
-  model.generate(500, 1, false, QSize(40, 30));
   for (int style = 0; style < 8; ++style)
     for (const Setting& s : Settings()) {
       SCOPED_TRACE(testing::Message() << s.name << ", style " << style);
+      TileModel model;
+      model.generate(s.items > 0 ? s.items : 500, 1, false, QSize(40, 30));
       Shown each(&model), one(&model);
       for (FlowView* v : {&each.view, &one.view}) {
         v->setFlowStyle(static_cast<FlowLayout::Style>(style));
