@@ -13,9 +13,9 @@ import flowpanel
 L = flowpanel.FlowLayout
 
 
-def item_spec(spec):
+def item_shape(shape):
     """(width, height[, rule[, stretch]]) -> the C++ program's WIDTHxHEIGHT:RULE:STRETCH."""
-    width, height, rule, stretch = tuple(spec) + (L.WrapRule.WrapAuto, 0)[len(spec) - 2:]
+    width, height, rule, stretch = tuple(shape) + (L.WrapRule.WrapAuto, 0)[len(shape) - 2:]
     return width, height, L.WrapRule(rule), stretch
 
 
@@ -28,8 +28,8 @@ def cpp_places(width, height, settings, items):
         str(settings["controlGap"]), str(settings["rowGap"]), str(settings["maxPerRow"]),
         str(int(settings["balancedRows"])), str(int(settings["autoWrap"])),
     ]
-    for spec in items:
-        w, h, rule, stretch = item_spec(spec)
+    for shape in items:
+        w, h, rule, stretch = item_shape(shape)
         args.append(f"{w}x{h}:{rule.value}:{stretch}")
     out = subprocess.run(args, check=True, capture_output=True, text=True).stdout
     return [tuple(int(v) for v in line.split()) for line in out.splitlines()]
@@ -56,8 +56,8 @@ def python_places(width, height, settings, items):
     layout.setContentsMargins(0, 0, 0, 0)
     apply_settings(layout, settings)
     widgets = []
-    for spec in items:
-        w, h, rule, stretch = item_spec(spec)
+    for shape in items:
+        w, h, rule, stretch = item_shape(shape)
         widget = QWidget(container)
         widget.setMinimumSize(w, h)
         widget.setMaximumSize(w + 40 if stretch else w, h)

@@ -22,31 +22,31 @@ namespace {
 
 // What an item is: its hint and bounds, whether it is empty (a hidden widget) and whether its
 // height follows its width.
-struct BoxSpec {
+struct BoxTraits {
   QSize hint, min, max;
   bool empty = false;
   bool heightForWidth = false;
 };
 
-// A layout item that is only its spec, and remembers the rectangle it was given.
+// A layout item that is only its traits, and remembers the rectangle it was given.
 class Box : public QLayoutItem {
  public:
-  explicit Box(const BoxSpec& spec) : spec(spec) {}
-  BoxSpec spec;
+  explicit Box(const BoxTraits& traits) : traits(traits) {}
+  BoxTraits traits;
   QRect given;
-  QSize sizeHint() const override { return spec.hint; }
-  QSize minimumSize() const override { return spec.min; }
-  QSize maximumSize() const override { return spec.max; }
+  QSize sizeHint() const override { return traits.hint; }
+  QSize minimumSize() const override { return traits.min; }
+  QSize maximumSize() const override { return traits.max; }
   Qt::Orientations expandingDirections() const override { return {}; }
-  bool isEmpty() const override { return spec.empty; }
-  bool hasHeightForWidth() const override { return spec.heightForWidth; }
+  bool isEmpty() const override { return traits.empty; }
+  bool hasHeightForWidth() const override { return traits.heightForWidth; }
   int heightForWidth(int width) const override { return 1200 / std::max(1, width) + 4; }
   void setGeometry(const QRect& r) override { given = r; }
   QRect geometry() const override { return given; }
 };
 
-struct EntrySpec {
-  BoxSpec box;
+struct EntryTraits {
+  BoxTraits box;
   FlowLayout::WrapRule rule = FlowLayout::WrapAuto;
   int stretch = 0;
 };
@@ -72,7 +72,7 @@ class EditedFlow {
   // One random edit; returns what it did.
   std::string Step() {
     std::ostringstream log;
-    const int n = static_cast<int>(specs_.size());
+    const int n = static_cast<int>(planned_.size());
     const int at = n == 0 ? 0 : Pick(0, n - 1);
     switch (Pick(0, 9)) {
       case 0:
@@ -84,14 +84,14 @@ class EditedFlow {
       case 2:
         if (n == 0) return Step();
         delete layout_.takeAt(at);
-        specs_.erase(specs_.begin() + at);
+        planned_.erase(planned_.begin() + at);
         log << "take " << at;
         break;
       case 3: {
         if (n == 0) return Step();
         const auto rule = static_cast<FlowLayout::WrapRule>(Pick(0, 3));
         layout_.setWrapAfter(at, rule);
-        specs_[static_cast<size_t>(at)].rule = rule;
+        planned_[static_cast<size_t>(at)].rule = rule;
         log << "rule " << at << " " << rule;
         break;
       }
@@ -99,7 +99,7 @@ class EditedFlow {
         if (n == 0) return Step();
         const int stretch = Pick(0, 4) == 0 ? Pick(1, 3) : 0;
         layout_.setStretch(at, stretch);
-        specs_[static_cast<size_t>(at)].stretch = stretch;
+        planned_[static_cast<size_t>(at)].stretch = stretch;
         log << "stretch " << at << " " << stretch;
         break;
       }
@@ -107,12 +107,12 @@ class EditedFlow {
       case 6: {
         // Hidden or shown, or a new hint: Qt tells the layout only by invalidate().
         if (n == 0) return Step();
-        BoxSpec& spec = specs_[static_cast<size_t>(at)].box;
+        BoxTraits& traits = planned_[static_cast<size_t>(at)].box;
         if (Pick(0, 1) == 0)
-          spec.empty = !spec.empty;
+          traits.empty = !traits.empty;
         else
-          spec.hint = QSize(Pick(10, 90), Pick(8, 40)).expandedTo(spec.min).boundedTo(spec.max);
-        BoxAt(at).spec = spec;
+          traits.hint = QSize(Pick(10, 90), Pick(8, 40)).expandedTo(traits.min).boundedTo(traits.max);
+        BoxAt(at).traits = traits;
         layout_.invalidate();
         log << "box " << at;
         break;
@@ -143,7 +143,7 @@ class EditedFlow {
   std::string Compare() {
     FlowLayout fresh;
     Configure(fresh);
-    for (const EntrySpec& e : specs_) {
+    for (const EntryTraits& e : planned_) {
       fresh.addItem(new Box(e.box));
       fresh.setWrapAfter(fresh.count() - 1, e.rule);
       fresh.setStretch(fresh.count() - 1, e.stretch);
@@ -151,7 +151,7 @@ class EditedFlow {
     fresh.setGeometry(rect_);
     std::ostringstream err;
     for (int i = 0; i < fresh.count(); ++i) {
-      if (specs_[static_cast<size_t>(i)].box.empty) continue;
+      if (planned_[static_cast<size_t>(i)].box.empty) continue;
       const QRect want = static_cast<Box*>(fresh.itemAt(i))->given;
       const QRect got = BoxAt(i).given;
       if (got != want)
@@ -183,20 +183,20 @@ class EditedFlow {
   Box& BoxAt(int i) { return *static_cast<Box*>(layout_.itemAt(i)); }
 
   void Insert(int at) {
-    EntrySpec e;
+    EntryTraits e;
     e.box.min = QSize(Pick(5, 20), Pick(5, 15));
     e.box.max = e.box.min + QSize(Pick(0, 120), Pick(0, 40));
     e.box.hint = QSize(Pick(10, 90), Pick(8, 40)).expandedTo(e.box.min).boundedTo(e.box.max);
     e.box.empty = Pick(0, 7) == 0;
     e.box.heightForWidth = style_ < 4 && Pick(0, 5) == 0;
     layout_.insertItem(at, new Box(e.box));
-    specs_.insert(specs_.begin() + at, e);
+    planned_.insert(planned_.begin() + at, e);
   }
 
   std::mt19937 rng_;
   int style_;
   FlowLayout layout_;
-  std::vector<EntrySpec> specs_;
+  std::vector<EntryTraits> planned_;
   QRect rect_{5, 7, 300, 200};
 };
 
