@@ -288,8 +288,11 @@ void Check(FlowLayout& f) {
   // content may reach there is not checked.
   const QSize hint = f.sizeHint(), min = f.minimumSize();
   const int64_t slackX = std::max(hint.width(), min.width());
+  // QRect::width() overflows for a rectangle wider than an int holds.
+  const int width = static_cast<int>(
+      std::min<int64_t>(INT_MAX, int64_t{rect.right()} - rect.left() + 1));
   const int64_t slackY =
-      std::max({hint.height(), min.height(), rows ? f.heightForWidth(rect.width()) : 0});
+      std::max({hint.height(), min.height(), rows ? f.heightForWidth(width) : 0});
   if (rect.left() - slackX < 0 || rect.top() - slackY < 0) return;
   bool chained = !f.autoWrap();
   for (int i = 0; i < f.count(); ++i) chained |= f.wrapAfter(i) == FlowLayout::WrapForbid;
