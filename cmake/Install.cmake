@@ -94,15 +94,10 @@ file(RELATIVE_PATH flow_pc_up ${CMAKE_INSTALL_PREFIX}/${flow_pc_dir} ${CMAKE_INS
 set(FLOW_PC_PREFIX "\${pcfiledir}/${flow_pc_up}")
 string(REGEX REPLACE "/$" "" FLOW_PC_PREFIX "${FLOW_PC_PREFIX}")
 function(flow_pkg_config name target description)
-  cmake_parse_arguments(PARSE_ARGV 3 arg "" "REQUIRES;PRIVATE_LIBS" "")
-  get_target_property(type ${target} TYPE)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "REQUIRES" "")
   set(FLOW_PC_NAME ${name})
   set(FLOW_PC_DESCRIPTION "${description}")
   set(FLOW_PC_REQUIRES "${arg_REQUIRES}")
-  set(FLOW_PC_LIBS_PRIVATE "")
-  if(type STREQUAL "STATIC_LIBRARY" AND arg_PRIVATE_LIBS)
-    set(FLOW_PC_LIBS_PRIVATE "${arg_PRIVATE_LIBS}")
-  endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/flowpanel.pc.in ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/${name}.pc DESTINATION ${flow_pc_dir} COMPONENT dev)
 endfunction()
@@ -112,7 +107,7 @@ endif()
 if(TARGET flow_qt_layout)
   flow_pkg_config(flowpanel-qt flow_qt_layout
                   "FlowLayout and FlowWidget for Qt 6 Widgets: items in wrapping rows or columns"
-                  REQUIRES Qt6Widgets PRIVATE_LIBS "-lflowpanel-flow")
+                  REQUIRES "Qt6Widgets flowpanel-flow")
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/flowpanel

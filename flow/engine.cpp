@@ -296,10 +296,15 @@ void FlowEngine::dropWide() {
 
 // ---- placing
 
-FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit) {
+FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit, size_t through) {
   wide();
-  const FlowResult r = edit != nullptr ? ReflowFlow(params, wide_, buffers_, *edit)
-                                       : LayOutFlow(params, wide_, &buffers_);
+  placedEnd_ = count();
+  FlowResult r = edit != nullptr
+                     ? run::ReflowThrough(params, wide_, buffers_, *edit, through, &placedEnd_)
+                     : LayOutFlow(params, wide_, &buffers_);
+  // Rows placed again end where the run stopped; the items past it wait unplaced.
+  r.movedEnd = std::min(r.movedEnd, placedEnd_);
+  r.movedBegin = std::min(r.movedBegin, r.movedEnd);
   for (size_t i = r.movedBegin; i < r.movedEnd; ++i) {
     places_[i] = {wide_[i].left, wide_[i].top};
     if (!growth_.empty()) growth_[i].grownMain = wide_[i].grownMain;
@@ -387,14 +392,12 @@ FlowResult FlowEngine::placeOnce(const FlowParams& given, size_t through) {
     r = runNarrow(params, continued ? &edit : nullptr, through, &outOfRange);
     if (outOfRange) {
       // Some positions were written; every item counts as moved.
-      r = runGeneral(params, nullptr);
+      r = runGeneral(params, nullptr, SIZE_MAX);
       r.movedBegin = 0;
       r.movedEnd = count();
-      placedEnd_ = count();
     }
   } else {
-    r = runGeneral(params, continued ? &edit : nullptr);
-    placedEnd_ = count();
+    r = runGeneral(params, continued ? &edit : nullptr, through);
   }
   valid_ = true;
   params_ = params;

@@ -145,7 +145,7 @@ class FLOW_EXPORT FlowEngine {
   void wide();                      // the wide copy, made if missing
   void dropWide();
   void writeWide(size_t i);
-  FlowResult runGeneral(const FlowParams& params, const FlowEdit* edit);
+  FlowResult runGeneral(const FlowParams& params, const FlowEdit* edit, size_t through);
   FlowResult placeOnce(const FlowParams& params, size_t through);
   // The grown items' heights at their grown widths; whether one changed.
   bool settleHeights();

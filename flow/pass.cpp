@@ -312,6 +312,10 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
           z.oldOffsets[z.matched] == crossDone) {
         z.stoppedAt = i;
         end = i;
+      } else if (i >= z.endAt && i < count) {
+        z.stoppedAt = i;
+        z.cut = true;
+        end = i;
       }
     }
   };

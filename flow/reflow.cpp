@@ -105,15 +105,23 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   return r;
 }
 
-}  // namespace run
-
-FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
-                      const FlowEdit& edit) {
+FlowResult ReflowThrough(const FlowParams& params, std::span<FlowItem> items,
+                         FlowPassBuffers& buffers, const FlowEdit& edit, size_t through,
+                         size_t* placedEnd) {
   ContinueHooks hooks;
   hooks.wrapAt = [&](size_t i) { return items[i].wrapAfter; };
   hooks.run = [&](RunOut& out) { return Run(params, items, {}, {}, out); };
   hooks.whole = [&] { return LayOutFlow(params, items, &buffers); };
+  hooks.placeThrough = through;
+  hooks.placedEnd = placedEnd;
   return Continue(params, items.size(), buffers, edit, hooks);
+}
+
+}  // namespace run
+
+FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
+                      const FlowEdit& edit) {
+  return ReflowThrough(params, items, buffers, edit, SIZE_MAX, nullptr);
 }
 
 }  // namespace flow

@@ -92,4 +92,10 @@ struct ContinueHooks {
 FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buffers,
                     const FlowEdit& edit, const ContinueHooks& hooks);
 
+// ReflowFlow that may end at the first row starting past entry through, as ContinueHooks's
+// placeThrough; *placedEnd is where the placed rows end.
+FlowResult ReflowThrough(const FlowParams& params, std::span<FlowItem> items,
+                         FlowPassBuffers& buffers, const FlowEdit& edit, size_t through,
+                         size_t* placedEnd);
+
 }  // namespace flow::run

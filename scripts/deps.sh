@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs when they are missing.
-# Usage: scripts/deps.sh build|gui|python|package|bench|windows ...   (as root directly, otherwise through sudo)
+# Usage: scripts/deps.sh build|gui|python|package|bench|windows|fresh ...   (as root directly, otherwise through sudo)
 # Waits (up to DEPS_LOCK_WAIT seconds, default 600) while another process holds apt's lock.
 set -euo pipefail
 
@@ -11,13 +11,15 @@ for set in "$@"; do
                       libbenchmark-dev qt6-base-dev libx11-dev qt6-tools-dev libqt6opengl6-dev) ;;
     gui) packages+=(xvfb xdotool x11-utils x11-apps imagemagick libx11-dev) ;;
     # The Python module (SIP, PyQt6's bindings) and its tests.
-    python) packages+=(python3-dev python3-pyqt6 pyqt6-dev python3-pyqtbuild sip-tools
+    python) packages+=(python3-dev python3-pyqt6 pyqt6-dev pyqt6-dev-tools python3-pyqtbuild sip-tools
                        python3-pytest python3-pytestqt) ;;
     # The packaging checks: pkg-config and make for the outside example, dpkg-shlibdeps for
-    # CPack's Debian packages, Qt Designer to open the container in.
-    package) packages+=(pkg-config make dpkg-dev designer-qt6 qt6-tools-dev-tools) ;;
+    # CPack's Debian packages (its DEB generator runs file), Qt Designer to open the container in.
+    package) packages+=(pkg-config make dpkg-dev file designer-qt6 qt6-tools-dev-tools) ;;
     bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils) ;;
     windows) packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine icoutils file) ;;
+    # scripts/fresh-check.sh: a fresh Debian 12 root.
+    fresh) packages+=(debootstrap) ;;
     *) echo "deps.sh: unknown package set '$set'" >&2; exit 2 ;;
   esac
 done

@@ -94,7 +94,8 @@ cmake -S "$work/headers" -B "$work/headers/build" -G Ninja -DCMAKE_PREFIX_PATH="
 cmake --build "$work/headers/build" -j "$jobs" >/dev/null || fail "an installed header does not compile alone"
 echo "test-package: $n installed headers compile alone"
 
-# Code written against 1.0, by its include paths and names, compiles against this version.
+# Code written against 1.0, by its include paths and names, builds against this version, links
+# with the targets 1.0 had (the Qt code with FlowPanel::qt alone, engine calls included) and runs.
 mkdir -p "$work/api"
 cat >"$work/api/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
@@ -102,14 +103,16 @@ project(FlowApi10 LANGUAGES CXX)
 set(CMAKE_CXX_STANDARD 20)
 find_package(FlowPanel 1.0 CONFIG REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
-add_library(api_1_0 OBJECT "$root/tests/package/api_1_0.cpp")
+add_executable(api_1_0 "$root/tests/package/api_1_0.cpp")
 target_link_libraries(api_1_0 PRIVATE FlowPanel::panel)
-add_library(api_1_0_qt OBJECT "$root/tests/package/api_1_0_qt.cpp")
+add_executable(api_1_0_qt "$root/tests/package/api_1_0_qt.cpp")
 target_link_libraries(api_1_0_qt PRIVATE FlowPanel::qt Qt6::Widgets)
 EOF
 cmake -S "$work/api" -B "$work/api/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/api/build" -j "$jobs" >/dev/null || fail "code written against 1.0 does not compile"
-echo "test-package: code written against 1.0 compiles"
+cmake --build "$work/api/build" -j "$jobs" >/dev/null || fail "code written against 1.0 does not build"
+"$work/api/build/api_1_0" || fail "code written against 1.0 (the panel) does not run"
+QT_QPA_PLATFORM=offscreen "$work/api/build/api_1_0_qt" || fail "code written against 1.0 (Qt) does not run"
+echo "test-package: code written against 1.0 builds, links and runs"
 
 # The consumer against the installed package only, with CMake and with pkg-config; the
 # Designer plugin found through QT_PLUGIN_PATH, as Designer finds it in a prefix of its own.

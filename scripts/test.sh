@@ -11,9 +11,10 @@
 #             installed with dpkg -i and apt-get install -f, the outside example built against
 #             /usr with CMake and pkg-config, the Python module imported, the container opened
 #             in Designer, the packages removed again (scripts/test-deb.sh; as root only);
-#   asan      the suite in the AddressSanitizer + UndefinedBehaviorSanitizer build (preset
-#             asan-ubsan: the first report fails the test, leaks included; tests/lsan.supp holds
-#             the few leaks of third-party libraries);
+#   asan      the suite in the AddressSanitizer + UndefinedBehaviorSanitizer build, with the
+#             standard library's own checks (_GLIBCXX_ASSERTIONS) on (preset asan-ubsan: the
+#             first report fails the test, leaks included; tests/lsan.supp holds the few leaks
+#             of third-party libraries);
 #   fuzz      every fuzz target over its committed corpus for a bounded number of inputs
 #             (fuzz/run.sh: clang, libFuzzer with both sanitizers); corpus inputs that once
 #             crashed a target stay there as regression tests;

@@ -237,8 +237,9 @@ TEST_P(EngineRandom, PartialPassesPlaceAPrefixOfTheWholePass) {
       if (testing::Test::HasFailure()) return;
     }
   }
-  // The narrow pass stops early; the others place every item.
-  if (!mix.rules && !mix.spacing && !mix.grow && !mix.settings) {
+  // Both the narrow pass and the general one stop early; settings that tie every row to the
+  // others (balanced or distributed rows, a row limit) may place the whole flow each time.
+  if (!mix.settings) {
     EXPECT_GT(stopped, 20);
   }
 }

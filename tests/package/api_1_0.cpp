@@ -1,5 +1,6 @@
 // Code written against version 1.0 of the installed library, by its 1.0 include paths and
-// names. scripts/test-package.sh compiles it against an installed tree: every 1.x must.
+// names. scripts/test-package.sh builds it against an installed tree and runs it: every 1.x must.
+#include <cstdio>
 #include <vector>
 
 #include "flowpanel/flow_balance.h"
@@ -47,3 +48,14 @@ flow::TTextLayout Settle(flow::TCustomFlowPanel& panel) {
 }
 
 }  // namespace api_1_0
+
+int main() {
+  flow::TCustomFlowPanel panel(nullptr);
+  const int placed = api_1_0::PlaceCentred();
+  const flow::TTextLayout layout = api_1_0::Settle(panel);
+  if (placed < 1 || layout != flow::tlCenter) {
+    std::fprintf(stderr, "api_1_0: placed %d, layout %d\n", placed, static_cast<int>(layout));
+    return 1;
+  }
+  return 0;
+}
