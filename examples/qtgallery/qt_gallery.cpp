@@ -197,13 +197,35 @@ const Entry kPages[] = {
     {"reorder", "Drag to reorder", Reorder},
 };
 
+void Usage(std::FILE* to) {
+  std::fputs("usage: qt_flow_gallery [--page NAME]\n\n"
+             "A page for each feature of FlowLayout and FlowWidget, in tabs.\n\n"
+             "  --page NAME  one page alone, one of:",
+             to);
+  for (const Entry& e : kPages) std::fprintf(to, " %s", e.name);
+  std::fputs("\n  -h, --help   print this and exit\n", to);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  QApplication app(argc, argv);
+  // The arguments before the application, which needs a display: --help answers without one.
   QString only;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QString(argv[i]) == "--page") only = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg == "-h" || arg == "--help") {
+      Usage(stdout);
+      return 0;
+    }
+    if (arg == "--page" && i + 1 < argc) {
+      only = QString::fromLocal8Bit(argv[++i]);
+    } else {
+      std::fprintf(stderr, "qt_flow_gallery: unknown argument '%s' (see 'qt_flow_gallery --help')\n",
+                   argv[i]);
+      return 2;
+    }
+  }
+  QApplication app(argc, argv);
   QWidget* window = nullptr;
   if (only.isEmpty()) {
     auto* tabs = new QTabWidget;
