@@ -153,3 +153,22 @@ def test_the_public_methods_are_wrapped(name, header):
     assert not missing, f"{name} lacks in Python: " + ", ".join(missing)
     stale = sorted(set(skipped) - set(declared))
     assert not stale, f"NOT_WRAPPED names what {name} no longer declares: {stale}"
+
+
+def python_enums():
+    for name, _ in CLASSES:
+        cls = getattr(flowpanel, name)
+        for member in vars(cls).values():
+            if isinstance(member, type) and hasattr(member, "__members__"):
+                yield member
+    if hasattr(flowpanel, "FlowItemRole"):
+        yield flowpanel.FlowItemRole
+
+
+@pytest.mark.parametrize("enum", list(python_enums()), ids=lambda e: e.__qualname__)
+def test_enums_are_closed(enum):
+    values = [m.value for m in enum]
+    for value in (max(values) + 1, min(values) - 1, 99):
+        with pytest.raises(ValueError, match=f"{value} is not a valid .*{enum.__name__}"):
+            enum(value)
+    assert enum(values[-1]) is list(enum)[-1]
