@@ -6,10 +6,12 @@ import os
 import subprocess
 import sys
 
-from PyQt6 import uic
+import pytest
 from PyQt6.QtCore import QRect, QSize
 
 import flowpanel
+
+uic = pytest.importorskip("PyQt6.uic", reason="no PyQt6.uic (Debian: pyqt6-dev-tools)")
 
 FORM = os.path.join(os.environ["FLOW_TEST_FORMS"], "flow_form.ui")
 
