@@ -56,8 +56,9 @@ def public_methods(header, name):
             depth -= 1
         elif depth == 0:
             flat.append(ch)
-    text = re.sub(r"\bQ_OBJECT\b|\bQ_(PROPERTY|ENUM|FLAG|DECLARE_\w+)\s*\([^()]*\)", ";",
-                  "".join(flat))
+    # Qt's macros without a semicolon (Q_OBJECT, Q_PROPERTY(...), Q_DISABLE_COPY(...)) end a
+    # statement.
+    text = re.sub(r"\bQ_(OBJECT|GADGET)\b|\bQ_[A-Z_]+\s*\([^()]*\)", ";", "".join(flat))
     # Access labels, each followed by its declarations.
     parts = re.split(r"\b(public|protected|private|signals|Q_SIGNALS)\s*(?:Q_SLOTS|slots)?\s*:(?!:)",
                      text)
