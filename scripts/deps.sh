@@ -11,8 +11,8 @@ for set in "$@"; do
                       libbenchmark-dev qt6-base-dev libx11-dev qt6-tools-dev libqt6opengl6-dev) ;;
     gui) packages+=(xvfb xdotool x11-utils x11-apps imagemagick libx11-dev) ;;
     # The Python module (SIP, PyQt6's bindings) and its tests.
-    python) packages+=(python3-dev python3-pyqt6 pyqt6-dev pyqt6-dev-tools python3-pyqtbuild sip-tools
-                       python3-pytest python3-pytestqt) ;;
+    python) packages+=(python3-dev python3-pyqt6 pyqt6-dev pyqt6-dev-tools python3-pyqtbuild
+                       sip-tools python3-pytest python3-pytestqt) ;;
     # The packaging checks: pkg-config and make for the outside example, dpkg-shlibdeps for
     # CPack's Debian packages (its DEB generator runs file), Qt Designer to open the container in.
     package) packages+=(pkg-config make dpkg-dev file designer-qt6 qt6-tools-dev-tools) ;;

@@ -21,6 +21,19 @@ if hasattr(_cpp, "FlowView"):
 __version__ = "@PROJECT_VERSION@"
 
 
+def _close_enums():
+    # SIP's enums take any int as a pseudo-member (Style(99)), which the C++ setters then refuse
+    # with only a warning; a value outside the enum is a ValueError here, as for Python's enums.
+    enums = [FlowItemRole] if "FlowItemRole" in __all__ else []
+    for cls in (FlowLayout, FlowWidget, globals().get("FlowView")):
+        enums += [e for e in vars(cls).values() if isinstance(e, type) and hasattr(e, "__members__")]
+    for enum in enums:
+        enum._missing_ = classmethod(lambda cls, value: None)
+
+
+_close_enums()
+
+
 # The C++ namespace, for PyQt6.uic: .ui files name the classes flow::FlowWidget and their enum
 # values flow::FlowLayout::RowCenter.
 from . import flow  # noqa: E402

@@ -208,3 +208,29 @@ def test_rows_and_the_flow_changed_signal(qapp, qtbot):
     with qtbot.waitSignal(layout.flowChanged, timeout=1000):
         layout.setGeometry(QRect(0, 0, 400, 100))
     assert layout.rowCount() == 1
+
+
+def test_overflow_and_moves_reach_python(qapp, qtbot):
+    box = flowpanel.FlowWidget()
+    qtbot.addWidget(box)
+    box.flowLayout().setContentsMargins(0, 0, 0, 0)
+    box.setControlGap(0)
+    children = []
+    for i in range(6):
+        child = QLabel(str(i), box)
+        child.setFixedSize(50, 20)
+        children.append(child)
+    box.resize(150, 100)
+    box.show()
+    qtbot.waitExposed(box)
+    with qtbot.waitSignal(box.overflowChanged, timeout=2000) as hidden:
+        box.setMaxRows(1)
+        box.flowLayout().activate()
+    # One row of three, its last place taken by the "+N" button.
+    assert hidden.args == [4] and box.overflowCount() == 4
+    assert box.flowLayout().overflowWidget().isVisible()
+    with qtbot.waitSignal(box.childMoved, timeout=1000) as moved:
+        assert box.moveChild(children[5], 0)
+    assert moved.args == [5, 0]
+    assert box.flowLayout().indexOf(children[5]) == 0
+    assert not box.moveChild(QLabel("stranger"), 0)

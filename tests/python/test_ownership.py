@@ -98,3 +98,31 @@ def test_many_rounds_of_building_and_freeing(qapp):
             del inner
         del box
     collect(qapp)
+
+
+def test_widgets_given_to_the_layout_as_temporaries_live_on(qapp):
+    # Each form that hands the layout a widget leaves it to the layout's widget, even when
+    # Python holds no reference to it; the replaced item comes back to Python.
+    L = flowpanel.FlowLayout
+    box = QWidget()
+    layout = flowpanel.FlowLayout(box)
+    first = QLabel("first")
+    layout.addWidget(first)
+    layout.addWidget(QLabel("stretched"), 2, L.WrapRule.WrapForce)
+    layout.insertWidget(0, QLabel("inserted"), 1)
+    layout.insertLayout(1, flowpanel.FlowLayout(), 0, L.WrapRule.WrapAvoid)
+    layout.setOverflowWidget(QPushButton("+N"))
+    old = layout.replaceWidget(first, QLabel("instead"))
+    del first
+    collect(qapp)
+    assert old is not None and sip.isdeleted(old.widget()) is False
+    texts = [layout.itemAt(i).widget().text() for i in (0, 2, 3)]
+    assert texts == ["inserted", "instead", "stretched"]
+    assert layout.wrapAfter(layout.itemAt(1).layout()) == L.WrapRule.WrapAvoid
+    assert layout.stretch(layout.itemAt(3).widget()) == 2
+    assert layout.overflowWidget().text() == "+N"
+    assert layout.overflowWidget().parent() is box
+    kept = [layout.itemAt(i).widget() for i in (0, 2, 3)] + [layout.overflowWidget()]
+    del box, layout
+    collect(qapp)
+    assert all(sip.isdeleted(w) for w in kept)
