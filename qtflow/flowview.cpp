@@ -1597,10 +1597,13 @@ void FlowView::dropEvent(QDropEvent* event) {
     // one of them away while the drag ran refuses the drop: a copy would stay beside the row
     // it was to move.
     std::vector<QPersistentModelIndex> moving = d_->dragged;
-    const bool gone =
-        moving.empty() || std::any_of(moving.begin(), moving.end(), [&](const auto& p) {
-          return !p.isValid() || p.model() != m || !d_->Ours(p.parent());
-        });
+    if (moving.empty()) {  // a drag a subclass started: the selection's rows
+      const QModelIndexList selected = selectedIndexes();
+      moving.assign(selected.begin(), selected.end());
+    }
+    const bool gone = std::any_of(moving.begin(), moving.end(), [&](const auto& p) {
+      return !p.isValid() || p.model() != m || !d_->Ours(p.parent());
+    });
     if (gone) {
       event->ignore();
       return;
@@ -1608,7 +1611,7 @@ void FlowView::dropEvent(QDropEvent* event) {
     std::sort(moving.begin(), moving.end(),
               [](const auto& a, const auto& b) { return a.row() < b.row(); });
     // A proxy that moves no rows has them moved in its source; a move never writes an item.
-    switch (MoveRows(m, std::move(moving), row)) {
+    switch (moving.empty() ? Moved::kNotMovable : MoveRows(m, std::move(moving), row)) {
       case Moved::kMoved:
         // The rows are where they go: the drag must not remove its sources.
         d_->movedInDrop = true;
