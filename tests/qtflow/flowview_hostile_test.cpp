@@ -123,7 +123,7 @@ TEST(FlowViewHostile, TheFirstFocusAndTheKeysPlaceOnlyTheRowsTheyNeed) {
                                      Qt::Key_Left,  Qt::Key_PageDown, Qt::Key_PageDown,
                                      Qt::Key_Up,    Qt::Key_PageUp,   Qt::Key_Home};
   for (Qt::Key key : keys) {
-    SCOPED_TRACE(QTest::toString(key));
+    SCOPED_TRACE(testing::Message() << "key 0x" << std::hex << static_cast<int>(key));
     asked([&] { QTest::keyClick(&lazy.view, key); });
     QTest::keyClick(&full.view, key);
     EXPECT_EQ(lazy.view.currentIndex(), full.view.currentIndex());
