@@ -1,5 +1,6 @@
 #include "qtflow/flowview.h"
 
+#include <QAbstractProxyModel>
 #include <QAccessible>
 #include <QApplication>
 #include <QDrag>
@@ -123,6 +124,9 @@ struct FlowView::Private {
   FlowParams settings;      // everything but the area
   bool rowStretch = false;  // RowStretch: every item stretches across its row
   int margin = 0;
+  ViewMode viewMode = ListMode;
+  bool wordWrap = false;
+  QSize grid;  // valid: every item is a cell of this size
   bool grow = true;
   int column = 0;
   bool dirty = true;
@@ -138,6 +142,7 @@ struct FlowView::Private {
   // contents' width.
   int64_t contentW = 0, contentH = 0, shiftX = 0, shiftY = 0;
   bool mirror = false;
+  int64_t needW = 0, needH = 0;  // the flow's extent with its margins
 
   // Scroll anchoring: the item kept at its place in the viewport across passes.
   QPersistentModelIndex anchor;
@@ -150,6 +155,8 @@ struct FlowView::Private {
   int dropRow = -1;
   QRect dropLine;
   bool movedInDrop = false;
+  // The rows a drag of the view's own took, while it runs.
+  std::vector<QPersistentModelIndex> dragged;
 
   std::vector<QMetaObject::Connection> connections;
 
@@ -225,8 +232,10 @@ struct FlowView::Private {
                                         QModelRoleData(GrowRole)};
     index.multiData(QModelRoleDataSpan(roles.data(), rules ? 3 : 1));
     QSize s;
-    if (delegate != nullptr && typeid(*delegate) == typeid(QStyledItemDelegate) &&
-        roles[0].data().isValid())
+    if (grid.isValid())
+      s = grid;
+    else if (delegate != nullptr && typeid(*delegate) == typeid(QStyledItemDelegate) &&
+             roles[0].data().isValid())
       s = roles[0].data().toSize();
     else if (delegate != nullptr)
       s = delegate->sizeHint(option, index);
@@ -307,6 +316,55 @@ struct FlowView::Private {
       Place(i);
     }
     if (flow.Unfinished() && i >= flow.engine.placedCount()) Place(i);
+  }
+  // Whether items remain to ask or to place.
+  bool More() const { return Pending() || flow.Unfinished(); }
+  // Whether item i is placed, placing the items through it (and a batch more) if need be.
+  bool Reach(size_t i) {
+    if (i >= flow.Count() && i < known && More()) FillTo(i + 4096);
+    return i < flow.Count();
+  }
+  // Places the rows through row r whole: the row after it started, or the flow ended.
+  void PlaceRows(size_t r) {
+    Ensure();
+    for (size_t step = 4096; flow.RowCount() <= r + 1 && More(); step *= 2)
+      FillTo(flow.Count() + step);
+  }
+  // The pass's parameters for a viewport of the size.
+  FlowParams ParamsFor(QSize vp) const {
+    const bool rows = Rows();
+    const int64_t vpMain = rows ? vp.width() : vp.height();
+    const int64_t vpCross = rows ? vp.height() : vp.width();
+    const int32_t main = static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{margin}));
+    const int32_t cross =
+        settings.distribution == rdStart && !settings.stretchRows
+            ? kOpenCross
+            : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
+    const int32_t c0 = CrossForward(settings.style) ? 0 : -cross, c1 = c0 + cross;
+    FlowParams p = settings;
+    p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
+    p.itemAlignments = rowStretch;
+    return p;
+  }
+  // The flow's extent across, margins included, at a viewport extent along the rows.
+  int64_t CrossAt(int64_t vpMain) {
+    FillTo(known);
+    if (known == 0) return 2 * int64_t{margin};
+    QSize vp = placedFor;
+    (Rows() ? vp.rwidth() : vp.rheight()) = Clamp32(vpMain);
+    const FlowParams p = ParamsFor(vp);
+    int64_t cross = 0;
+    if (flow.uniformPlaced) {
+      FlowItem one;
+      QStyleOptionViewItem option;
+      q->initViewItemOption(&option);
+      FillItem(one, IndexOf(0), option, false);
+      UniformFlow at;
+      cross = at.Place(p, one, known) ? at.CrossExtent() : flow.CrossExtent();
+    } else {
+      cross = flow.engine.measure(p);
+    }
+    return cross + 2 * int64_t{margin};
   }
   void Batch() {
     if (!Pending() && flow.Unfinished()) {
@@ -412,10 +470,13 @@ void FlowView::Private::Place(size_t want) {
     while (flow.engine.count() < known && covered < area) {
       const size_t from = flow.engine.count();
       FillMore(512);
-      for (size_t i = from; i < flow.engine.count(); ++i) {
+      for (size_t i = from; i < flow.engine.count() && covered < area; ++i) {
         const FlowItem it = flow.engine.item(i);
-        covered +=
-            (int64_t{it.width} + settings.controlGap) * (int64_t{it.height} + settings.rowGap) + 1;
+        // Saturates at the area: sizes and gaps near the int limit overflow a plain product.
+        const int64_t w = int64_t{it.width} + settings.controlGap;
+        const int64_t h = int64_t{it.height} + settings.rowGap;
+        const int64_t room = area - covered;
+        covered += w != 0 && h > room / w ? room : w * h + 1;
       }
     }
     // The item that keeps its place must be placed to keep it.
@@ -430,16 +491,8 @@ void FlowView::Private::Place(size_t want) {
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
   const int64_t vpCross = rows ? vp.height() : vp.width();
-  const int32_t main = static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{margin}));
-  const int32_t cross =
-      settings.distribution == rdStart && !settings.stretchRows
-          ? kOpenCross
-          : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
   const bool forward = CrossForward(settings.style);
-  const int32_t c0 = forward ? 0 : -cross, c1 = forward ? cross : 0;
-  FlowParams p = settings;
-  p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
-  p.itemAlignments = rowStretch;
+  const FlowParams p = ParamsFor(vp);
   flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
     if (flow.engine.count() > 0) flow.engine.assign({});
@@ -485,6 +538,8 @@ void FlowView::Private::Place(size_t want) {
   const int64_t needCross =
       (flow.Unfinished() ? std::max(finishedCross, flow.CrossExtent()) : flow.CrossExtent()) +
       2 * int64_t{margin};
+  needW = rows ? needMain : needCross;
+  needH = rows ? needCross : needMain;
   const int64_t contentMain = std::max(vpMain, needMain);
   const int64_t contentCross = std::max(vpCross, needCross);
   contentW = rows ? contentMain : contentCross;
@@ -768,6 +823,9 @@ void FlowView::setSpacing(int spacing) {
   d_->settings.controlGap = d_->settings.rowGap = std::max(0, spacing);
   d_->Invalidate();
 }
+int FlowView::spacing() const {
+  return d_->settings.controlGap == d_->settings.rowGap ? d_->settings.controlGap : -1;
+}
 int FlowView::maxPerRow() const {
   return d_->settings.maxPerRow;
 }
@@ -819,6 +877,53 @@ void FlowView::setUniformItemSizes(bool uniform) {
   if (uniform) d_->flow.engine.assign({});
   d_->Invalidate();
 }
+FlowView::ViewMode FlowView::viewMode() const {
+  return d_->viewMode;
+}
+void FlowView::setViewMode(ViewMode mode) {
+  if (mode != ListMode && mode != IconMode) {
+    qWarning("flow::FlowView::setViewMode: %d is not a view mode", static_cast<int>(mode));
+    return;
+  }
+  if (mode == d_->viewMode) return;
+  d_->viewMode = mode;
+  d_->refill = true;
+  d_->Invalidate();
+}
+bool FlowView::wordWrap() const {
+  return d_->wordWrap;
+}
+void FlowView::setWordWrap(bool wrap) {
+  if (wrap == d_->wordWrap) return;
+  d_->wordWrap = wrap;
+  d_->refill = true;
+  d_->Invalidate();
+}
+QSize FlowView::gridSize() const {
+  return d_->grid;
+}
+void FlowView::setGridSize(const QSize& size) {
+  if (size == d_->grid) return;
+  d_->grid = size;
+  d_->refill = true;
+  d_->Invalidate();
+}
+
+void FlowView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QAbstractItemView::initViewItemOption(option);
+  if (d_->wordWrap) option->features |= QStyleOptionViewItem::WrapText;
+  if (d_->viewMode == IconMode) {  // as QListView's icon mode
+    if (!iconSize().isValid()) {
+      const int pm = style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, this);
+      option->decorationSize = QSize(pm, pm);
+    }
+    option->showDecorationSelected = false;
+    option->decorationPosition = QStyleOptionViewItem::Top;
+    option->displayAlignment = Qt::AlignCenter;
+  }
+  if (d_->grid.isValid()) option->rect.setSize(d_->grid);
+}
+
 int FlowView::modelColumn() const {
   return d_->column;
 }
@@ -864,7 +969,7 @@ int FlowView::rowCount() const {
 }
 
 QRect FlowView::rowRect(int row) const {
-  const_cast<Private&>(*d_).FillTo(d_->known);
+  if (row >= 0) const_cast<Private&>(*d_).PlaceRows(static_cast<size_t>(row));
   if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return {};
   const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
   FlowItem box;  // a placed item of the row's size, at its corner
@@ -942,8 +1047,46 @@ void FlowView::updateGeometries() {
 }
 
 QSize FlowView::viewportSizeHint() const {
-  d_->Ensure();
-  return {Clamp32(d_->contentW), Clamp32(d_->contentH)};
+  // The rows' own extent: the viewport's counts no more (a view sized to it would grow with it).
+  const_cast<Private&>(*d_).FillTo(d_->known);
+  return {Clamp32(d_->needW), Clamp32(d_->needH)};
+}
+
+bool FlowView::hasHeightForWidth() const {
+  return sizeAdjustPolicy() == AdjustToContents && d_->Rows();
+}
+
+namespace {
+// The room a scroll area's frame and its scroll bars that are always on take (sized to its
+// contents, it needs no other).
+QSize Chrome(const QAbstractScrollArea& area) {
+  const int f = 2 * area.frameWidth();
+  const bool h = area.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  const bool v = area.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn;
+  return {f + (v ? area.verticalScrollBar()->sizeHint().width() : 0),
+          f + (h ? area.horizontalScrollBar()->sizeHint().height() : 0)};
+}
+}  // namespace
+
+int FlowView::heightForWidth(int width) const {
+  if (!hasHeightForWidth()) return QAbstractItemView::heightForWidth(width);
+  const QSize chrome = Chrome(*this);
+  return Clamp32(const_cast<Private&>(*d_).CrossAt(int64_t{width} - chrome.width()) +
+                 chrome.height());
+}
+
+QSize FlowView::sizeHint() const {
+  if (sizeAdjustPolicy() != AdjustToContents) return QAbstractItemView::sizeHint();
+  return viewportSizeHint() + Chrome(*this);
+}
+
+QSize FlowView::minimumSizeHint() const {
+  const QSize base = QAbstractItemView::minimumSizeHint();
+  if (sizeAdjustPolicy() != AdjustToContents) return base;
+  const int least = Clamp32(int64_t{2} * d_->margin);
+  const QSize chrome = Chrome(*this);
+  return d_->Rows() ? QSize(base.width(), std::min(base.height(), least + chrome.height()))
+                    : QSize(std::min(base.width(), least + chrome.width()), base.height());
 }
 
 void FlowView::scrollContentsBy(int dx, int dy) {
@@ -956,7 +1099,11 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   if (!r.isValid() && r.isNull()) return;
   const QRect vp = viewport()->rect();
   int64_t x = horizontalOffset(), y = verticalOffset();
-  const QRect c = r.translated(horizontalOffset(), verticalOffset());  // in contents
+  // In contents, with the margin around it: the flow's ends keep their margin in view, as
+  // QListView keeps its spacing.
+  const int64_t m = d_->margin;
+  const int64_t left = int64_t{r.left()} + x - m, top = int64_t{r.top()} + y - m;
+  const int64_t width = int64_t{r.width()} + 2 * m, height = int64_t{r.height()} + 2 * m;
   auto place = [hint](int64_t offset, int64_t from, int64_t size, int64_t extent) {
     switch (hint) {
       case PositionAtTop:
@@ -972,13 +1119,19 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (from + size > offset + extent) return from + size - extent;
     return offset;
   };
-  // Along the rows only what is needed to show the item; the hint applies across them.
+  // Along the rows only what is needed to show the item, its start (the edge the flow comes
+  // from) when it is longer than the viewport; the hint applies across them.
+  auto along = [](int64_t offset, int64_t from, int64_t size, int64_t extent, bool startLow) {
+    if (size > extent) return startLow ? from : from + size - extent;
+    return std::clamp(offset, from + size - extent, from);
+  };
+  const bool forward = IsMainForward(d_->settings.style);
   if (d_->Rows()) {
-    y = place(y, c.top(), c.height(), vp.height());
-    x = std::clamp<int64_t>(x, int64_t{c.right()} + 1 - vp.width(), c.left());
+    y = place(y, top, height, vp.height());
+    x = along(x, left, width, vp.width(), forward != isRightToLeft());
   } else {
-    x = place(x, c.left(), c.width(), vp.width());
-    y = std::clamp<int64_t>(y, int64_t{c.bottom()} + 1 - vp.height(), c.top());
+    x = place(x, left, width, vp.width());
+    y = along(y, top, height, vp.height(), forward);
   }
   d_->SetOffsets(x, y);
 }
@@ -1074,21 +1227,23 @@ QModelIndexList FlowView::selectedIndexes() const {
 
 QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   if (model() == nullptr) return {};
-  d_->FillTo(d_->known);  // keys may go anywhere in the flow
+  // Keys place the rows they need, as painting does (End all of them).
+  d_->Ensure();
   const Places& f = d_->flow;
-  const size_t n = f.Count();
-  if (n == 0) return {};
   // The first shown item from k on in the direction of step, or none.
   auto shown = [&](size_t k, int step) -> std::optional<size_t> {
-    for (; k < n; k = step < 0 ? k - 1 : k + 1)
+    for (; d_->Reach(k); k = step < 0 ? k - 1 : k + 1)
       if (d_->Shown(k)) return k;
     return std::nullopt;
   };
   const auto firstShown = shown(0, 1);
   if (!firstShown) return {};
-  const size_t lastShown = *shown(n - 1, -1);
+  auto lastShown = [&] {
+    d_->FillTo(d_->known);
+    return *shown(f.Count() - 1, -1);
+  };
   const QModelIndex cur = currentIndex();
-  if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n ||
+  if (!cur.isValid() || !d_->Ours(cur.parent()) || !d_->Reach(static_cast<size_t>(cur.row())) ||
       !d_->Shown(static_cast<size_t>(cur.row())))
     return d_->IndexOf(*firstShown);
   const size_t i = static_cast<size_t>(cur.row());
@@ -1121,7 +1276,11 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     return d_->IndexOf(best);
   };
   const size_t here_row = f.RowOf(i);
-  auto hasRow = [&](size_t r, int step) { return step < 0 ? r > 0 : r + 1 < f.RowCount(); };
+  auto hasRow = [&](size_t r, int step) {
+    if (step < 0) return r > 0;
+    d_->PlaceRows(r + 1);
+    return r + 1 < f.RowCount();
+  };
   auto neighbourRow = [&](int step) {
     return hasRow(here_row, step) ? nearest(step < 0 ? here_row - 1 : here_row + 1) : cur;
   };
@@ -1136,7 +1295,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   // The furthest row within a viewport's extent across in flow order (at least the next);
   // from the first or last row, the flow's first or last item.
   auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown);
+    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown());
     const int64_t extent = rows ? viewport()->height() : viewport()->width();
     const auto startOf = [&](size_t r) {
       const FlowRow row = f.Row(r);
@@ -1169,7 +1328,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MoveHome:
       return d_->IndexOf(*firstShown);
     case MoveEnd:
-      return d_->IndexOf(lastShown);
+      return d_->IndexOf(lastShown());
     case MovePageUp:
       return page(-1);
     case MovePageDown:
@@ -1256,31 +1415,36 @@ void FlowView::mouseReleaseEvent(QMouseEvent* event) {
 
 int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   Ensure();
-  const size_t n = flow.Count();
+  auto* self = const_cast<Private*>(this);
   const int gapMain = std::max(0, settings.controlGap);
-  if (n == 0) {
-    *line = QRect();
-    return 0;
-  }
   // The row nearest the point across, then the first item whose centre lies past it in flow
-  // order: the drop goes before that item, or after the row's last.
+  // order: the drop goes before that item, or after the row's last. Rows are placed while the
+  // nearest is the last placed.
   const bool rows = Rows();
   const QPoint c = point;
   size_t best = 0;
-  int64_t bestDistance = INT64_MAX;
   const auto [from, to] = CrossSpan(QRect(c, QSize(1, 1)));
-  const auto [a, b] = flow.RowsMeeting(from - 1'000'000, to + 1'000'000);
-  for (size_t r = a; r < b; ++r) {
-    const FlowRow row = flow.Row(r);
-    const int64_t lo = rows ? row.bounds.top : row.bounds.left;
-    const int64_t hi = rows ? row.bounds.bottom : row.bounds.right;
-    const int64_t d = from < lo ? lo - from : from >= hi ? from - hi + 1 : 0;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = r;
+  for (;;) {
+    int64_t bestDistance = INT64_MAX;
+    const auto [a, b] = flow.RowsMeeting(from - 1'000'000, to + 1'000'000);
+    for (size_t r = a; r < b; ++r) {
+      const FlowRow row = flow.Row(r);
+      const int64_t lo = rows ? row.bounds.top : row.bounds.left;
+      const int64_t hi = rows ? row.bounds.bottom : row.bounds.right;
+      const int64_t d = from < lo ? lo - from : from >= hi ? from - hi + 1 : 0;
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = r;
+      }
     }
+    if (a >= b) best = from < 0 || flow.RowCount() == 0 ? 0 : flow.RowCount() - 1;
+    if (best + 1 < flow.RowCount() || !More()) break;
+    self->PlaceRows(best + 1);
   }
-  if (a >= b) best = from < 0 ? 0 : flow.RowCount() - 1;
+  if (flow.RowCount() == 0) {  // no row shown: after every row
+    *line = QRect();
+    return ModelCount();
+  }
   const FlowRow row = flow.Row(best);
   size_t k = row.first;
   for (; k <= row.last; ++k) {
@@ -1309,8 +1473,59 @@ int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   return static_cast<int>(after ? row.last + 1 : k);
 }
 
+namespace {
+
+enum class Moved { kMoved, kRefused, kNotMovable };
+
+// Moves the rows (sorted, of one parent) to stand before row to of their model (at its end:
+// after its last), in their order. A proxy that moves none has them moved in its source,
+// before the source row of its row to (after the source row of its last); a source that
+// moves none either refuses the drop (a proxy's data would land beside rows it may not
+// show); a model without proxies that moves none leaves the move to its mime data.
+Moved MoveRows(QAbstractItemModel* m, std::vector<QPersistentModelIndex> rows, int to) {
+  for (bool proxied = false;; proxied = true) {
+    const QModelIndex parent = rows.front().parent();
+    const int column = rows.front().column();
+    const int count = m->rowCount(parent);
+    const QPersistentModelIndex before =
+        to < count ? QPersistentModelIndex(m->index(to, column, parent)) : QPersistentModelIndex();
+    bool tried = false;
+    bool failed = false;
+    for (const QPersistentModelIndex& p : rows) {
+      if (!p.isValid()) continue;
+      const int at = before.isValid() ? before.row() : m->rowCount(parent);
+      if (at == p.row() || at == p.row() + 1) continue;  // already there
+      if (m->moveRow(parent, p.row(), parent, at)) {
+        tried = true;
+        continue;
+      }
+      failed = true;
+      break;
+    }
+    if (!failed || tried) return Moved::kMoved;  // (a later row that will not move stays)
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(m);
+    if (proxy == nullptr || proxy->sourceModel() == nullptr)
+      return proxied ? Moved::kRefused : Moved::kNotMovable;
+    std::vector<QPersistentModelIndex> sources;
+    for (const QPersistentModelIndex& p : rows) sources.emplace_back(proxy->mapToSource(p));
+    const QModelIndex last = m->index(count - 1, column, parent);
+    const QModelIndex target =
+        to < count ? proxy->mapToSource(m->index(to, column, parent)) : proxy->mapToSource(last);
+    if (!target.isValid() || std::any_of(sources.begin(), sources.end(), [&](const auto& s) {
+          return !s.isValid() || s.parent() != target.parent();
+        }))
+      return Moved::kRefused;
+    to = to < count ? target.row() : target.row() + 1;
+    std::sort(sources.begin(), sources.end(),
+              [](const auto& a, const auto& b) { return a.row() < b.row(); });
+    rows = std::move(sources);
+    m = proxy->sourceModel();
+  }
+}
+
+}  // namespace
+
 void FlowView::dragEnterEvent(QDragEnterEvent* event) {
-  d_->FillTo(d_->known);  // a drop may go after the last item
   if (dragDropMode() == InternalMove &&
       (event->source() != this || !(event->possibleActions() & Qt::MoveAction))) {
     event->ignore();
@@ -1378,31 +1593,36 @@ void FlowView::dropEvent(QDropEvent* event) {
   const Qt::DropAction action =
       dragDropMode() == InternalMove ? Qt::MoveAction : event->dropAction();
   if (internal && action == Qt::MoveAction) {
-    // Each selected row moves to stand before the drop's item, in their order.
-    QModelIndexList rows = selectedIndexes();
-    std::sort(rows.begin(), rows.end(),
-              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<QPersistentModelIndex> moving(rows.begin(), rows.end());
-    const QPersistentModelIndex before =
-        row < m->rowCount(rootIndex())
-            ? QPersistentModelIndex(m->index(row, d_->column, rootIndex()))
-            : QPersistentModelIndex();
-    bool moved = !moving.empty();
-    for (const QPersistentModelIndex& p : moving) {
-      if (!p.isValid()) continue;
-      const int to = before.isValid() ? before.row() : m->rowCount(rootIndex());
-      if (to == p.row() || to == p.row() + 1) continue;  // already there
-      if (!m->moveRow(rootIndex(), p.row(), rootIndex(), to)) {
-        moved = false;
-        break;
-      }
+    // The rows the drag took, as they stand now. A reset, a filter or a new model that took
+    // one of them away while the drag ran refuses the drop: a copy would stay beside the row
+    // it was to move.
+    std::vector<QPersistentModelIndex> moving = d_->dragged;
+    if (moving.empty()) {  // a drag a subclass started: the selection's rows
+      const QModelIndexList selected = selectedIndexes();
+      moving.assign(selected.begin(), selected.end());
     }
-    if (moved) {
-      // The rows are where they go: the drag must not remove its sources.
-      d_->movedInDrop = true;
-      event->setDropAction(Qt::CopyAction);
-      event->accept();
+    const bool gone = std::any_of(moving.begin(), moving.end(), [&](const auto& p) {
+      return !p.isValid() || p.model() != m || !d_->Ours(p.parent());
+    });
+    if (gone) {
+      event->ignore();
       return;
+    }
+    std::sort(moving.begin(), moving.end(),
+              [](const auto& a, const auto& b) { return a.row() < b.row(); });
+    // A proxy that moves no rows has them moved in its source; a move never writes an item.
+    switch (moving.empty() ? Moved::kNotMovable : MoveRows(m, std::move(moving), row)) {
+      case Moved::kMoved:
+        // The rows are where they go: the drag must not remove its sources.
+        d_->movedInDrop = true;
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        return;
+      case Moved::kRefused:
+        event->ignore();
+        return;
+      case Moved::kNotMovable:
+        break;  // a model without moves takes the rows' data, and the drag removes them
     }
   }
   if (m->dropMimeData(event->mimeData(), action, row, d_->column, rootIndex())) {
@@ -1422,6 +1642,7 @@ void FlowView::startDrag(Qt::DropActions supportedActions) {
   QMimeData* mime = m->mimeData(indexes);
   if (mime == nullptr) return;
   std::vector<QPersistentModelIndex> sources(indexes.begin(), indexes.end());
+  d_->dragged = sources;
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   const QRect r = visualRect(indexes.front());
@@ -1444,6 +1665,7 @@ void FlowView::startDrag(Qt::DropActions supportedActions) {
   const Qt::DropAction fallback =
       dragDropMode() == InternalMove ? Qt::MoveAction : defaultDropAction();
   const Qt::DropAction done = drag->exec(supportedActions, fallback);
+  d_->dragged.clear();
   if (done == Qt::MoveAction && !d_->movedInDrop) {
     // The drop copied the rows elsewhere; the sources go, from the last.
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)

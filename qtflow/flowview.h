@@ -38,8 +38,17 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   Q_PROPERTY(int margin READ margin WRITE setMargin)
   Q_PROPERTY(bool uniformItemSizes READ uniformItemSizes WRITE setUniformItemSizes)
   Q_PROPERTY(int modelColumn READ modelColumn WRITE setModelColumn)
+  Q_PROPERTY(int spacing READ spacing WRITE setSpacing)
+  Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode)
+  Q_PROPERTY(bool wordWrap READ wordWrap WRITE setWordWrap)
+  Q_PROPERTY(QSize gridSize READ gridSize WRITE setGridSize)
 
  public:
+  // How the delegate draws an item, as in QListView: ListMode the icon left of the text on
+  // one line; IconMode the icon above, centred, at the style's icon-view size.
+  enum ViewMode { ListMode, IconMode };
+  Q_ENUM(ViewMode)
+
   explicit FlowView(QWidget* parent = nullptr);
   ~FlowView() override;
 
@@ -60,6 +69,7 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   int rowGap() const;
   void setRowGap(int gap);
   void setSpacing(int spacing);  // both gaps
+  int spacing() const;           // both gaps, or -1 while they differ (as QGridLayout tells it)
   int maxPerRow() const;         // 0: no limit
   void setMaxPerRow(int count);
   bool balancedRows() const;
@@ -78,6 +88,15 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   // the view asks for one size only and lays out any number of items without visiting each.
   bool uniformItemSizes() const;
   void setUniformItemSizes(bool uniform);
+  // The delegate's item options (default ListMode); the item text wrapped at word breaks (off
+  // by default); a valid grid size makes every item a cell of that size (the delegate draws
+  // in it and is not asked for a size), invalid (the default) sizes each item by its hint.
+  ViewMode viewMode() const;
+  void setViewMode(ViewMode mode);
+  bool wordWrap() const;
+  void setWordWrap(bool wrap);
+  QSize gridSize() const;
+  void setGridSize(const QSize& size);
   // The model column whose items are flowed (default 0).
   int modelColumn() const;
   void setModelColumn(int column);
@@ -87,9 +106,9 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   bool isRowHidden(int row) const;
 
   // ---- the rows of the last pass, in flow order
-  int rowCount() const;
+  int rowCount() const;  // places every row to count them
   // A row's rectangle in viewport coordinates (the outer boxes of its items along it, its
-  // thickness across), and its first and last model row.
+  // thickness across), and its first and last model row; places the rows through it.
   QRect rowRect(int row) const;
   int rowOf(const QModelIndex& index) const;
 
@@ -103,9 +122,18 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void setRootIndex(const QModelIndex& index) override;
   // Bytes the view holds per item for its flow (the engine's items; none for uniform sizes).
   double bytesPerItem() const;
+  // With AdjustToContents (setSizeAdjustPolicy) the view sizes itself to its rows: the hint is
+  // the rows' extent at its width (row styles; the columns' at its height in column styles),
+  // and row styles have a height for width. Either measures every item.
+  // Its minimum then holds the frame and margins only (the view scrolls below its rows).
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
   int horizontalOffset() const override;
   int verticalOffset() const override;
   bool isIndexHidden(const QModelIndex& index) const override;
