@@ -35,6 +35,8 @@ class FlowReorder {
   // The widget that shows the drop line above the children; not one of the flow.
   bool IsLine(const QWidget* w) const { return w != nullptr && w == line_.data(); }
   void Cancel();
+  // A child left the container (deleted or given another parent): a drag of it is over.
+  void ChildRemoved(const QObject* child);
 
  private:
   // Where a drop at p goes and the line that shows it.

@@ -348,6 +348,9 @@ bool FlowWidget::event(QEvent* event) {
         pending_.append(static_cast<QWidget*>(child));
       }
       break;
+    case QEvent::ChildRemoved:
+      d_->reorder.ChildRemoved(static_cast<QChildEvent*>(event)->child());
+      break;
     case QEvent::ChildPolished:
     case QEvent::Polish:
       AdoptChildren();
