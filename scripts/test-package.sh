@@ -113,12 +113,24 @@ echo "test-package: code written against 1.0 compiles"
 
 # The consumer against the installed package only, with CMake and with pkg-config; the
 # Designer plugin found through QT_PLUGIN_PATH, as Designer finds it in a prefix of its own.
-grep -q 'set_and_check(FlowPanel_DESIGNER_PLUGIN_DIR "${PACKAGE_PREFIX_DIR}/lib' \
-  "$prefix"/lib*/cmake/FlowPanel/FlowPanelConfig.cmake || fail "the package names no FlowPanel_DESIGNER_PLUGIN_DIR"
-export QT_PLUGIN_PATH="$(echo "$prefix"/lib*/qt6/plugins)"
-[ -e "$QT_PLUGIN_PATH/designer/libflowpanel-designer.so" ] || fail "no Designer plugin in $QT_PLUGIN_PATH/designer"
+plugins="$(echo "$prefix"/lib*/qt6/plugins)"
+[ -e "$plugins/designer/libflowpanel-designer.so" ] || fail "no Designer plugin in $plugins/designer"
 cmake -S "$root/examples/consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/consumer" -j "$jobs" >/dev/null
+# The package says where its plugin is (FlowPanel_DESIGNER_PLUGIN_DIR, compiled into ui_form):
+# a folder of the moved prefix holding it, from which QUiLoader makes the container unaided.
+status=0
+env -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen "$work/consumer/ui_form" >"$work/ui-package.txt" 2>&1 ||
+  status=$?
+plugin_dir=$(sed -n 's/^plugin folder //p' "$work/ui-package.txt")
+[ -n "$plugin_dir" ] || fail "the package leaves FlowPanel_DESIGNER_PLUGIN_DIR empty"
+[ "$(realpath "$plugin_dir")" = "$(realpath "$plugins/designer")" ] &&
+  [ -e "$plugin_dir/libflowpanel-designer.so" ] ||
+  fail "FlowPanel_DESIGNER_PLUGIN_DIR is $plugin_dir, not the prefix's folder holding the plugin"
+[ "$status" = 0 ] ||
+  fail "ui_form does not load the form through FlowPanel_DESIGNER_PLUGIN_DIR: $(cat "$work/ui-package.txt")"
+echo "test-package: FlowPanel_DESIGNER_PLUGIN_DIR is $plugin_dir"
+export QT_PLUGIN_PATH="$plugins"
 check_consumer "$work/consumer" "$build/screenshots/consumer"
 PKG_CONFIG_PATH="$(echo "$prefix"/lib*/pkgconfig)" make -s -C "$root/examples/consumer" BUILD="$work/make" >/dev/null
 LD_LIBRARY_PATH="$(echo "$prefix"/lib*)" check_consumer "$work/make"
