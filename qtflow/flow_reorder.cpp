@@ -55,8 +55,8 @@ int FlowReorder::DropIndex(const QPoint& p) const {
   return drop ? drop->before : layout != nullptr ? layout->count() : 0;
 }
 
-bool FlowReorder::ChildEvent(QWidget* child, QEvent* event) {
-  if (!enabled || releasing_) return false;
+bool FlowReorder::ChildEvent(QWidget* child, QEvent* event, bool always) {
+  if (!(enabled || always) || releasing_) return false;
   // The dragged child is gone: its drag with it.
   if (dragging_ && pressed_.isNull()) Cancel();
   switch (event->type()) {

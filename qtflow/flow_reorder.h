@@ -25,8 +25,9 @@ class FlowReorder {
   bool enabled = false;   // drags with the mouse
   bool designer = false;  // moves by others are drops (Designer)
 
-  // A mouse or key event on a child; true when the drag takes it.
-  bool ChildEvent(QWidget* child, QEvent* event);
+  // A mouse or key event on a child; true when the drag takes it. always: whether dragging is
+  // on or not (Designer's drag of a child).
+  bool ChildEvent(QWidget* child, QEvent* event, bool always = false);
   // A child moved by someone other than the flow.
   void ChildMoved(QWidget* child);
   // The flow index a child dropped with its middle at p goes to (before the item there).
