@@ -9,9 +9,12 @@
 #     library's as C++17 with -Wall -Wextra -Wpedantic -Werror;
 #   - configures, builds and runs examples/consumer against the moved prefix only, headless,
 #     with its check of the widgets' places (screenshots to <build-dir>/screenshots/consumer)
-#     and of a Designer form made through the installed plugin; builds and runs it again with
-#     pkg-config alone (its Makefile); imports the installed Python module and runs the tag
-#     cloud example;
+#     and of a Designer form made through the installed plugin, found where the package says
+#     it is (FlowPanel_DESIGNER_PLUGIN_DIR); builds and runs it again with pkg-config alone
+#     (its Makefile); opens Designer with the installed plugin (a form with the container, and
+#     children dropped into it and dragged inside it, saved in the order shown:
+#     scripts/designer-order.sh); imports the installed Python module and runs the tag cloud
+#     example;
 #   - builds the engine and the Qt library alone (FLOW_BUILD_COMPONENT_LAYER=OFF) as static
 #     libraries (BUILD_SHARED_LIBS=OFF), installs them and builds the consumer against them,
 #     with CMake and with pkg-config --static;
@@ -136,6 +139,8 @@ PKG_CONFIG_PATH="$(echo "$prefix"/lib*/pkgconfig)" make -s -C "$root/examples/co
 LD_LIBRARY_PATH="$(echo "$prefix"/lib*)" check_consumer "$work/make"
 # Designer itself, pointed at the prefix the same way.
 "$root/scripts/designer-shot.sh" "$root/tests/qtflow/forms/flow_form.ui" "$build/screenshots/designer/prefix.png"
+# Children dropped into the container and dragged inside it there: saved in the order shown.
+"$root/scripts/designer-order.sh" "$build/screenshots/designer"
 
 # The Python module, where the prefix put it.
 if python_dir=$(echo "$prefix"/lib*/python3*/*-packages) && [ -d "$python_dir/flowpanel" ]; then
