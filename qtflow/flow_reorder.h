@@ -1,6 +1,6 @@
-// Dragging a child of a FlowWidget to another place in its flow, and Designer's drag of a
-// child inside it (Designer moves the widget to where it is dropped; the flow takes that as
-// the place in the flow it was dropped at). Not installed.
+// Dragging a child of a FlowWidget to another place in its flow, by the user of a program or in
+// Designer (whose plugin hands the drag of a child of a form's container over), and a child
+// moved by someone else in Designer taken as dropped at that place. Not installed.
 #pragma once
 
 #include <QPoint>

@@ -74,9 +74,6 @@ bool InNestedLayout(const QLayout& layout, const QWidget* widget) {
       if (nested->indexOf(widget) >= 0 || InNestedLayout(*nested, widget)) return true;
   return false;
 }
-}  // namespace
-
-namespace {
 
 // Designer writes a container's children in the order of its "_q_widgetOrder" list (then the
 // others in the order of children()) and their stacking from "_q_zOrder"; it adds a child at

@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QUndoCommand>
 #include <QUndoStack>
-
 #include <QtDesigner/QDesignerFormWindowInterface>
+
 #include <utility>
 
 #include "qtflow/flowwidget.h"
