@@ -55,8 +55,10 @@ int FlowReorder::DropIndex(const QPoint& p) const {
   return drop ? drop->before : layout != nullptr ? layout->count() : 0;
 }
 
-bool FlowReorder::ChildEvent(QWidget* child, QEvent* event) {
-  if (!enabled || releasing_) return false;
+bool FlowReorder::ChildEvent(QWidget* child, QEvent* event, bool always) {
+  if (!(enabled || always) || releasing_) return false;
+  // The dragged child is gone: its drag with it.
+  if (dragging_ && pressed_.isNull()) Cancel();
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       auto* e = static_cast<QMouseEvent*>(event);
@@ -122,6 +124,11 @@ void FlowReorder::Cancel() {
   dragging_ = false;
   pressed_ = nullptr;
   ShowLine(std::nullopt);
+}
+
+void FlowReorder::ChildRemoved(const QObject* child) {
+  // A deleted child's pointer is already null here.
+  if (pressed_.isNull() || pressed_.data() == child) Cancel();
 }
 
 void FlowReorder::ShowLine(const std::optional<Drop>& drop) {

@@ -1,6 +1,6 @@
-// Dragging a child of a FlowWidget to another place in its flow, and Designer's drag of a
-// child inside it (Designer moves the widget to where it is dropped; the flow takes that as
-// the place in the flow it was dropped at). Not installed.
+// Dragging a child of a FlowWidget to another place in its flow, by the user of a program or in
+// Designer (whose plugin hands the drag of a child of a form's container over), and a child
+// moved by someone else in Designer taken as dropped at that place. Not installed.
 #pragma once
 
 #include <QPoint>
@@ -25,8 +25,9 @@ class FlowReorder {
   bool enabled = false;   // drags with the mouse
   bool designer = false;  // moves by others are drops (Designer)
 
-  // A mouse or key event on a child; true when the drag takes it.
-  bool ChildEvent(QWidget* child, QEvent* event);
+  // A mouse or key event on a child; true when the drag takes it. always: whether dragging is
+  // on or not (Designer's drag of a child).
+  bool ChildEvent(QWidget* child, QEvent* event, bool always = false);
   // A child moved by someone other than the flow.
   void ChildMoved(QWidget* child);
   // The flow index a child dropped with its middle at p goes to (before the item there).
@@ -35,6 +36,8 @@ class FlowReorder {
   // The widget that shows the drop line above the children; not one of the flow.
   bool IsLine(const QWidget* w) const { return w != nullptr && w == line_.data(); }
   void Cancel();
+  // A child left the container (deleted or given another parent): a drag of it is over.
+  void ChildRemoved(const QObject* child);
 
  private:
   // Where a drop at p goes and the line that shows it.

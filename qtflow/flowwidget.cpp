@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QMetaEnum>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSet>
 #include <QStyle>
@@ -73,6 +74,39 @@ bool InNestedLayout(const QLayout& layout, const QWidget* widget) {
       if (nested->indexOf(widget) >= 0 || InNestedLayout(*nested, widget)) return true;
   return false;
 }
+
+// Designer writes a container's children in the order of its "_q_widgetOrder" list (then the
+// others in the order of children()) and their stacking from "_q_zOrder"; it adds a child at
+// the end of both. Both are kept in flow order, so that a saved form has the flow's order.
+constexpr const char* kDesignerOrders[] = {"_q_widgetOrder", "_q_zOrder"};
+
+void SortDesignerOrders(QWidget& box, const FlowLayout& layout) {
+  for (const char* name : kDesignerOrders) {
+    const QVariant value = box.property(name);
+    if (!value.isValid()) continue;
+    const QList<QWidget*> list = qvariant_cast<QList<QWidget*>>(value);
+    QList<QWidget*> flowing;
+    for (int i = 0; i < layout.count(); ++i)
+      if (QWidget* w = layout.itemAt(i)->widget(); w != nullptr && list.contains(w))
+        flowing.append(w);
+    // The flowing ones take the places the list gives them, in flow order; the others stay.
+    QList<QWidget*> sorted = list;
+    for (qsizetype k = 0, f = 0; k < sorted.size() && f < flowing.size(); ++k)
+      if (flowing.contains(sorted[k])) sorted[k] = flowing[f++];
+    if (sorted != list) box.setProperty(name, QVariant::fromValue(sorted));
+  }
+}
+
+// The child stacked under the next child of the flow (or on top), so that children() lists
+// them in flow order too.
+void StackInFlowOrder(QWidget& box, const FlowLayout& layout, QWidget* child) {
+  QWidget* next = nullptr;
+  for (int i = layout.indexOf(child) + 1; i > 0 && i < layout.count() && next == nullptr; ++i)
+    if (QWidget* w = layout.itemAt(i)->widget(); w != nullptr && w->parentWidget() == &box)
+      next = w;
+  next != nullptr ? child->stackUnder(next) : child->raise();
+}
+
 }  // namespace
 
 void FlowWidget::AdoptChildren() const {
@@ -94,7 +128,9 @@ void FlowWidget::AdoptChildren() const {
     if (index < 0) continue;
     child->installEventFilter(const_cast<FlowWidget*>(this));
     ApplyChildProperties(*l, index, child.data());
+    if (dropped) StackInFlowOrder(*const_cast<FlowWidget*>(this), *l, child.data());
   }
+  if (d_->reorder.designer) SortDesignerOrders(*const_cast<FlowWidget*>(this), *l);
   // The tab order follows at the layout request the new children post: once for all of them.
 }
 
@@ -277,21 +313,8 @@ bool FlowWidget::moveChild(QWidget* child, int to) {
   if (from == to) return true;
   l->moveItem(from, to);
   // The children's order follows, so that a form saved from it keeps the flow's order.
-  QWidget* next = nullptr;
-  for (int i = to + 1; i < l->count() && next == nullptr; ++i)
-    if (QWidget* w = l->itemAt(i)->widget(); w != nullptr && w->parentWidget() == this) next = w;
-  next != nullptr ? child->stackUnder(next) : child->raise();
-  // Designer saves a container's children in the order of its _q_zOrder list.
-  const QVariant zOrder = property("_q_zOrder");
-  if (zOrder.isValid()) {
-    QList<QWidget*> z = qvariant_cast<QList<QWidget*>>(zOrder);
-    QList<QWidget*> flowing;
-    for (int i = 0; i < l->count(); ++i)
-      if (QWidget* w = l->itemAt(i)->widget(); w != nullptr && z.contains(w)) flowing.append(w);
-    for (qsizetype k = 0, f = 0; k < z.size(); ++k)
-      if (flowing.contains(z[k])) z[k] = flowing[f++];
-    setProperty("_q_zOrder", QVariant::fromValue(z));
-  }
+  StackInFlowOrder(*this, *l, child);
+  SortDesignerOrders(*this, *l);
   SyncTabOrder();
   emit childMoved(from, to);
   return true;
@@ -347,6 +370,17 @@ bool FlowWidget::event(QEvent* event) {
               this, [this] { AdoptChildren(); }, Qt::QueuedConnection);
         pending_.append(static_cast<QWidget*>(child));
       }
+      break;
+    case QEvent::DynamicPropertyChange:
+      // Designer adding a child to its lists (or an undo setting them back).
+      if (const FlowLayout* l = Flow(); d_->reorder.designer && l != nullptr) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+        for (const char* order : kDesignerOrders)
+          if (name == order) SortDesignerOrders(*this, *l);
+      }
+      break;
+    case QEvent::ChildRemoved:
+      d_->reorder.ChildRemoved(static_cast<QChildEvent*>(event)->child());
       break;
     case QEvent::ChildPolished:
     case QEvent::Polish:
@@ -556,6 +590,18 @@ void FlowWidget::setAnimationEasing(const QEasingCurve& easing) {
 namespace detail {
 void SetDesignerMode(flow::FlowWidget* widget, bool on) {
   if (widget != nullptr) widget->d_->reorder.designer = on;
+}
+bool DesignerChildEvent(flow::FlowWidget* widget, QWidget* child, QEvent* event) {
+  if (widget == nullptr || child == nullptr || !widget->d_->reorder.designer) return false;
+  const FlowLayout* l = widget->flowLayout();
+  if (l == nullptr || l->indexOf(child) < 0) return false;
+  // A press with a modifier is Designer's (adding to the selection, a copy).
+  if (event->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(event)->modifiers() != Qt::NoModifier) {
+    widget->d_->reorder.Cancel();
+    return false;
+  }
+  return widget->d_->reorder.ChildEvent(child, event, true);
 }
 }  // namespace detail
 

@@ -27,6 +27,7 @@
 #include "qtflow/flowlayout.h"
 #include "qtflow/qtflow_export.h"
 
+class QEvent;
 class QKeyEvent;
 class QPaintEvent;
 
@@ -36,6 +37,9 @@ class FlowWidget;
 namespace detail {
 class FlowReorder;
 FLOW_QT_EXPORT void SetDesignerMode(flow::FlowWidget* widget, bool on);
+// A mouse event on a child of a container in Designer's form, before Designer has it: a drag of
+// the child inside the container moves it in the flow. True when the drag takes the event.
+FLOW_QT_EXPORT bool DesignerChildEvent(flow::FlowWidget* widget, QWidget* child, QEvent* event);
 }  // namespace detail
 
 class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
@@ -172,6 +176,7 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
 
   friend class detail::FlowReorder;
   friend void detail::SetDesignerMode(flow::FlowWidget* widget, bool on);
+  friend bool detail::DesignerChildEvent(flow::FlowWidget* widget, QWidget* child, QEvent* event);
   // Moves focus from the direct child holding it by a navigation key; false when the key
   // moves nowhere.
   bool Navigate(QWidget* child, int key);

@@ -9,9 +9,12 @@
 #     library's as C++17 with -Wall -Wextra -Wpedantic -Werror;
 #   - configures, builds and runs examples/consumer against the moved prefix only, headless,
 #     with its check of the widgets' places (screenshots to <build-dir>/screenshots/consumer)
-#     and of a Designer form made through the installed plugin; builds and runs it again with
-#     pkg-config alone (its Makefile); imports the installed Python module and runs the tag
-#     cloud example;
+#     and of a Designer form made through the installed plugin, found where the package says
+#     it is (FlowPanel_DESIGNER_PLUGIN_DIR); builds and runs it again with pkg-config alone
+#     (its Makefile); opens Designer with the installed plugin (a form with the container, and
+#     children dropped into it and dragged inside it, saved in the order shown:
+#     scripts/designer-order.sh); imports the installed Python module and runs the tag cloud
+#     example;
 #   - builds the engine and the Qt library alone (FLOW_BUILD_COMPONENT_LAYER=OFF) as static
 #     libraries (BUILD_SHARED_LIBS=OFF), installs them and builds the consumer against them,
 #     with CMake and with pkg-config --static;
@@ -116,17 +119,31 @@ echo "test-package: code written against 1.0 builds, links and runs"
 
 # The consumer against the installed package only, with CMake and with pkg-config; the
 # Designer plugin found through QT_PLUGIN_PATH, as Designer finds it in a prefix of its own.
-grep -q 'set_and_check(FlowPanel_DESIGNER_PLUGIN_DIR "${PACKAGE_PREFIX_DIR}/lib' \
-  "$prefix"/lib*/cmake/FlowPanel/FlowPanelConfig.cmake || fail "the package names no FlowPanel_DESIGNER_PLUGIN_DIR"
-export QT_PLUGIN_PATH="$(echo "$prefix"/lib*/qt6/plugins)"
-[ -e "$QT_PLUGIN_PATH/designer/libflowpanel-designer.so" ] || fail "no Designer plugin in $QT_PLUGIN_PATH/designer"
+plugins="$(echo "$prefix"/lib*/qt6/plugins)"
+[ -e "$plugins/designer/libflowpanel-designer.so" ] || fail "no Designer plugin in $plugins/designer"
 cmake -S "$root/examples/consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cmake --build "$work/consumer" -j "$jobs" >/dev/null
+# The package says where its plugin is (FlowPanel_DESIGNER_PLUGIN_DIR, compiled into ui_form):
+# a folder of the moved prefix holding it, from which QUiLoader makes the container unaided.
+status=0
+env -u QT_PLUGIN_PATH QT_QPA_PLATFORM=offscreen "$work/consumer/ui_form" >"$work/ui-package.txt" 2>&1 ||
+  status=$?
+plugin_dir=$(sed -n 's/^plugin folder //p' "$work/ui-package.txt")
+[ -n "$plugin_dir" ] || fail "the package leaves FlowPanel_DESIGNER_PLUGIN_DIR empty"
+[ "$(realpath "$plugin_dir")" = "$(realpath "$plugins/designer")" ] &&
+  [ -e "$plugin_dir/libflowpanel-designer.so" ] ||
+  fail "FlowPanel_DESIGNER_PLUGIN_DIR is $plugin_dir, not the prefix's folder holding the plugin"
+[ "$status" = 0 ] ||
+  fail "ui_form does not load the form through FlowPanel_DESIGNER_PLUGIN_DIR: $(cat "$work/ui-package.txt")"
+echo "test-package: FlowPanel_DESIGNER_PLUGIN_DIR is $plugin_dir"
+export QT_PLUGIN_PATH="$plugins"
 check_consumer "$work/consumer" "$build/screenshots/consumer"
 PKG_CONFIG_PATH="$(echo "$prefix"/lib*/pkgconfig)" make -s -C "$root/examples/consumer" BUILD="$work/make" >/dev/null
 LD_LIBRARY_PATH="$(echo "$prefix"/lib*)" check_consumer "$work/make"
 # Designer itself, pointed at the prefix the same way.
 "$root/scripts/designer-shot.sh" "$root/tests/qtflow/forms/flow_form.ui" "$build/screenshots/designer/prefix.png"
+# Children dropped into the container and dragged inside it there: saved in the order shown.
+"$root/scripts/designer-order.sh" "$build/screenshots/designer"
 
 # The Python module, where the prefix put it.
 if python_dir=$(echo "$prefix"/lib*/python3*/*-packages) && [ -d "$python_dir/flowpanel" ]; then

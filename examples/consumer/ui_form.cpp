@@ -3,6 +3,8 @@
 // the container is this program's class: findChild<flow::FlowWidget*> and qobject_cast find it.
 //
 //   ui_form [--plugin-dir DIR]   DIR: where the plugin is, when Qt does not look there itself
+// Built against the CMake package, it looks where the package installed the plugin as well
+// (FlowPanel_DESIGNER_PLUGIN_DIR) and says so.
 // Exit status 0 when the container was made by the plugin and is the program's class.
 #include <QApplication>
 #include <QBuffer>
@@ -40,6 +42,10 @@ const char kForm[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QUiLoader loader;
+#ifdef FLOWPANEL_DESIGNER_PLUGIN_DIR
+  loader.addPluginPath(QStringLiteral(FLOWPANEL_DESIGNER_PLUGIN_DIR));
+  std::printf("plugin folder %s\n", FLOWPANEL_DESIGNER_PLUGIN_DIR);
+#endif
   for (int i = 1; i + 1 < argc; i += 2) {
     if (QByteArray(argv[i]) == "--plugin-dir")
       loader.addPluginPath(QString::fromLocal8Bit(argv[i + 1]));

@@ -26,6 +26,13 @@ class FlowWidgetPlugin : public QObject, public QDesignerCustomWidgetInterface {
   void initialize(QDesignerFormEditorInterface* core) override;
   QString domXml() const override;
 
+ protected:
+  // Designer's own filter of the application's events takes every mouse event of a form's
+  // widgets, and drags a child of a layout it did not make by dragging the layout's owner: a
+  // child of the container could not move. This filter, put before Designer's, gives a drag
+  // of a child inside a container of a form to the flow.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   bool initialized_ = false;
   bool inDesigner_ = false;  // initialized by Designer's form editor, not by a loader

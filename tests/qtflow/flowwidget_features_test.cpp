@@ -281,6 +281,41 @@ TEST(FlowWidgetDrag, AChildDraggedGoesWhereTheLineShowed) {
   EXPECT_EQ(moved.count(), 2);
 }
 
+// The dragged child leaves the container mid-drag (deleted, or given to another parent) and the
+// button comes up over the background: the drag is over, the cursor is the user's again and the
+// next press on a child is a click or a drag of its own.
+TEST(FlowWidgetDrag, AChildGoneMidDragEndsTheDrag) {
+  for (const bool deleted : {true, false}) {
+    Buttons f(4);
+    f.box.setDragReorder(true);
+    auto& b = f.buttons;
+    QWidget elsewhere;
+    Mouse(b[0], QEvent::MouseButtonPress, b[0]->geometry().center(), Qt::LeftButton);
+    Mouse(b[0], QEvent::MouseMove, b[2]->geometry().center(), Qt::LeftButton);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "the drag began";
+    deleted ? delete b[0] : b[0]->setParent(&elsewhere);
+    Settle();
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "deleted " << deleted;
+    // The release the window system gives the widget under the pointer: the container.
+    const QPoint background(f.box.width() - 2, f.box.height() - 2);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(background),
+                        QPointF(f.box.mapToGlobal(background)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&f.box, &release);
+    QSignalSpy clicked(b[1], &QPushButton::clicked);
+    Mouse(b[1], QEvent::MouseButtonPress, b[1]->geometry().center(), Qt::LeftButton);
+    Mouse(b[1], QEvent::MouseButtonRelease, b[1]->geometry().center(), Qt::NoButton);
+    EXPECT_EQ(clicked.count(), 1) << "deleted " << deleted;
+    // A drag again moves its child.
+    Mouse(b[3], QEvent::MouseButtonPress, b[3]->geometry().center(), Qt::LeftButton);
+    Mouse(b[3], QEvent::MouseMove, b[1]->geometry().center() - QPoint(15, 0), Qt::LeftButton);
+    Mouse(b[3], QEvent::MouseButtonRelease, b[1]->geometry().center() - QPoint(15, 0),
+          Qt::NoButton);
+    EXPECT_EQ(f.box.flowLayout()->indexOf(b[3]), 0) << "deleted " << deleted;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
+}
+
 TEST(FlowWidgetDrag, DesignerMovesAreDrops) {
   Buttons f(4);
   detail::SetDesignerMode(&f.box, true);
