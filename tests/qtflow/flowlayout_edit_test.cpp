@@ -31,7 +31,7 @@ struct BoxTraits {
 // A layout item that is only its traits, and remembers the rectangle it was given.
 class Box : public QLayoutItem {
  public:
-  explicit Box(const BoxTraits& traits) : traits(traits) {}
+  explicit Box(const BoxTraits& given_traits) : traits(given_traits) {}
   BoxTraits traits;
   QRect given;
   QSize sizeHint() const override { return traits.hint; }
