@@ -179,6 +179,8 @@ struct FlowLayout::Private {
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
+  int reportedOverflow = 0;  // the count overflowChanged last gave
+  bool overflowPosted = false;
   int32_t spacerGap = 0;                            // the control gap, which a spacer takes back
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
@@ -1457,10 +1459,28 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
     more->hide();
     if (alive.isNull()) return false;
   }
-  if (count != overflowCount) {
-    overflowCount = count;
-    emit layout.overflowChanged(count);
-    if (alive.isNull()) return false;
+  overflowCount = count;
+  if (count != reportedOverflow) {
+    // While the parent is hidden (a window placed at Qt's first size and then at its hint's as
+    // it opens), the changes of one turn of the event loop make one signal.
+    const QWidget* parent = layout.parentWidget();
+    if (parent == nullptr || parent->isVisible()) {
+      reportedOverflow = count;
+      emit layout.overflowChanged(count);
+      if (alive.isNull()) return false;
+    } else if (!overflowPosted) {
+      overflowPosted = true;
+      QMetaObject::invokeMethod(
+          &layout,
+          [&layout] {
+            Private& d = *layout.d_;
+            d.overflowPosted = false;
+            if (d.overflowCount == d.reportedOverflow) return;
+            d.reportedOverflow = d.overflowCount;
+            emit layout.overflowChanged(d.overflowCount);
+          },
+          Qt::QueuedConnection);
+    }
   }
   return true;
 }
@@ -1493,14 +1513,31 @@ void FlowLayout::Private::GrowWindow(const FlowLayout& layout) {
 }
 
 void FlowLayout::Private::OverflowFocusOrder(const FlowLayout& layout) {
+  // Shown, or to be shown with its parent: not hidden by a call.
+  const auto shown = [](const QWidget* w) {
+    return !w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  };
   QWidget* more = OverflowHere(layout);
-  if (more == nullptr || more->isHidden()) return;
+  if (more == nullptr || !shown(more)) return;
   QWidget* last = nullptr;
   for (auto e = entries.rbegin(); e != entries.rend() && last == nullptr; ++e)
     if (QWidget* w = e->item->widget();
-        w != nullptr && !w->isHidden() && !w->isWindow() && w->window() == more->window())
+        w != nullptr && shown(w) && !w->isWindow() && w->window() == more->window())
       last = w;
-  if (last != nullptr && more->previousInFocusChain() != last) QWidget::setTabOrder(last, more);
+  if (last == nullptr || more->previousInFocusChain() == last) return;
+  QWidget::setTabOrder(last, more);
+  // Qt takes a widget that the chain wraps to from last (the first after the window) as in
+  // order already: it moves after another item first.
+  if (more->previousInFocusChain() != last) {
+    for (const Entry& e : entries)
+      if (QWidget* w = e.item->widget(); w != nullptr && w != last && shown(w) &&
+                                         w->focusPolicy() != Qt::NoFocus &&
+                                         w->window() == more->window()) {
+        QWidget::setTabOrder(w, more);
+        break;
+      }
+    QWidget::setTabOrder(last, more);
+  }
 }
 
 FlowLayout::LastRow FlowLayout::lastRow() const {

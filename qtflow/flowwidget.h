@@ -3,8 +3,8 @@
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
 // (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
 // properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
-// its value) and "flowStretch" (0..65535). A child placed in a layout by hand (a nested one
-// too) stays where it was put.
+// its value), "flowStretch" (0..65535) and "flowAlwaysShown" (a bool). A child placed in a layout
+// by hand (a nested one too) stays where it was put.
 //
 // The container follows its actual layout: a program may delete it and set another. With a
 // FlowLayout set again, the settings are that layout's and new children join it; without one
@@ -111,6 +111,10 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   // the flowing children or a factor outside 0..65535.
   bool setStretchFactor(QWidget* child, int stretch);
   int stretch(QWidget* child) const;
+  // A child kept shown under maxRows (FlowLayout::setAlwaysShown); false for a widget that is
+  // not one of the flowing children.
+  bool setAlwaysShown(QWidget* child, bool on);
+  bool isAlwaysShown(QWidget* child) const;
 
   // Arrow keys move focus among the focusable children by their places: Left and Right (Up and
   // Down in column styles) to the previous or next child as the flow advances on screen, Up
@@ -150,6 +154,8 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
  signals:
   // The number of children hidden past the last allowed row changed.
   void overflowChanged(int hidden);
+  // The overflow button was clicked (FlowLayout::overflowClicked).
+  void overflowClicked();
   // A child moved from index from of the flow to index to, by moveChild or a drag.
   void childMoved(int from, int to);
 

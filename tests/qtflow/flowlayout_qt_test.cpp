@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,7 +200,8 @@ TEST(FlowWindow, AFlowLayoutOfTheWindowItselfTakesItsHeight) {
 
 // A window with a flow bar of tags and an entry box at its end, one row of them at most.
 struct TagBar {
-  TagBar() {
+  // fixedButton: the button 30 x 20; else as its text "+N" makes it.
+  explicit TagBar(bool fixedButton = true) {
     bar = new FlowWidget(&window);
     bar->setMaxRows(1);  // before the children: the button is the bar's first child
     bar->setControlGap(10);
@@ -214,7 +216,7 @@ struct TagBar {
     entry = new QLineEdit(bar);
     entry->setFixedSize(60, 20);
     more = qobject_cast<QToolButton*>(bar->flowLayout()->overflowWidget());
-    more->setFixedSize(30, 20);
+    if (fixedButton) more->setFixedSize(30, 20);
     bar->setGeometry(0, 0, 250, 20);
     window.resize(250, 20);
   }
@@ -244,6 +246,23 @@ TEST(FlowOverflow, SignalsOnceAndGivesHiddenItemsNoPlace) {
     QWidget* w = l->itemAt(i)->widget();
     EXPECT_EQ(l->placedGeometry(i).isEmpty(), w->isHidden()) << "item " << i;
   }
+  // A button that grows with its text "+N": once too.
+  TagBar grown(false);
+  QSignalSpy grownChanged(grown.bar, &FlowWidget::overflowChanged);
+  grown.Show();
+  EXPECT_EQ(grownChanged.count(), 1);
+  EXPECT_EQ(grown.more->text(), QStringLiteral("+%1").arg(grown.bar->overflowCount()));
+  // A window of its own shown with no size set is placed at Qt's first size and again at its
+  // hint's: one signal still, with the count it shows.
+  QWidget window;
+  auto* own = new FlowLayout(&window);
+  for (int i = 0; i < 30; ++i) own->addWidget(new QPushButton(QStringLiteral("Button %1").arg(i)));
+  own->setMaxRows(1);
+  QSignalSpy ownChanged(own, &FlowLayout::overflowChanged);
+  window.show();
+  Settle();
+  ASSERT_EQ(ownChanged.count(), 1);
+  EXPECT_EQ(ownChanged[0][0].toInt(), own->overflowCount());
   // Shown again, a hidden item is placed again.
   t.window.resize(1000, 20);
   t.bar->resize(1000, 20);
@@ -253,7 +272,6 @@ TEST(FlowOverflow, SignalsOnceAndGivesHiddenItemsNoPlace) {
   EXPECT_EQ(changed.count(), 2);
 }
 
-#ifdef FLOW_NEW_API
 TEST(FlowOverflow, TheButtonSignalsAClickAndTakesItsPlaceInTheFocusOrder) {
   TagBar t;
   QSignalSpy clicked(t.bar, &FlowWidget::overflowClicked);
@@ -292,16 +310,16 @@ TEST(FlowOverflow, AnItemAlwaysShownStaysInTheLastRow) {
   EXPECT_TRUE(t.bar->flowLayout()->isAlwaysShown(t.entry));
   EXPECT_FALSE(t.bar->setAlwaysShown(&t.window, true)) << "not one of the items";
   t.Show();
-  // 250 wide: three tags (130), the entry (70) and the button (40); five tags hidden.
+  // 250 wide: three tags (140), the entry (70) and the button (40); five tags hidden.
   EXPECT_TRUE(t.entry->isVisible());
   EXPECT_EQ(t.bar->overflowCount(), 5);
   EXPECT_TRUE(t.tags[2]->isVisible());
   EXPECT_TRUE(t.tags[3]->isHidden());
-  EXPECT_EQ(t.entry->geometry(), QRect(140, 0, 60, 20));
-  EXPECT_EQ(t.more->geometry(), QRect(210, 0, 30, 20));
+  EXPECT_EQ(t.entry->geometry(), QRect(150, 0, 60, 20));
+  EXPECT_EQ(t.more->geometry(), QRect(220, 0, 30, 20));
   EXPECT_EQ(t.more->previousInFocusChain(), t.entry);
   const int entryIndex = t.bar->flowLayout()->indexOf(t.entry);
-  EXPECT_EQ(t.bar->flowLayout()->placedGeometry(entryIndex), QRect(140, 0, 60, 20));
+  EXPECT_EQ(t.bar->flowLayout()->placedGeometry(entryIndex), QRect(150, 0, 60, 20));
   // Room for all: the entry at its own place again.
   t.window.resize(1000, 20);
   t.bar->resize(1000, 20);
@@ -317,6 +335,5 @@ TEST(FlowOverflow, AnItemAlwaysShownStaysInTheLastRow) {
   EXPECT_EQ(t.bar->overflowCount(), 5);
 }
 
-#endif
 }  // namespace
 }  // namespace flow
