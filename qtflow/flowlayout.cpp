@@ -1406,10 +1406,10 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
   }
   const bool rows = Rows();
   const int64_t gap = layout.effectiveControlGap();
-  const auto [keptRoom, kept] = KeptRoom(from, gap);
+  const size_t kept = KeptRoom(from, gap).second;
   const int count = static_cast<int>(placed.overflowCount - std::min(placed.overflowCount, kept));
   QWidget* more = OverflowHere(layout);
-  if (count > 0 && engine.rowCount() > 0) {
+  if (placed.overflowCount > 0 && engine.rowCount() > 0) {
     // After the last row's last item (before it in a backward style), centred across: the
     // widgets always shown in flow order, then the overflow widget.
     const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
@@ -1442,7 +1442,10 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       Give(layout, e.item, r, wasPlaced, alive);
       if (alive.isNull()) return false;
     }
-    if (more != nullptr) {
+    if (more != nullptr && count == 0) {
+      more->hide();
+      if (alive.isNull()) return false;
+    } else if (more != nullptr) {
       if (more->objectName() == QLatin1String("qt_flow_overflow")) {
         const QString text = QStringLiteral("+%1").arg(count);
         if (auto* b = qobject_cast<QAbstractButton*>(more)) b->setText(text);

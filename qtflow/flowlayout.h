@@ -240,9 +240,14 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   void setAnimationEasing(const QEasingCurve& easing);
 
   // The rectangle the last placing gave the item at index (where it stands once any animation
-  // ends); an empty rectangle for an item not placed or an index outside the layout.
+  // ends); an empty rectangle for an item not placed (a widget hidden past the last allowed
+  // row too) or an index outside the layout.
   QRect placedGeometry(int index) const;
 
+  // The widest row with nothing but the rules to break it; rows longer than 80 average
+  // characters of the parent's font wrap within that, so that a window opens as a block of
+  // rows. A window whose rows need more height than it has at its width grows to its layout's
+  // height for that width (unless that layout sets no or a fixed size, or it is maximised).
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   Qt::Orientations expandingDirections() const override;
@@ -263,7 +268,8 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   int rowOf(QWidget* widget) const;
 
  Q_SIGNALS:
-  // The number of items hidden past the last allowed row changed.
+  // The number of items hidden past the last allowed row changed; while the parent widget is
+  // hidden, the changes of one turn of the event loop are one signal, after it.
   void overflowChanged(int hidden);
   // The overflow widget, a QAbstractButton, was clicked.
   void overflowClicked();

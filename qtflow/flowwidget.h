@@ -119,7 +119,8 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   // Arrow keys move focus among the focusable children by their places: Left and Right (Up and
   // Down in column styles) to the previous or next child as the flow advances on screen, Up
   // and Down (Left and Right) to the child of the neighbouring row nearest the focused one's
-  // middle, Home and End to the first and last. On by default.
+  // middle, Home and End to the first and last. A shown overflow button comes after the last
+  // child: End and the key onward from the last reach it. On by default.
   bool keyboardNavigation() const;
   void setKeyboardNavigation(bool on);
   // The tab order of the children follows the flow order, set again when it changes, until

@@ -326,6 +326,25 @@ TEST(FlowOverflow, AnItemAlwaysShownStaysInTheLastRow) {
   Settle();
   EXPECT_EQ(t.bar->overflowCount(), 0);
   EXPECT_EQ(t.entry->x(), 400);
+  // Past a forced wrap with nothing else hidden: in the last row, and nothing to count.
+  {
+    QWidget window;
+    auto* l = new FlowLayout(&window);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(10);
+    QWidget* first = FixedWidget();
+    QWidget* kept = FixedWidget();
+    l->addWidget(first, 0, FlowLayout::WrapForce);
+    l->addWidget(kept);
+    l->setAlwaysShown(kept, true);
+    l->setMaxRows(1);
+    window.resize(200, 50);
+    window.show();
+    Settle();
+    EXPECT_EQ(l->overflowCount(), 0);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_EQ(kept->geometry(), QRect(40, 0, 30, 20));
+  }
   // Off again: hidden with the rest.
   t.window.resize(250, 20);
   t.bar->resize(250, 20);
