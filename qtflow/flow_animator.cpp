@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace flow::detail {
 
@@ -10,7 +11,7 @@ FlowAnimator::FlowAnimator(QObject* parent) : QAbstractAnimation(parent) {
 }
 
 void FlowAnimator::MoveTo(QWidget* widget, const QRect& from, const QRect& target, int64_t now) {
-  if (widget == nullptr) return;
+  if (widget == nullptr || abandoned_) return;
   const auto found = index_.constFind(widget);
   if (found != index_.constEnd()) {
     Motion& m = motions_[*found];
@@ -36,35 +37,46 @@ int Between(int a, int b, qreal t) {
 }  // namespace
 
 void FlowAnimator::Step(int64_t now) {
-  stepping_ = true;
+  if (abandoned_) return;
+  ++stepping_;
   // Glides that began together (all of one change) share their eased progress.
   int64_t easedStart = -1;
   qreal eased = 0;
-  for (size_t i = 0; i < motions_.size();) {
-    Motion& m = motions_[i];
-    if (m.widget.isNull()) {
+  // The gliding widgets as they stand now, looked up again one by one: a widget's move may
+  // start, end or re-target glides, and a new glide moves from the next step on.
+  std::vector<QWidget*> keys;
+  keys.reserve(motions_.size());
+  for (const Motion& m : motions_) keys.push_back(m.key);
+  for (QWidget* key : keys) {
+    if (abandoned_) break;
+    const auto found = index_.constFind(key);
+    if (found == index_.constEnd()) continue;
+    const size_t i = *found;
+    const Motion& m = motions_[i];
+    const QPointer<QWidget> widget = m.widget;
+    if (widget.isNull()) {
       Remove(i);
       continue;
     }
     const qreal t =
         glide_ <= 0 ? 1.0 : std::clamp(static_cast<qreal>(now - m.start) / glide_, 0.0, 1.0);
+    QRect r = m.to;
     if (t >= 1.0) {
-      m.widget->setGeometry(m.to);
       Remove(i);
-      continue;
+    } else {
+      if (m.start != easedStart) {
+        easedStart = m.start;
+        eased = easing_.valueForProgress(t);
+      }
+      const qreal e = eased;
+      r = QRect(Between(m.from.x(), m.to.x(), e), Between(m.from.y(), m.to.y(), e),
+                Between(m.from.width(), m.to.width(), e),
+                Between(m.from.height(), m.to.height(), e));
     }
-    if (m.start != easedStart) {
-      easedStart = m.start;
-      eased = easing_.valueForProgress(t);
-    }
-    const qreal e = eased;
-    m.widget->setGeometry(QRect(Between(m.from.x(), m.to.x(), e), Between(m.from.y(), m.to.y(), e),
-                                Between(m.from.width(), m.to.width(), e),
-                                Between(m.from.height(), m.to.height(), e)));
-    ++i;
+    widget->setGeometry(r);
   }
-  stepping_ = false;
-  if (motions_.empty() && state() == Running) stop();
+  --stepping_;
+  if (!abandoned_ && motions_.empty() && state() == Running) stop();
 }
 
 void FlowAnimator::Forget(QWidget* widget) {
@@ -73,13 +85,24 @@ void FlowAnimator::Forget(QWidget* widget) {
 }
 
 void FlowAnimator::Finish() {
-  stepping_ = true;
-  for (const Motion& m : motions_)
+  if (abandoned_) return;
+  ++stepping_;
+  // Taken out first: a widget's move may start new glides or abandon the animator.
+  const std::vector<Motion> motions = std::exchange(motions_, {});
+  index_.clear();
+  for (const Motion& m : motions) {
+    if (abandoned_) break;
     if (!m.widget.isNull()) m.widget->setGeometry(m.to);
-  stepping_ = false;
+  }
+  --stepping_;
+  if (!abandoned_ && motions_.empty() && state() == Running) stop();
+}
+
+void FlowAnimator::Abandon() {
+  abandoned_ = true;
   motions_.clear();
   index_.clear();
-  if (state() == Running) stop();
+  if (state() != Stopped) stop();
 }
 
 QRect FlowAnimator::TargetOf(QWidget* widget) const {

@@ -32,7 +32,8 @@ class FLOW_QT_EXPORT FlowAnimator : public QAbstractAnimation {
   // Makes widget glide from its present geometry to target, from time now (ms of clock()).
   // A widget already at target, or gliding there, is left as it is.
   void MoveTo(QWidget* widget, const QRect& from, const QRect& target, int64_t now);
-  // Places every gliding widget for time now; those that arrived stop gliding.
+  // Places every gliding widget for time now; those that arrived stop gliding. A widget's move
+  // may change the glides, end them all or abandon the animator.
   void Step(int64_t now);
   // Ends a widget's glide where it is (it left the layout).
   void Forget(QWidget* widget);
@@ -43,7 +44,10 @@ class FLOW_QT_EXPORT FlowAnimator : public QAbstractAnimation {
   bool Moving() const { return !motions_.empty(); }
   size_t MovingCount() const { return motions_.size(); }
   // True while Step or Finish moves widgets.
-  bool Stepping() const { return stepping_; }
+  bool Stepping() const { return stepping_ > 0; }
+  // Its layout is gone: no glide goes on, and a Step or Finish under way moves nothing more.
+  // The layout deletes an animator that is stepping later, through the event loop.
+  void Abandon();
 
   // The milliseconds the glides are timed by.
   int64_t Now() const { return clock_.elapsed(); }
@@ -65,7 +69,8 @@ class FLOW_QT_EXPORT FlowAnimator : public QAbstractAnimation {
   std::vector<Motion> motions_;
   QHash<QWidget*, size_t> index_;  // motions_ position of each gliding widget
   QElapsedTimer clock_;
-  bool stepping_ = false;
+  int stepping_ = 0;  // Step and Finish calls under way
+  bool abandoned_ = false;
 };
 
 }  // namespace flow::detail

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QStyle>
@@ -47,9 +48,13 @@ struct Entry {
   uint16_t grow = 0;
   QRect applied;  // the rectangle last given to the item
   bool placed = false;
-  // Hidden by the layout past its last allowed row, with the hint it had when it was shown.
+  // Hidden by the layout past its last allowed row, with the hint it had when it was shown;
+  // hidden is null once the widget is being destroyed.
   bool cut = false;
   Hint cutHint;
+  QPointer<QWidget> hidden;
+  // Kept shown under the row limit, at the end of the last row.
+  bool alwaysShown = false;
 };
 
 // Sizes reported to Qt stay within its largest widget size, so that Qt adding margins to
@@ -78,6 +83,15 @@ Inner InnerOf(const QRect& r, const QMargins& m) {
   const int64_t left = int64_t{r.left()} + m.left(), top = int64_t{r.top()} + m.top();
   return {left, top, std::max(left, int64_t{r.right()} + 1 - m.right()),
           std::max(top, int64_t{r.bottom()} + 1 - m.bottom())};
+}
+
+// The size the overflow widget takes: its hint within its minimum and maximum, as a widget
+// item of Qt's layouts.
+QSize OverflowSize(const QWidget& w) {
+  return w.sizeHint()
+      .expandedTo(w.minimumSizeHint())
+      .boundedTo(w.maximumSize())
+      .expandedTo(w.minimumSize());
 }
 
 // An item's rectangle, moved back inside the range a QRect can express (its last column and
@@ -109,6 +123,7 @@ struct FlowLayout::Private {
   // would cost 2^depth.
   std::optional<Qt::Orientations> expanding;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
+  bool growPosted = false;       // a window's growth to the height its rows need is on its way
 
   // The flow's state: the items as filled for the main size below, the rows, the measures.
   // measurer holds the items filled for another main size, when items depend on it.
@@ -164,6 +179,8 @@ struct FlowLayout::Private {
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
+  int reportedOverflow = 0;  // the count overflowChanged last gave
+  bool overflowPosted = false;
   int32_t spacerGap = 0;                            // the control gap, which a spacer takes back
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
@@ -207,8 +224,26 @@ struct FlowLayout::Private {
     return nearSide == IsMainForward(settings.style) ? fjStart : fjEnd;
   }
   // Hides the widgets past the last allowed row, shows those back that have room again, and
-  // places the overflow widget at the end of the last row.
-  void Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror, int64_t mirrorSum);
+  // places the widgets always shown and then the overflow widget at the end of the last row;
+  // false when an item's callback deleted the layout.
+  bool Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror, int64_t mirrorSum,
+                const QPointer<FlowLayout>& alive);
+  // The room along the last row the widgets always shown from index from on take, with a gap
+  // each, and how many they are.
+  std::pair<int64_t, size_t> KeptRoom(size_t from, int64_t gap) const;
+  // The overflow widget while it is a child of the layout's parent widget: one the program
+  // moved elsewhere is left alone.
+  QWidget* OverflowHere(const FlowLayout& layout) const {
+    QWidget* w = overflow.data();
+    return w != nullptr && w->parentWidget() == layout.parentWidget() ? w : nullptr;
+  }
+  // Qt gives a window no height for its width: when the rows need more height than the
+  // window has at its width, it grows (once control returns to the event loop) to the height
+  // its layout needs, as it opens with.
+  void GrowWindow(const FlowLayout& layout);
+  // Puts the overflow widget after the last shown item in the focus chain.
+  void OverflowFocusOrder(const FlowLayout& layout);
+  QMetaObject::Connection overflowClick;
   // The engine's parameters for a pass over area by this layout.
   FlowParams Params(const FlowLayout& layout, const tk::TRect& area) const;
 
@@ -219,8 +254,10 @@ struct FlowLayout::Private {
 
   void Insert(size_t index, QLayoutItem* item) {
     const QWidget* w = item->widget();
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index),
-                   Entry{item, w, waAuto, 0, {}, false});
+    Entry e;
+    e.item = item;
+    e.widget = w;
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(e));
     if (w != nullptr) ++widgets[w];
     if (item->layout() != nullptr) ++nestedLayouts;
     ++changes;
@@ -470,6 +507,11 @@ FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<P
 }
 
 FlowLayout::~FlowLayout() {
+  // Deleted by a gliding widget's move: the animator goes once its step has returned.
+  if (d_->animator != nullptr && d_->animator->Stepping()) {
+    d_->animator->Abandon();
+    d_->animator.release()->deleteLater();
+  }
   // Out of the list before they go: a nested layout removes itself from this one as it is
   // deleted, which would otherwise change the list under the loop.
   const std::vector<Entry> entries = std::move(d_->entries);
@@ -533,7 +575,9 @@ QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= count()) return nullptr;
   // A widget the row limit hid leaves visible, as it came.
   if (QWidget* w = itemAt(index)->widget(); w != nullptr) {
-    if (d_->entries[static_cast<size_t>(index)].cut) w->show();
+    // Not while Qt takes it out from the widget's destructor.
+    if (const Entry& e = d_->entries[static_cast<size_t>(index)]; e.cut && !e.hidden.isNull())
+      w->show();
     if (d_->animator != nullptr) d_->animator->Forget(w);
   }
   QLayoutItem* item = d_->Erase(static_cast<size_t>(index));
@@ -799,8 +843,21 @@ FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect
   FlowParams p = ParamsFor(settings, area, g.control, g.row);
   p.itemAlignments = rowStretch || anyAligned;
   if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
-  if (p.maxRows > 0 && !overflow.isNull()) {
-    const QSize s = overflow->sizeHint().expandedTo(overflow->minimumSizeHint());
+  if (p.distribution == rdStart && !p.stretchRows) {
+    // The layout's own alignment across the rows places their block, as justify along them.
+    switch (CrossOf(layout.alignment())) {
+      case CrossAlign::kCenter:
+        p.distribution = rdCenter;
+        break;
+      case CrossAlign::kEnd:
+        p.distribution = rdEnd;
+        break;
+      default:
+        break;
+    }
+  }
+  if (QWidget* more = OverflowHere(layout); p.maxRows > 0 && more != nullptr) {
+    const QSize s = OverflowSize(*more);
     p.overflowReserve = (Rows() ? s.width() : s.height()) + p.controlGap;
   }
   return p;
@@ -888,11 +945,35 @@ QSize FlowLayout::sizeHint() const {
   p.justify = fjStart;
   p.distribution = rdStart;
   p.layout = raStart;
-  LayOutFlow(p, items, &buffers);
-  int64_t widest = 0;
-  for (const FlowRow& r : buffers.rows)
-    widest = std::max(widest, rows ? r.bounds.Width() : r.bounds.Height());
   const QMargins m = contentsMargins();
+  // A row of spacers alone measures one gap short: each gives back the gap after it, and the
+  // last has none.
+  const auto widestRow = [&] {
+    int64_t widest = 0;
+    for (const FlowRow& r : buffers.rows) {
+      bool spacers = r.count > 0;
+      for (size_t i = r.first; i <= r.last && spacers; ++i)
+        spacers = items[i].kind != ItemKind::kPlaced || d_->entries[i].item->spacerItem();
+      widest = std::max(
+          widest, (rows ? r.bounds.Width() : r.bounds.Height()) + (spacers ? d_->spacerGap : 0));
+    }
+    return widest;
+  };
+  LayOutFlow(p, items, &buffers);
+  int64_t widest = widestRow();
+  // Rows longer than a bound wrap within it, so that a window opens at a sensible shape: as a
+  // word-wrapped QLabel, 80 average characters of the font.
+  const QWidget* parent = parentWidget();
+  const int64_t bound =
+      80 * int64_t{QFontMetrics(parent != nullptr ? parent->font() : QApplication::font())
+                       .averageCharWidth()};
+  if (widest > bound && bound > 0) {
+    buffers = FlowPassBuffers{};
+    p.area = rows ? tk::TRect{0, 0, ClampToInt(bound), kUnbounded}
+                  : tk::TRect{0, 0, kUnbounded, ClampToInt(bound)};
+    LayOutFlow(p, items, &buffers);
+    widest = widestRow();
+  }
   // A row that reaches the far edge exactly fits.
   const int main = HintSize((buffers.rows.empty() ? 0 : widest) +
                             (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom()));
@@ -962,18 +1043,18 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
                                 const QPointer<FlowLayout>& alive) {
   Private& d = *this;
   const QWidget* parent = layout.parentWidget();
-  const Qt::LayoutDirection direction =
+  const Qt::LayoutDirection layoutDirection =
       parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
-  if (d.applied && rect == d.appliedRect && direction == d.appliedDirection) return true;
+  if (d.applied && rect == d.appliedRect && layoutDirection == d.appliedDirection) return true;
   d.EnsureHints();
 
   const Inner inner = InnerOf(rect, layout.contentsMargins());
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
   const int64_t mainSize = rows ? inner.right - inner.left : inner.bottom - inner.top;
-  const bool refill = !d.filled || d.filledMain != mainSize || direction != d.direction;
+  const bool refill = !d.filled || d.filledMain != mainSize || layoutDirection != d.direction;
   if (refill) {
-    d.direction = direction;
+    d.direction = layoutDirection;
     d.Fill(d.engine, mainSize);
     d.filledMain = mainSize;
     d.filled = true;
@@ -983,11 +1064,27 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
-  const FlowResult placed = d.engine.place(d.Params(layout, inner.Area()));
+  const FlowParams params = d.Params(layout, inner.Area());
+  FlowResult placed = d.engine.place(params);
+  // Widgets always shown that the row limit would hide take room at the end of the last row,
+  // as the overflow widget does; that room may hide more of them.
+  int64_t kept = 0;
+  for (int attempt = 0; placed.overflowCount > 0 && attempt < kPlacingAttempts; ++attempt) {
+    const int64_t need = d.KeptRoom(placed.overflowFrom, params.controlGap).first;
+    if (need <= kept) break;
+    kept = need;
+    FlowParams again = params;
+    again.overflowReserve =
+        static_cast<int32_t>(std::min<int64_t>(int64_t{params.overflowReserve} + kept, INT32_MAX));
+    placed = d.engine.place(again);
+  }
+  // Moved from the first pass's places: every item is compared.
+  if (kept > 0) placed.movedBegin = 0, placed.movedEnd = d.entries.size();
+  const size_t cutFrom = placed.overflowCount > 0 ? placed.overflowFrom : d.entries.size();
   const uint64_t pass = ++d.changes;
 
   // Right to left mirrors every place inside the area, as Qt's layouts do.
-  const bool mirror = direction == Qt::RightToLeft;
+  const bool mirror = layoutDirection == Qt::RightToLeft;
   const int64_t mirrorSum = inner.left + inner.right;
   // With sizes and mirror unchanged, only the items the pass moved can differ from what they
   // were given; otherwise every item is compared. A nested layout is given its rectangle every
@@ -1010,6 +1107,11 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
     Entry& e = d.entries[i];
     if (d.engine.kind(i) != ItemKind::kPlaced) {
       e.placed = false;
+      return true;
+    }
+    // A widget past the last allowed row is hidden, or placed at the row's end when always shown.
+    if (i >= cutFrom && e.item->widget() != nullptr) {
+      if (!e.alwaysShown) e.placed = false;
       return true;
     }
     const tk::TPoint at = d.engine.position(i);
@@ -1038,10 +1140,9 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   d.appliedMirror = mirror;
   d.appliedMirrorSum = mirrorSum;
   d.appliedRect = rect;
-  d.appliedDirection = direction;
+  d.appliedDirection = layoutDirection;
   d.applied = true;
-  d.Overflow(layout, placed, mirror, mirrorSum);
-  if (alive.isNull()) return false;
+  if (!d.Overflow(layout, placed, mirror, mirrorSum, alive)) return false;
   if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
       d.engine.lastResult().crossExtent != extentBefore) {
     emit layout.flowChanged();
@@ -1060,6 +1161,8 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
       if (QWidget* w = layout.parentWidget()) w->updateGeometry();
       layout.update();
     }
+  } else {
+    d.GrowWindow(layout);
   }
   return true;
 }
@@ -1259,62 +1362,184 @@ void FlowLayout::setVerticalSpacing(int spacing) {
 
 // ---- rows of their own: uniform cells, the last row, limits of items and rows
 
-void FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror,
-                                   int64_t mirrorSum) {
+std::pair<int64_t, size_t> FlowLayout::Private::KeptRoom(size_t from, int64_t gap) const {
+  int64_t room = 0;
+  size_t count = 0;
+  for (size_t i = from; i < entries.size() && i < engine.count(); ++i) {
+    if (!entries[i].alwaysShown || entries[i].item->widget() == nullptr ||
+        engine.kind(i) != ItemKind::kPlaced)
+      continue;
+    const FlowItem& it = engine.item(i);
+    room += (Rows() ? it.width : it.height) + gap;
+    ++count;
+  }
+  return {room, count};
+}
+
+bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror,
+                                   int64_t mirrorSum, const QPointer<FlowLayout>& alive) {
   const size_t from = placed.overflowCount > 0 ? placed.overflowFrom : entries.size();
-  for (size_t i = 0; i < entries.size(); ++i) {
+  // A widget's hide or show event may change the entries: each is looked at afresh.
+  for (size_t i = 0; i < entries.size() && i < engine.count(); ++i) {
     Entry& e = entries[i];
     QWidget* w = e.item->widget();
     if (w == nullptr) continue;
-    const bool cut = i >= from && engine.kind(i) == ItemKind::kPlaced;
+    const bool cut = i >= from && engine.kind(i) == ItemKind::kPlaced && !e.alwaysShown;
     if (cut && !e.cut) {
-      e.cutHint = hints[i];
+      e.cutHint = i < hints.size() ? hints[i] : Hint{};
       e.cut = true;
+      e.hidden = w;
       e.placed = false;
       NoteChanged(i, i + 1);
       w->hide();
     } else if (!cut && e.cut) {
       // Its item took no rectangle while hidden: the next pass gives it one.
       e.cut = false;
+      e.hidden = nullptr;
       e.placed = false;
       NoteChanged(i, i + 1);
       w->show();
+    } else {
+      continue;
     }
+    if (alive.isNull()) return false;
   }
-  const int count = static_cast<int>(placed.overflowCount);
-  if (!overflow.isNull()) {
-    if (count > 0 && engine.rowCount() > 0) {
-      if (overflow->objectName() == QLatin1String("qt_flow_overflow")) {
-        const QString text = QStringLiteral("+%1").arg(count);
-        if (auto* b = qobject_cast<QAbstractButton*>(overflow.data())) b->setText(text);
-        if (auto* l = qobject_cast<QLabel*>(overflow.data())) l->setText(text);
-      }
-      // After the last row's last item (before it in a backward style), centred across.
-      const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
-      const QSize size = overflow->sizeHint().expandedTo(overflow->minimumSizeHint());
-      const bool rows = Rows();
-      const int64_t gap = layout.effectiveControlGap();
+  const bool rows = Rows();
+  const int64_t gap = layout.effectiveControlGap();
+  const size_t kept = KeptRoom(from, gap).second;
+  const int count = static_cast<int>(placed.overflowCount - std::min(placed.overflowCount, kept));
+  QWidget* more = OverflowHere(layout);
+  if (placed.overflowCount > 0 && engine.rowCount() > 0) {
+    // After the last row's last item (before it in a backward style), centred across: the
+    // widgets always shown in flow order, then the overflow widget.
+    const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
+    const bool forward = IsMainForward(settings.style);
+    int64_t pen =
+        forward ? (rows ? row.right : row.bottom) + gap : (rows ? row.left : row.top) - gap;
+    const int64_t crossLo = rows ? row.top : row.left;
+    const int64_t thick = rows ? row.Height() : row.Width();
+    const auto at = [&](const QSize& size) {
       const int64_t main = rows ? size.width() : size.height();
       const int64_t cross = rows ? size.height() : size.width();
-      const bool forward = IsMainForward(settings.style);
-      const int64_t at = forward ? (rows ? row.right : row.bottom) + gap
-                                 : (rows ? row.left : row.top) - gap - main;
-      const int64_t crossLo = rows ? row.top : row.left;
-      const int64_t thick = rows ? row.Height() : row.Width();
+      const int64_t lo = forward ? pen : pen - main;
+      pen = forward ? pen + main + gap : pen - main - gap;
       const int64_t across = crossLo + (thick - cross) / 2;
-      int64_t x = rows ? at : across;
-      const int64_t y = rows ? across : at;
+      int64_t x = rows ? lo : across;
+      const int64_t y = rows ? across : lo;
       if (mirror) x = mirrorSum - x - size.width();
-      overflow->setGeometry(ItemRect(x, y, size.width(), size.height()));
-      overflow->show();
-      overflow->raise();
-    } else {
-      overflow->hide();
+      return ItemRect(x, y, size.width(), size.height());
+    };
+    for (size_t i = from; i < entries.size() && i < engine.count(); ++i) {
+      Entry& e = entries[i];
+      if (!e.alwaysShown || e.item->widget() == nullptr || engine.kind(i) != ItemKind::kPlaced)
+        continue;
+      const FlowItem& it = engine.item(i);
+      const QRect r = at(QSize(it.width, it.height));
+      if (e.placed && e.applied == r) continue;
+      const bool wasPlaced = e.placed;
+      e.applied = r;
+      e.placed = true;
+      Give(layout, e.item, r, wasPlaced, alive);
+      if (alive.isNull()) return false;
+    }
+    if (more != nullptr && count == 0) {
+      more->hide();
+      if (alive.isNull()) return false;
+    } else if (more != nullptr) {
+      if (more->objectName() == QLatin1String("qt_flow_overflow")) {
+        const QString text = QStringLiteral("+%1").arg(count);
+        if (auto* b = qobject_cast<QAbstractButton*>(more)) b->setText(text);
+        if (auto* l = qobject_cast<QLabel*>(more)) l->setText(text);
+      }
+      const QPointer<QWidget> guard(more);
+      more->setGeometry(at(OverflowSize(*more)));
+      if (!guard.isNull()) more->show();
+      if (!guard.isNull()) more->raise();
+      if (alive.isNull()) return false;
+      OverflowFocusOrder(layout);
+    }
+  } else if (more != nullptr) {
+    more->hide();
+    if (alive.isNull()) return false;
+  }
+  overflowCount = count;
+  if (count != reportedOverflow) {
+    // While the parent is hidden (a window placed at Qt's first size and then at its hint's as
+    // it opens), the changes of one turn of the event loop make one signal.
+    const QWidget* parent = layout.parentWidget();
+    if (parent == nullptr || parent->isVisible()) {
+      reportedOverflow = count;
+      emit layout.overflowChanged(count);
+      if (alive.isNull()) return false;
+    } else if (!overflowPosted) {
+      overflowPosted = true;
+      QMetaObject::invokeMethod(
+          &layout,
+          [&layout] {
+            Private& d = *layout.d_;
+            d.overflowPosted = false;
+            if (d.overflowCount == d.reportedOverflow) return;
+            d.reportedOverflow = d.overflowCount;
+            emit layout.overflowChanged(d.overflowCount);
+          },
+          Qt::QueuedConnection);
     }
   }
-  if (count != overflowCount) {
-    overflowCount = count;
-    emit layout.overflowChanged(count);
+  return true;
+}
+
+void FlowLayout::Private::GrowWindow(const FlowLayout& layout) {
+  const QWidget* parent = layout.parentWidget();
+  if (growPosted || parent == nullptr || !parent->isVisible()) return;
+  QWidget* window = parent->window();
+  // The height a window's layout needs at the window's width, when it may take it.
+  const auto need = [](const QWidget& w) {
+    const QLayout* top = w.layout();
+    if (top == nullptr || !top->hasHeightForWidth() ||
+        top->sizeConstraint() == QLayout::SetNoConstraint ||
+        top->sizeConstraint() == QLayout::SetFixedSize ||
+        (w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0)
+      return -1;
+    return std::min(top->totalHeightForWidth(w.width()), w.maximumHeight());
+  };
+  if (window->height() >= need(*window)) return;
+  growPosted = true;
+  const QPointer<const FlowLayout> alive(&layout);
+  QMetaObject::invokeMethod(
+      window,
+      [window, alive, need] {
+        if (!alive.isNull()) alive->d_->growPosted = false;
+        if (const int height = need(*window); window->height() < height)
+          window->resize(window->width(), height);
+      },
+      Qt::QueuedConnection);
+}
+
+void FlowLayout::Private::OverflowFocusOrder(const FlowLayout& layout) {
+  // Shown, or to be shown with its parent: not hidden by a call.
+  const auto shown = [](const QWidget* w) {
+    return !w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  };
+  QWidget* more = OverflowHere(layout);
+  if (more == nullptr || !shown(more)) return;
+  QWidget* last = nullptr;
+  for (auto e = entries.rbegin(); e != entries.rend() && last == nullptr; ++e)
+    if (QWidget* w = e->item->widget();
+        w != nullptr && shown(w) && !w->isWindow() && w->window() == more->window())
+      last = w;
+  if (last == nullptr || more->previousInFocusChain() == last) return;
+  QWidget::setTabOrder(last, more);
+  // Qt takes a widget that the chain wraps to from last (the first after the window) as in
+  // order already: it moves after another item first.
+  if (more->previousInFocusChain() != last) {
+    for (const Entry& e : entries)
+      if (QWidget* w = e.item->widget(); w != nullptr && w != last && shown(w) &&
+                                         w->focusPolicy() != Qt::NoFocus &&
+                                         w->window() == more->window()) {
+        QWidget::setTabOrder(w, more);
+        break;
+      }
+    QWidget::setTabOrder(last, more);
   }
 }
 
@@ -1379,14 +1604,37 @@ void FlowLayout::setOverflowWidget(QWidget* widget) {
     qWarning("flow::FlowLayout::setOverflowWidget: the widget is one of the items");
     return;
   }
-  if (!d_->overflow.isNull()) d_->overflow->hide();
+  // Re-parenting the parent widget or an ancestor would make a loop.
+  if (widget != nullptr && !CanHold(*this, widget, "setOverflowWidget")) return;
+  if (QWidget* old = d_->OverflowHere(*this)) old->hide();
+  QObject::disconnect(d_->overflowClick);
   d_->overflow = widget;
   if (widget != nullptr) {
     if (QWidget* parent = parentWidget(); parent != nullptr && widget->parentWidget() != parent)
       widget->setParent(parent);
     widget->hide();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      d_->overflowClick =
+          connect(button, &QAbstractButton::clicked, this, &FlowLayout::overflowClicked);
   }
   invalidate();
+}
+
+bool FlowLayout::setAlwaysShown(QWidget* widget, bool on) {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  if (i < 0) return false;
+  d_->entries[static_cast<size_t>(i)].alwaysShown = on;
+  invalidate();
+  return true;
+}
+
+bool FlowLayout::isAlwaysShown(QWidget* widget) const {
+  const int i = widget != nullptr ? indexOf(widget) : -1;
+  return i >= 0 && d_->entries[static_cast<size_t>(i)].alwaysShown;
+}
+
+void FlowLayout::placeOverflowInFocusChain() {
+  d_->OverflowFocusOrder(*this);
 }
 
 int FlowLayout::overflowCount() const {

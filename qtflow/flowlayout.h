@@ -188,17 +188,27 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   void setCellSize(const QSize& size);
 
   // At most this many rows (0: no limit). The widgets past the last row are hidden (and shown
-  // again when there is room); when there are such, the overflow widget, if set, takes the end
-  // of the last row, which makes room for it by moving items out. overflowChanged reports the
-  // number hidden when it changes.
+  // again when there is room) and get no rectangle (placedGeometry is empty); when there are
+  // such, the widgets always shown among them and then the overflow widget, if set, take the
+  // end of the last row (centred across it), which makes room for them by moving items out.
+  // overflowChanged reports the number hidden when it changes.
   int maxRows() const;
   void setMaxRows(int rows);
   // The widget at the end of the last row while items are hidden (a "+N" button), owned by
-  // the parent widget; not one of the items. A QAbstractButton or QLabel named
-  // "qt_flow_overflow" gets the text "+N".
+  // the parent widget; not one of the items, and after the last shown item in the focus chain.
+  // A QAbstractButton or QLabel named "qt_flow_overflow" gets the text "+N"; a button's clicks
+  // are overflowClicked. Refused with a warning: one of the items, the parent widget or one of
+  // its ancestors. One the program moves to another parent is left alone (not placed, shown
+  // nor hidden, and no room kept for it) until it is a child of the parent widget again.
   QWidget* overflowWidget() const;
   void setOverflowWidget(QWidget* widget);
   int overflowCount() const;
+  // A widget kept shown under the row limit (an entry box at the end of a bar of tags): when
+  // it would be hidden, it stands at the end of the last row, in flow order with the others
+  // kept, before the overflow widget. False for a widget that is not one of the items; off for
+  // new items.
+  bool setAlwaysShown(QWidget* widget, bool on);
+  bool isAlwaysShown(QWidget* widget) const;
 
   // Space between neighbouring items of a row and between neighbouring rows. -1 (any negative
   // value) leaves it to the style's layout spacing, as Qt's layouts do; the getters return what
@@ -230,9 +240,14 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   void setAnimationEasing(const QEasingCurve& easing);
 
   // The rectangle the last placing gave the item at index (where it stands once any animation
-  // ends); an empty rectangle for an item not placed or an index outside the layout.
+  // ends); an empty rectangle for an item not placed (a widget hidden past the last allowed
+  // row too) or an index outside the layout.
   QRect placedGeometry(int index) const;
 
+  // The widest row with nothing but the rules to break it; rows longer than 80 average
+  // characters of the parent's font wrap within that, so that a window opens as a block of
+  // rows. A window whose rows need more height than it has at its width grows to its layout's
+  // height for that width (unless that layout sets no or a fixed size, or it is maximised).
   QSize sizeHint() const override;
   QSize minimumSize() const override;
   Qt::Orientations expandingDirections() const override;
@@ -253,8 +268,11 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   int rowOf(QWidget* widget) const;
 
  Q_SIGNALS:
-  // The number of items hidden past the last allowed row changed.
+  // The number of items hidden past the last allowed row changed; while the parent widget is
+  // hidden, the changes of one turn of the event loop are one signal, after it.
   void overflowChanged(int hidden);
+  // The overflow widget, a QAbstractButton, was clicked.
+  void overflowClicked();
   // The rows changed: a setGeometry placed some item elsewhere, or the rows' number or extent
   // changed.
   void flowChanged();
@@ -263,6 +281,8 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   friend class FlowWidget;
   // True while the layout (or its animation) moves its items.
   bool placing() const;
+  // Puts a shown overflow widget after the last shown item in the focus chain again.
+  void placeOverflowInFocusChain();
   struct Private;
   std::unique_ptr<Private> d_;
 };

@@ -42,6 +42,7 @@ FlowWidget::FlowWidget(QWidget* parent)
     : detail::FlowWidget(parent), d_(std::make_unique<Private>(*this)) {
   auto* l = new FlowLayout(this);
   connect(l, &FlowLayout::overflowChanged, this, &FlowWidget::overflowChanged);
+  connect(l, &FlowLayout::overflowClicked, this, &FlowWidget::overflowClicked);
 }
 
 FlowWidget::~FlowWidget() = default;
@@ -137,6 +138,7 @@ void FlowWidget::AdoptChildren() const {
 namespace {
 constexpr char kWrapProperty[] = "flowWrapAfter";
 constexpr char kStretchProperty[] = "flowStretch";
+constexpr char kAlwaysShownProperty[] = "flowAlwaysShown";
 }  // namespace
 
 void FlowWidget::ApplyChildProperties(FlowLayout& layout, int index, QWidget* child) const {
@@ -160,6 +162,8 @@ void FlowWidget::ApplyChildProperties(FlowLayout& layout, int index, QWidget* ch
       qWarning("flow::FlowWidget: %s of child '%s' is '%s', not a stretch factor 0..65535",
                kStretchProperty, qPrintable(child->objectName()), qPrintable(stretch.toString()));
   }
+  if (const QVariant shown = child->property(kAlwaysShownProperty); shown.isValid())
+    layout.setAlwaysShown(child, shown.toBool());
 }
 
 namespace {
@@ -194,12 +198,20 @@ bool Focusable(const QWidget* w) {
 }  // namespace
 
 bool FlowWidget::eventFilter(QObject* watched, QEvent* event) {
+  // The overflow button: the navigation keys only, as a child's.
+  if (const FlowLayout* l = Flow(); l != nullptr && watched == l->overflowWidget()) {
+    if (event->type() == QEvent::KeyPress && watched->parent() == this && d_->navigation) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (IsNavigationKey(key) && Navigate(static_cast<QWidget*>(watched), key->key())) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched->parent() == this && watched->isWidgetType()) {
     auto* child = static_cast<QWidget*>(watched);
     switch (event->type()) {
       case QEvent::DynamicPropertyChange: {
         const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
-        if (name == kWrapProperty || name == kStretchProperty) {
+        if (name == kWrapProperty || name == kStretchProperty || name == kAlwaysShownProperty) {
           FlowLayout* l = Flow();
           if (const int index = l != nullptr ? l->indexOf(child) : -1; index >= 0)
             ApplyChildProperties(*l, index, child);
@@ -247,17 +259,41 @@ bool FlowWidget::Navigate(QWidget* child, int key) {
   FlowLayout* layout = flowLayout();
   if (layout == nullptr) return false;
   const detail::FlowPlaces places(*layout, layoutDirection());
-  const size_t from = places.positionOf(layout->indexOf(child));
-  if (from >= places.items().size()) return false;
   std::vector<bool> focusable(places.items().size());
+  size_t last = focusable.size();  // the last focusable place
   for (size_t k = 0; k < focusable.size(); ++k) {
     const QWidget* w = layout->itemAt(places.items()[k].index)->widget();
     focusable[k] = w != nullptr && w->parentWidget() == this && Focusable(w);
+    if (focusable[k]) last = k;
+  }
+  // The overflow button stands after the last place: End and the key onward from the last
+  // focusable child reach it; from it, every other key moves as from that child, the key back
+  // to that child itself.
+  QWidget* more = layout->overflowWidget();
+  if (more == nullptr || more->parentWidget() != this || !Focusable(more)) more = nullptr;
+  const bool rows = places.rows();
+  const int onward = rows ? (places.alongSign() > 0 ? Qt::Key_Right : Qt::Key_Left)
+                          : (places.alongSign() > 0 ? Qt::Key_Down : Qt::Key_Up);
+  const int back = rows ? (places.alongSign() > 0 ? Qt::Key_Left : Qt::Key_Right)
+                        : (places.alongSign() > 0 ? Qt::Key_Up : Qt::Key_Down);
+  const auto focus = [&](size_t k) {
+    layout->itemAt(places.items()[k].index)->widget()->setFocus(Qt::TabFocusReason);
+    return true;
+  };
+  if (more != nullptr && child == more) {
+    if (last == focusable.size() || key == onward || key == Qt::Key_End) return false;
+    if (key == back) return focus(last);
+    const size_t to = detail::NavigateFlow(places, focusable, last, key);
+    return to != last && focus(to);
+  }
+  const size_t from = places.positionOf(layout->indexOf(child));
+  if (from >= places.items().size()) return false;
+  if (more != nullptr && (key == Qt::Key_End || (key == onward && from == last))) {
+    more->setFocus(Qt::TabFocusReason);
+    return true;
   }
   const size_t to = detail::NavigateFlow(places, focusable, from, key);
-  if (to == from) return false;
-  layout->itemAt(places.items()[to].index)->widget()->setFocus(Qt::TabFocusReason);
-  return true;
+  return to != from && focus(to);
 }
 
 void FlowWidget::SyncTabOrder(bool force) {
@@ -300,8 +336,10 @@ void FlowWidget::SyncTabOrder(bool force) {
     d_->userTabOrder = true;
     return;
   }
-  if (force || flow != present)
+  if (force || flow != present) {
     for (qsizetype i = 1; i < flow.size(); ++i) QWidget::setTabOrder(flow[i - 1], flow[i]);
+    if (FlowLayout* l = Flow()) l->placeOverflowInFocusChain();
+  }
   d_->tabOrder.clear();
   for (QWidget* w : flow) d_->tabOrder.append(w);
 }
@@ -388,6 +426,10 @@ bool FlowWidget::event(QEvent* event) {
       break;
     case QEvent::LayoutRequest:
       AdoptChildren();
+      // The overflow button moves focus by the arrow keys as the children do.
+      if (const FlowLayout* l = Flow(); l != nullptr && l->overflowWidget() != nullptr &&
+                                        l->overflowWidget()->parentWidget() == this)
+        l->overflowWidget()->installEventFilter(this);
       SyncTabOrder();
       if (d_->separators) update();
       break;
@@ -479,6 +521,15 @@ bool FlowWidget::setStretchFactor(QWidget* child, int stretch) {
 int FlowWidget::stretch(QWidget* child) const {
   const FlowLayout* l = flowLayout();
   return l != nullptr ? l->stretch(child) : 0;
+}
+
+bool FlowWidget::setAlwaysShown(QWidget* child, bool on) {
+  FlowLayout* l = flowLayout();
+  return l != nullptr && l->setAlwaysShown(child, on);
+}
+bool FlowWidget::isAlwaysShown(QWidget* child) const {
+  const FlowLayout* l = flowLayout();
+  return l != nullptr && l->isAlwaysShown(child);
 }
 
 FlowLayout::LastRow FlowWidget::lastRow() const {

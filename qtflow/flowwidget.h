@@ -3,8 +3,8 @@
 // as they are. Every flow setting is a property, settable from .ui files and style sheets
 // (qproperty-flowStyle: TopBottomLeftRight). A child's own settings can come from dynamic
 // properties, as Designer sets them: "flowWrapAfter" (a WrapRule name such as "WrapForce", or
-// its value) and "flowStretch" (0..65535). A child placed in a layout by hand (a nested one
-// too) stays where it was put.
+// its value), "flowStretch" (0..65535) and "flowAlwaysShown" (a bool). A child placed in a layout
+// by hand (a nested one too) stays where it was put.
 //
 // The container follows its actual layout: a program may delete it and set another. With a
 // FlowLayout set again, the settings are that layout's and new children join it; without one
@@ -115,11 +115,16 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   // the flowing children or a factor outside 0..65535.
   bool setStretchFactor(QWidget* child, int stretch);
   int stretch(QWidget* child) const;
+  // A child kept shown under maxRows (FlowLayout::setAlwaysShown); false for a widget that is
+  // not one of the flowing children.
+  bool setAlwaysShown(QWidget* child, bool on);
+  bool isAlwaysShown(QWidget* child) const;
 
   // Arrow keys move focus among the focusable children by their places: Left and Right (Up and
   // Down in column styles) to the previous or next child as the flow advances on screen, Up
   // and Down (Left and Right) to the child of the neighbouring row nearest the focused one's
-  // middle, Home and End to the first and last. On by default.
+  // middle, Home and End to the first and last. A shown overflow button comes after the last
+  // child: End and the key onward from the last reach it. On by default.
   bool keyboardNavigation() const;
   void setKeyboardNavigation(bool on);
   // The tab order of the children follows the flow order, set again when it changes, until
@@ -154,6 +159,8 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
  signals:
   // The number of children hidden past the last allowed row changed.
   void overflowChanged(int hidden);
+  // The overflow button was clicked (FlowLayout::overflowClicked).
+  void overflowClicked();
   // A child moved from index from of the flow to index to, by moveChild or a drag.
   void childMoved(int from, int to);
 
