@@ -234,3 +234,26 @@ def test_overflow_and_moves_reach_python(qapp, qtbot):
     assert moved.args == [5, 0]
     assert box.flowLayout().indexOf(children[5]) == 0
     assert not box.moveChild(QLabel("stranger"), 0)
+
+
+def test_always_shown_items_and_the_overflow_click_reach_python(qapp, qtbot):
+    box = flowpanel.FlowWidget()
+    qtbot.addWidget(box)
+    box.flowLayout().setContentsMargins(0, 0, 0, 0)
+    box.setControlGap(0)
+    children = []
+    for i in range(6):
+        child = QLabel(str(i), box)
+        child.setFixedSize(50, 20)
+        children.append(child)
+    entry = children[-1]
+    assert box.setAlwaysShown(entry, True) and box.isAlwaysShown(entry)
+    assert not box.setAlwaysShown(QLabel("stranger"), True)
+    box.resize(200, 100)
+    box.setMaxRows(1)
+    box.show()
+    qtbot.waitExposed(box)
+    box.flowLayout().activate()
+    assert box.overflowCount() > 0 and entry.isVisible()
+    with qtbot.waitSignal(box.overflowClicked, timeout=1000):
+        box.flowLayout().overflowWidget().click()
