@@ -210,7 +210,8 @@ def test_rows_and_the_flow_changed_signal(qapp, qtbot):
     assert layout.rowCount() == 1
 
 
-def test_overflow_and_moves_reach_python(qapp, qtbot):
+def six_labels(qtbot):
+    """A container without margins or gaps holding six labels of 50 x 20."""
     box = flowpanel.FlowWidget()
     qtbot.addWidget(box)
     box.flowLayout().setContentsMargins(0, 0, 0, 0)
@@ -220,6 +221,11 @@ def test_overflow_and_moves_reach_python(qapp, qtbot):
         child = QLabel(str(i), box)
         child.setFixedSize(50, 20)
         children.append(child)
+    return box, children
+
+
+def test_overflow_and_moves_reach_python(qapp, qtbot):
+    box, children = six_labels(qtbot)
     box.resize(150, 100)
     box.show()
     qtbot.waitExposed(box)
@@ -237,15 +243,7 @@ def test_overflow_and_moves_reach_python(qapp, qtbot):
 
 
 def test_always_shown_items_and_the_overflow_click_reach_python(qapp, qtbot):
-    box = flowpanel.FlowWidget()
-    qtbot.addWidget(box)
-    box.flowLayout().setContentsMargins(0, 0, 0, 0)
-    box.setControlGap(0)
-    children = []
-    for i in range(6):
-        child = QLabel(str(i), box)
-        child.setFixedSize(50, 20)
-        children.append(child)
+    box, children = six_labels(qtbot)
     entry = children[-1]
     assert box.setAlwaysShown(entry, True) and box.isAlwaysShown(entry)
     assert not box.setAlwaysShown(QLabel("stranger"), True)
