@@ -1078,19 +1078,23 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const Places& f = d_->flow;
   const size_t n = f.Count();
   if (n == 0) return {};
-  // The first shown item from k on in the direction of step, or none.
-  auto shown = [&](size_t k, int step) -> std::optional<size_t> {
+  // The keys go to items that are shown and enabled, as QListView's do.
+  auto usable = [&](size_t k) {
+    return d_->Shown(k) && (model()->flags(d_->IndexOf(k)) & Qt::ItemIsEnabled);
+  };
+  // The first usable item from k on in the direction of step, or none.
+  auto next = [&](size_t k, int step) -> std::optional<size_t> {
     for (; k < n; k = step < 0 ? k - 1 : k + 1)
-      if (d_->Shown(k)) return k;
+      if (usable(k)) return k;
     return std::nullopt;
   };
-  const auto firstShown = shown(0, 1);
-  if (!firstShown) return {};
-  const size_t lastShown = *shown(n - 1, -1);
+  const auto firstUsable = next(0, 1);
+  if (!firstUsable) return {};
+  const size_t lastUsable = *next(n - 1, -1);
   const QModelIndex cur = currentIndex();
   if (!cur.isValid() || !d_->Ours(cur.parent()) || static_cast<size_t>(cur.row()) >= n ||
       !d_->Shown(static_cast<size_t>(cur.row())))
-    return d_->IndexOf(*firstShown);
+    return d_->IndexOf(*firstUsable);
   const size_t i = static_cast<size_t>(cur.row());
   const bool rows = d_->Rows();
 
@@ -1101,15 +1105,15 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const int mainDir = (IsMainForward(style) ? 1 : -1) * (rows ? mirror : 1);
   const int crossDir = (CrossForward(style) ? 1 : -1) * (rows ? 1 : mirror);
 
-  // The item of row r nearest the current one's centre along the rows.
+  // The usable item of row r nearest the current one's centre along the rows, or none.
   const QRect here = d_->ItemRect(i);
   const int64_t centre = rows ? here.center().x() : here.center().y();
-  auto nearest = [&](size_t r) {
+  auto nearest = [&](size_t r) -> std::optional<size_t> {
     const FlowRow row = f.Row(r);
-    size_t best = row.first;
+    std::optional<size_t> best;
     int64_t bestDistance = INT64_MAX;
     for (size_t k = row.first; k <= row.last; ++k) {
-      if (!d_->Shown(k)) continue;
+      if (!usable(k)) continue;
       const QRect there = d_->ItemRect(k);
       const int64_t c = rows ? there.center().x() : there.center().y();
       const int64_t dist = c > centre ? c - centre : centre - c;
@@ -1118,15 +1122,27 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
         bestDistance = dist;
       }
     }
-    return d_->IndexOf(best);
+    return best;
   };
   const size_t here_row = f.RowOf(i);
   auto hasRow = [&](size_t r, int step) { return step < 0 ? r > 0 : r + 1 < f.RowCount(); };
+  // From row r on in the direction of step, the first row's item nearest the current one (a
+  // row with nothing usable is passed over), up to and without row end.
+  auto nearestFrom = [&](size_t r, int step, size_t end) -> std::optional<size_t> {
+    for (; r != end; r = step < 0 ? r - 1 : r + 1) {
+      if (const auto k = nearest(r)) return k;
+      if (!hasRow(r, step)) break;
+    }
+    return std::nullopt;
+  };
   auto neighbourRow = [&](int step) {
-    return hasRow(here_row, step) ? nearest(step < 0 ? here_row - 1 : here_row + 1) : cur;
+    const auto k = hasRow(here_row, step)
+                       ? nearestFrom(step < 0 ? here_row - 1 : here_row + 1, step, SIZE_MAX)
+                       : std::nullopt;
+    return k ? d_->IndexOf(*k) : cur;
   };
   auto along = [&](int step) {
-    const auto k = step < 0 ? (i == 0 ? std::nullopt : shown(i - 1, -1)) : shown(i + 1, 1);
+    const auto k = step < 0 ? (i == 0 ? std::nullopt : next(i - 1, -1)) : next(i + 1, 1);
     return k ? d_->IndexOf(*k) : cur;
   };
   auto key = [&](bool horizontal, int sign) {
@@ -1134,9 +1150,10 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     return onMain ? along(sign * mainDir) : neighbourRow(sign * crossDir);
   };
   // The furthest row within a viewport's extent across in flow order (at least the next);
-  // from the first or last row, the flow's first or last item.
+  // from the first or last row, the flow's first or last usable item. A page that lands on a
+  // row with nothing usable goes on past it, else back toward the current row.
   auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown);
+    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstUsable : lastUsable);
     const int64_t extent = rows ? viewport()->height() : viewport()->width();
     const auto startOf = [&](size_t r) {
       const FlowRow row = f.Row(r);
@@ -1145,12 +1162,14 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     const int64_t from = startOf(here_row);
     size_t r = step < 0 ? here_row - 1 : here_row + 1;
     while (hasRow(r, step)) {
-      const size_t next = step < 0 ? r - 1 : r + 1;
-      const int64_t at = startOf(next);
+      const size_t after = step < 0 ? r - 1 : r + 1;
+      const int64_t at = startOf(after);
       if ((at > from ? at - from : from - at) > extent) break;
-      r = next;
+      r = after;
     }
-    return nearest(r);
+    auto k = nearestFrom(r, step, SIZE_MAX);
+    if (!k) k = nearestFrom(r, -step, here_row);
+    return k ? d_->IndexOf(*k) : cur;
   };
 
   switch (action) {
@@ -1167,9 +1186,9 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MovePrevious:
       return along(-1);
     case MoveHome:
-      return d_->IndexOf(*firstShown);
+      return d_->IndexOf(*firstUsable);
     case MoveEnd:
-      return d_->IndexOf(lastShown);
+      return d_->IndexOf(lastUsable);
     case MovePageUp:
       return page(-1);
     case MovePageDown:

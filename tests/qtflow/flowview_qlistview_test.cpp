@@ -1,0 +1,170 @@
+// The model view against QListView as a wrapping flow (list mode, left to right, wrapping):
+// each case runs the same steps on both views and the flow view must answer as the list view
+// does, where both lay out the same places.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QListView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+#include <climits>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "qtflow/flowview.h"
+#include "tests/qtflow/qt_messages.h"
+
+namespace {
+
+using flow::FlowView;
+
+enum class Peer { kList, kFlow };
+constexpr Peer kPeers[] = {Peer::kList, Peer::kFlow};
+const char* Name(Peer p) {
+  return p == Peer::kList ? "QListView" : "FlowView";
+}
+
+// Both views alike: no frame, no scroll bars taking room, scrolling by pixels, no spacing;
+// the list view as a wrapping flow.
+std::unique_ptr<QAbstractItemView> Make(Peer peer, bool uniform = false) {
+  std::unique_ptr<QAbstractItemView> view;
+  if (peer == Peer::kList) {
+    auto list = std::make_unique<QListView>();
+    list->setViewMode(QListView::ListMode);
+    list->setFlow(QListView::LeftToRight);
+    list->setWrapping(true);
+    list->setResizeMode(QListView::Adjust);
+    list->setSpacing(0);
+    list->setUniformItemSizes(uniform);
+    view = std::move(list);
+  } else {
+    auto flowView = std::make_unique<FlowView>();
+    flowView->setUniformItemSizes(uniform);
+    view = std::move(flowView);
+  }
+  view->setFrameShape(QFrame::NoFrame);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  return view;
+}
+
+// rows x columns items of 50 x 50 named "row,column".
+void Fill(QStandardItemModel& model, int rows, int columns = 1, QSize size = QSize(50, 50)) {
+  model.clear();
+  model.setRowCount(rows);
+  model.setColumnCount(columns);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      auto* item = new QStandardItem(QStringLiteral("%1,%2").arg(r).arg(c));
+      item->setData(size, Qt::SizeHintRole);
+      model.setItem(r, c, item);
+    }
+}
+
+void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void Show(QAbstractItemView& view, QSize size) {
+  view.resize(size);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  Settle();
+}
+
+std::vector<QRect> Rects(const QAbstractItemView& view) {
+  std::vector<QRect> out;
+  const QAbstractItemModel* m = view.model();
+  for (int i = 0; i < m->rowCount(view.rootIndex()); ++i)
+    out.push_back(view.visualRect(m->index(i, 0, view.rootIndex())));
+  return out;
+}
+
+// ---- keys
+
+struct KeyCase {
+  const char* name;
+  std::set<int> disabled;
+  int current;  // -1: none
+  Qt::Key key;
+};
+
+// 15 items, five a row in three rows: 0-4, 5-9, 10-14.
+TEST(FlowViewAsQListView, KeysPassDisabledItems) {
+  const KeyCase cases[] = {
+      {"right over one", {3}, 2, Qt::Key_Right},
+      {"left over one", {3}, 4, Qt::Key_Left},
+      {"right over the row's end", {3, 4}, 2, Qt::Key_Right},
+      {"left over the row's start", {5, 6}, 7, Qt::Key_Left},
+      {"right at the last usable", {13, 14}, 12, Qt::Key_Right},
+      {"down over a row", {5, 6, 7, 8, 9}, 2, Qt::Key_Down},
+      {"up over a row", {5, 6, 7, 8, 9}, 12, Qt::Key_Up},
+      {"down to nothing usable", {10, 11, 12, 13, 14}, 7, Qt::Key_Down},
+      {"first key, the first disabled", {0}, -1, Qt::Key_Right},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    int landed[2] = {};
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 15);
+      for (int r : c.disabled) model.item(r)->setEnabled(false);
+      auto view = Make(peer);
+      view->setModel(&model);
+      Show(*view, QSize(260, 200));
+      if (c.current >= 0)
+        view->setCurrentIndex(model.index(c.current, 0));
+      else
+        view->selectionModel()->clearCurrentIndex();
+      QTest::keyClick(view.get(), c.key);
+      landed[static_cast<int>(peer)] = view->currentIndex().row();
+    }
+    EXPECT_EQ(landed[1], landed[0]) << "FlowView lands where QListView does";
+  }
+}
+
+// Where the flow view parts from QListView on purpose. QListView's Home and End offer the first
+// and last row even when disabled, so the key does nothing; the flow view's go to the first and
+// last usable item. Where the item straight below is disabled, QListView looks further down
+// the same strip; the flow view's Down goes to the neighbouring row's usable item nearest the
+// current one, as it does where rows differ in length.
+TEST(FlowViewAsQListView, KeysPassDisabledItemsAtTheEnds) {
+  struct Case {
+    const char* name;
+    std::set<int> disabled;
+    int current;
+    Qt::Key key;
+    int to;
+  };
+  const Case cases[] = {
+      {"home on a disabled first", {0, 1}, 3, Qt::Key_Home, 2},
+      {"end on a disabled last", {14}, 2, Qt::Key_End, 13},
+      {"down onto a disabled one", {7}, 2, Qt::Key_Down, 6},
+      {"up onto a disabled one", {7}, 12, Qt::Key_Up, 6},
+      {"page down onto a disabled row", {10, 11, 12, 13, 14}, 2, Qt::Key_PageDown, 7},
+      {"page up onto a disabled row", {0, 1, 2, 3, 4}, 12, Qt::Key_PageUp, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStandardItemModel model;
+    Fill(model, 15);
+    for (int r : c.disabled) model.item(r)->setEnabled(false);
+    auto view = Make(Peer::kFlow);
+    view->setModel(&model);
+    Show(*view, QSize(260, 200));
+    view->setCurrentIndex(model.index(c.current, 0));
+    QTest::keyClick(view.get(), c.key);
+    EXPECT_EQ(view->currentIndex().row(), c.to);
+  }
+}
+
+}  // namespace
