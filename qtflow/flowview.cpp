@@ -823,8 +823,11 @@ int FlowView::modelColumn() const {
   return d_->column;
 }
 void FlowView::setModelColumn(int column) {
-  if (column < 0) {
-    qWarning("flow::FlowView::setModelColumn: %d is negative", column);
+  // A column the model lacks (or any before a model) is refused, as QListView refuses it.
+  const int columns = model() != nullptr ? model()->columnCount(rootIndex()) : 0;
+  if (column < 0 || column >= columns) {
+    qWarning("flow::FlowView::setModelColumn: column %d is not one of the model's %d", column,
+             columns);
     return;
   }
   d_->column = column;

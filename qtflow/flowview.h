@@ -78,7 +78,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   // the view asks for one size only and lays out any number of items without visiting each.
   bool uniformItemSizes() const;
   void setUniformItemSizes(bool uniform);
-  // The model column whose items are flowed (default 0).
+  // The model column whose items are flowed (default 0); one the model lacks, or any before a
+  // model is set, is refused with a warning, as QListView refuses it.
   int modelColumn() const;
   void setModelColumn(int column);
   // A hidden row takes no place in the flow, is not painted, hit or selected and is skipped

@@ -168,3 +168,58 @@ TEST(FlowViewAsQListView, KeysPassDisabledItemsAtTheEnds) {
 }
 
 }  // namespace
+
+// ---- the model column
+
+int SetColumn(QAbstractItemView& view, int column) {
+  if (auto* list = qobject_cast<QListView*>(&view)) {
+    list->setModelColumn(column);
+    return list->modelColumn();
+  }
+  auto& flowView = static_cast<FlowView&>(view);
+  flowView.setModelColumn(column);
+  return flowView.modelColumn();
+}
+
+TEST(FlowViewAsQListView, RefusesAColumnTheModelLacks) {
+  struct Case {
+    const char* name;
+    int columns;  // 0: no model yet
+    std::vector<int> set;
+    bool refusedLast;
+  };
+  const Case cases[] = {
+      {"in range", 3, {2}, false},
+      {"INT_MAX of 3", 3, {1, INT_MAX}, true},
+      {"7 of 2", 2, {1, 7}, true},
+      {"one past the last", 2, {2}, true},
+      {"negative", 2, {1, -1}, true},
+      {"before a model", 0, {1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Outcome {
+      int column = 0;
+      bool shown = false;
+      bool operator==(const Outcome&) const = default;
+    } outcome[2];
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 6, std::max(c.columns, 1));
+      auto view = Make(peer);
+      if (c.columns > 0) view->setModel(&model);
+      Show(*view, QSize(260, 200));
+      WarningLog log;
+      int column = 0;
+      for (int k : c.set) column = SetColumn(*view, k);
+      if (peer == Peer::kFlow)
+        EXPECT_EQ(log.Contains("setModelColumn"), c.refusedLast) << "a refusal says why";
+      view->setModel(&model);
+      Settle();
+      outcome[static_cast<int>(peer)] = {column,
+                                         view->visualRect(model.index(0, column)).isValid()};
+    }
+    EXPECT_EQ(outcome[1].column, outcome[0].column) << "the column kept";
+    EXPECT_EQ(outcome[1].shown, outcome[0].shown) << "its items shown";
+  }
+}
