@@ -159,7 +159,10 @@ struct FlowView::Private {
   mutable std::vector<size_t> hiddenRows;
   mutable bool hiddenFound = true;
   bool Hidden(size_t i) const {
-    if (hidden.empty()) return false;
+    if (hidden.empty()) {  // (none left after a reset: no rows found before stay)
+      hiddenRows.clear();
+      return false;
+    }
     if (!hiddenFound) {
       hiddenRows.clear();
       for (const QPersistentModelIndex& h : hidden)
@@ -1047,6 +1050,45 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
   }
   close(end);
   selectionModel()->select(selection, command);
+}
+
+void FlowView::selectAll() {
+  QAbstractItemModel* m = model();
+  QItemSelectionModel* sm = selectionModel();
+  if (m == nullptr || sm == nullptr) return;
+  QItemSelectionModel::SelectionFlags command;
+  switch (selectionMode()) {
+    case SingleSelection:
+      return;
+    case MultiSelection:
+    case ExtendedSelection:
+      command = QItemSelectionModel::ClearAndSelect;
+      if (selectionBehavior() == SelectRows) command |= QItemSelectionModel::Rows;
+      if (selectionBehavior() == SelectColumns) command |= QItemSelectionModel::Columns;
+      break;
+    case NoSelection:
+    case ContiguousSelection:
+      if (!m->hasChildren(rootIndex())) return;
+      command = selectionCommand(m->index(0, 0, rootIndex()));
+      break;
+  }
+  // Every column of each run of shown rows.
+  const int rows = m->rowCount(rootIndex()), columns = m->columnCount(rootIndex());
+  if (rows <= 0 || columns <= 0) return;
+  QItemSelection selection;
+  auto run = [&](int from, int to) {
+    if (from <= to)
+      selection.select(m->index(from, 0, rootIndex()), m->index(to, columns - 1, rootIndex()));
+  };
+  d_->Hidden(0);  // finds the hidden rows
+  int from = 0;
+  for (const size_t h : d_->hiddenRows) {
+    if (h >= static_cast<size_t>(rows)) break;
+    run(from, static_cast<int>(h) - 1);
+    from = static_cast<int>(h) + 1;
+  }
+  run(from, rows - 1);
+  if (!selection.isEmpty()) sm->select(selection, command);
 }
 
 QRegion FlowView::visualRegionForSelection(const QItemSelection& selection) const {

@@ -102,6 +102,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void doItemsLayout() override;
   void reset() override;
   void setRootIndex(const QModelIndex& index) override;
+  // Selects every row but the hidden ones, as QListView does.
+  void selectAll() override;
   // Bytes the view holds per item for its flow (the engine's items; none for uniform sizes).
   double bytesPerItem() const;
 

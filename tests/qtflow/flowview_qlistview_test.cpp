@@ -189,12 +189,9 @@ TEST(FlowViewAsQListView, RefusesAColumnTheModelLacks) {
     bool refusedLast;
   };
   const Case cases[] = {
-      {"in range", 3, {2}, false},
-      {"INT_MAX of 3", 3, {1, INT_MAX}, true},
-      {"7 of 2", 2, {1, 7}, true},
-      {"one past the last", 2, {2}, true},
-      {"negative", 2, {1, -1}, true},
-      {"before a model", 0, {1}, true},
+      {"in range", 3, {2}, false},    {"INT_MAX of 3", 3, {1, INT_MAX}, true},
+      {"7 of 2", 2, {1, 7}, true},    {"one past the last", 2, {2}, true},
+      {"negative", 2, {1, -1}, true}, {"before a model", 0, {1}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,5 +218,83 @@ TEST(FlowViewAsQListView, RefusesAColumnTheModelLacks) {
     }
     EXPECT_EQ(outcome[1].column, outcome[0].column) << "the column kept";
     EXPECT_EQ(outcome[1].shown, outcome[0].shown) << "its items shown";
+  }
+}
+
+// ---- hidden rows
+
+void HideRow(QAbstractItemView& view, int row) {
+  if (auto* list = qobject_cast<QListView*>(&view))
+    list->setRowHidden(row, true);
+  else
+    static_cast<FlowView&>(view).setRowHidden(row, true);
+}
+
+TEST(FlowViewAsQListView, SelectsAllButHiddenRows) {
+  using Mode = QAbstractItemView::SelectionMode;
+  struct Case {
+    std::set<int> hidden;
+    Mode mode;
+    QAbstractItemView::SelectionBehavior behavior = QAbstractItemView::SelectItems;
+  };
+  const Case cases[] = {
+      {{0}, QAbstractItemView::ExtendedSelection},
+      {{0, 3, 5}, QAbstractItemView::MultiSelection},
+      {{2, 3}, QAbstractItemView::ExtendedSelection, QAbstractItemView::SelectRows},
+      {{0}, QAbstractItemView::ContiguousSelection},
+      {{1}, QAbstractItemView::SingleSelection},
+      {{}, QAbstractItemView::ExtendedSelection},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.hidden.size() << " hidden");
+    std::set<std::pair<int, int>> selected[2];
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 6, 2);
+      auto view = Make(peer);
+      view->setModel(&model);
+      view->setSelectionMode(c.mode);
+      view->setSelectionBehavior(c.behavior);
+      for (int r : c.hidden) HideRow(*view, r);
+      Show(*view, QSize(260, 200));
+      view->selectAll();
+      for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+        selected[static_cast<int>(peer)].insert({i.row(), i.column()});
+    }
+    EXPECT_EQ(selected[1], selected[0]);
+  }
+}
+
+TEST(FlowViewAsQListView, ShowsEveryRowAgainAfterAReset) {
+  for (const bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform sizes" : "sizes asked");
+    struct Outcome {
+      std::vector<bool> shown;
+      std::set<int> selected;
+      bool operator==(const Outcome&) const = default;
+    } outcome[2];
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 8);
+      auto view = Make(peer, uniform);
+      view->setModel(&model);
+      view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      Show(*view, QSize(260, 200));
+      HideRow(*view, 2);
+      HideRow(*view, 5);
+      Settle();
+      Fill(model, 8);  // a reset
+      Settle();
+      Outcome& o = outcome[static_cast<int>(peer)];
+      for (const QRect& r : Rects(*view)) o.shown.push_back(r.isValid());
+      // A range selected from the first item to the last.
+      view->setCurrentIndex(model.index(0, 0));
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                        view->visualRect(model.index(7, 0)).center());
+      for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+        o.selected.insert(i.row());
+    }
+    EXPECT_EQ(outcome[1].shown, outcome[0].shown);
+    EXPECT_EQ(outcome[1].selected, outcome[0].selected);
   }
 }
