@@ -206,7 +206,14 @@ struct FlowView::Private {
     q->scheduleDelayedItemsLayout();
     q->viewport()->update();
   }
+  // Before the first show a resize leaves the viewport at its first size (the resize event
+  // waits for the show): the scroll area lays it out now, so that the flow fills the size set.
+  void LayOutViewport() const {
+    if (!q->isVisible() && q->testAttribute(Qt::WA_PendingResizeEvent))
+      q->setViewportMargins(q->viewportMargins());
+  }
   void Ensure() const {
+    LayOutViewport();
     auto* self = const_cast<Private*>(this);
     const QSize vp = q->viewport()->size();
     if (dirty || vp != placedFor || !Covers()) self->Place();
@@ -390,6 +397,7 @@ struct FlowView::Private {
 // ---- placing
 
 void FlowView::Private::Place(size_t want) {
+  LayOutViewport();
   dirty = false;
   const QSize vp = q->viewport()->size();
   const bool sameViewport = placedFor == vp;

@@ -209,8 +209,9 @@ TEST(FlowViewAsQListView, RefusesAColumnTheModelLacks) {
       WarningLog log;
       int column = 0;
       for (int k : c.set) column = SetColumn(*view, k);
-      if (peer == Peer::kFlow)
+      if (peer == Peer::kFlow) {
         EXPECT_EQ(log.Contains("setModelColumn"), c.refusedLast) << "a refusal says why";
+      }
       view->setModel(&model);
       Settle();
       outcome[static_cast<int>(peer)] = {column,
@@ -296,5 +297,49 @@ TEST(FlowViewAsQListView, ShowsEveryRowAgainAfterAReset) {
     }
     EXPECT_EQ(outcome[1].shown, outcome[0].shown);
     EXPECT_EQ(outcome[1].selected, outcome[0].selected);
+  }
+}
+
+TEST(FlowViewAsQListView, FlowsForItsSizeBeforeTheFirstShow) {
+  struct Case {
+    const char* name;
+    QSize item, view;
+    bool uniform;
+    bool resizeAgain;  // resized once more after the first query
+  };
+  const Case cases[] = {
+      {"one a row, uniform", {50, 25}, {60, 100}, true, false},
+      {"one a row, each asked", {50, 25}, {60, 100}, false, false},
+      {"five a row, uniform", {50, 50}, {260, 100}, true, false},
+      {"resized again", {50, 50}, {260, 100}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Outcome {
+      int first = -1, atOffset = -1, range = -1;
+      bool operator==(const Outcome&) const = default;
+    } outcome[2];
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 40, 1, c.item);
+      auto view = Make(peer, c.uniform);
+      view->setModel(&model);
+      for (int r = 0; r < 40; r += 2) HideRow(*view, r);
+      view->resize(c.resizeAgain ? QSize(400, 300) : c.view);
+      Outcome& o = outcome[static_cast<int>(peer)];
+      o.first = view->indexAt(QPoint(0, 0)).row();
+      if (c.resizeAgain) {
+        view->resize(c.view);
+        model.setData(model.index(1, 0), "again");  // the list view lays out again on a change
+        o.first = view->indexAt(QPoint(0, 0)).row();
+      }
+      view->verticalScrollBar()->setValue(50);
+      o.atOffset = view->indexAt(QPoint(0, 0)).row();
+      o.range = view->verticalScrollBar()->maximum();
+      ASSERT_FALSE(view->isVisible());
+    }
+    EXPECT_EQ(outcome[1].first, outcome[0].first) << "the first item";
+    EXPECT_EQ(outcome[1].atOffset, outcome[0].atOffset) << "the item at the top at offset 50";
+    EXPECT_EQ(outcome[1].range, outcome[0].range) << "the scroll range";
   }
 }
