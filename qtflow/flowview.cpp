@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionRubberBand>
@@ -385,6 +386,22 @@ struct FlowView::Private {
           it.grow != was.grow || it.crossAlign != was.crossAlign)
         flow.engine.set(i, it);
     }
+  }
+
+  // The single step the view last gave a bar: a bar whose step differs has the program's,
+  // which the view keeps, as QListView does. A new bar, or one whose scroll mode changed (Qt
+  // then hands its step back to the view as 1), is the view's while its step is 1.
+  struct BarStep {
+    QPointer<QScrollBar> bar;
+    ScrollMode mode = ScrollPerItem;
+    int step = 1;
+  };
+  BarStep hStep, vStep;
+  static void Step(QScrollBar* bar, ScrollMode mode, BarStep& last, int step) {
+    if (last.bar != bar || last.mode != mode) last = {bar, mode, 1};
+    if (bar->singleStep() != last.step) return;
+    bar->setSingleStep(step);
+    last.step = step;
   }
 
   void RememberAnchor();
@@ -947,11 +964,11 @@ void FlowView::updateGeometries() {
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
   h->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentW - vp.width())));
   h->setPageStep(vp.width());
-  h->setSingleStep(std::max(1, vp.width() / 20));
+  d_->Step(h, horizontalScrollMode(), d_->hStep, std::max(1, vp.width() / 20));
   if (isRightToLeft()) h->setValue(h->maximum() - fromRight);
   v->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentH - vp.height())));
   v->setPageStep(vp.height());
-  v->setSingleStep(std::max(1, vp.height() / 20));
+  d_->Step(v, verticalScrollMode(), d_->vStep, std::max(1, vp.height() / 20));
   QAbstractItemView::updateGeometries();
 }
 

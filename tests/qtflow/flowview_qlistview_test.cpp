@@ -343,3 +343,42 @@ TEST(FlowViewAsQListView, FlowsForItsSizeBeforeTheFirstShow) {
     EXPECT_EQ(outcome[1].range, outcome[0].range) << "the scroll range";
   }
 }
+
+// ---- scrolling
+
+TEST(FlowViewAsQListView, KeepsTheSingleStepAProgramSets) {
+  struct Outcome {
+    int viewSet = 0, kept = 0, keptAgain = 0, otherBar = 0, handedBack = 0;
+  } outcome[2];
+  for (Peer peer : kPeers) {
+    QStandardItemModel model;
+    Fill(model, 300);
+    auto view = Make(peer);
+    view->setModel(&model);
+    Show(*view, QSize(260, 200));
+    QScrollBar* v = view->verticalScrollBar();
+    Outcome& o = outcome[static_cast<int>(peer)];
+    o.viewSet = v->singleStep();
+    v->setSingleStep(1);
+    view->resize(310, 250);
+    Settle();
+    o.kept = v->singleStep();
+    v->setSingleStep(5);
+    view->resize(200, 150);
+    Settle();
+    o.keptAgain = v->singleStep();
+    o.otherBar = view->horizontalScrollBar()->singleStep();
+    // A change of scroll mode hands the step back to the view.
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->resize(260, 200);
+    Settle();
+    o.handedBack = v->singleStep();
+  }
+  EXPECT_GT(outcome[1].viewSet, 1) << "the view steps by more than a pixel";
+  EXPECT_EQ(outcome[1].kept, outcome[0].kept);
+  EXPECT_EQ(outcome[1].keptAgain, outcome[0].keptAgain);
+  EXPECT_GT(outcome[1].otherBar, 1) << "the other bar stays the view's";
+  EXPECT_GT(outcome[0].handedBack, 1);
+  EXPECT_GT(outcome[1].handedBack, 1);
+}
