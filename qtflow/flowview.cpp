@@ -227,9 +227,44 @@ struct FlowView::Private {
                flow.CrossExtent();
   }
 
+  // The delegates the sizes came from: one that says a size changed, or a new delegate of the
+  // view or of its column, has every item asked again, as QListView asks them.
+  struct Watched {
+    QPointer<QAbstractItemDelegate> delegate;
+    QMetaObject::Connection connection;
+  };
+  mutable std::vector<Watched> watched;
+  mutable QAbstractItemDelegate* lastDelegate = nullptr;  // the last item's, watched
+  QPointer<QAbstractItemDelegate> usedDefault, usedColumn;
+  void Watch(QAbstractItemDelegate* delegate) const {
+    lastDelegate = delegate;
+    if (delegate == nullptr) return;
+    watched.erase(std::remove_if(watched.begin(), watched.end(),
+                                 [](const Watched& w) { return w.delegate.isNull(); }),
+                  watched.end());
+    for (const Watched& w : watched)
+      if (w.delegate == delegate) return;
+    auto* self = const_cast<Private*>(this);
+    watched.push_back(
+        {delegate, QObject::connect(delegate, &QAbstractItemDelegate::sizeHintChanged, q, [self] {
+           self->refill = true;
+           self->Invalidate();
+         })});
+  }
+  // Whether the view's or its column's delegate is another than the sizes came from.
+  bool NewDelegates() {
+    QAbstractItemDelegate* d = q->itemDelegate();
+    QAbstractItemDelegate* c = q->itemDelegateForColumn(column);
+    if (d == usedDefault && c == usedColumn) return false;
+    usedDefault = d;
+    usedColumn = c;
+    return true;
+  }
+
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
                 bool rules) const {
     QAbstractItemDelegate* delegate = q->itemDelegateForIndex(index);
+    if (delegate != lastDelegate) Watch(delegate);
     // One call asks the model for all the item's roles; Qt's own delegate answers a size hint
     // role with it as it stands, so that only other delegates are asked.
     std::array<QModelRoleData, 3> roles{QModelRoleData(Qt::SizeHintRole), QModelRoleData(WrapRole),
@@ -420,6 +455,7 @@ void FlowView::Private::Place(size_t want) {
   const bool sameViewport = placedFor == vp;
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
+  if (NewDelegates()) refill = true;
   FlowItem one;
   if (uniform) {
     known = count;
@@ -611,6 +647,7 @@ FlowView::FlowView(QWidget* parent)
 
 FlowView::~FlowView() {
   for (const auto& c : d_->connections) disconnect(c);
+  for (const auto& w : d_->watched) disconnect(w.connection);
 }
 
 void FlowView::setModel(QAbstractItemModel* model) {

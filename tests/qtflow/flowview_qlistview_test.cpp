@@ -15,6 +15,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -27,9 +28,6 @@ using flow::FlowView;
 
 enum class Peer { kList, kFlow };
 constexpr Peer kPeers[] = {Peer::kList, Peer::kFlow};
-const char* Name(Peer p) {
-  return p == Peer::kList ? "QListView" : "FlowView";
-}
 
 // Both views alike: no frame, no scroll bars taking room, scrolling by pixels, no spacing;
 // the list view as a wrapping flow.
@@ -166,8 +164,6 @@ TEST(FlowViewAsQListView, KeysPassDisabledItemsAtTheEnds) {
     EXPECT_EQ(view->currentIndex().row(), c.to);
   }
 }
-
-}  // namespace
 
 // ---- the model column
 
@@ -382,3 +378,123 @@ TEST(FlowViewAsQListView, KeepsTheSingleStepAProgramSets) {
   EXPECT_GT(outcome[0].handedBack, 1);
   EXPECT_GT(outcome[1].handedBack, 1);
 }
+
+// ---- models that change under the view
+
+// Keeps the source rows a predicate accepts.
+class Filter : public QSortFilterProxyModel {
+ public:
+  void Keep(std::function<bool(int)> keep) {
+    keep_ = std::move(keep);
+    invalidateFilter();
+  }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex&) const override { return !keep_ || keep_(row); }
+
+ private:
+  std::function<bool(int)> keep_;
+};
+
+TEST(FlowViewAsQListView, AFilterLeavingLessThanAViewportScrollsToTheStart) {
+  struct Case {
+    const char* name;
+    std::function<bool(int)> keep;
+    int offset;  // -1: the end
+  };
+  const Case cases[] = {
+      {"the first rows, scrolled a little", [](int r) { return r < 15; }, 270},
+      {"every 20th, scrolled a little", [](int r) { return r % 20 == 0; }, 270},
+      {"the last rows, at the end", [](int r) { return r >= 285; }, -1},
+      {"every 20th, at the end", [](int r) { return r % 20 == 7; }, -1},
+  };
+  for (const Case& c : cases)
+    for (int variant = 0; variant < 8; ++variant) {
+      const bool uniform = variant & 1, current = variant & 2, bars = variant & 4;
+      SCOPED_TRACE(testing::Message()
+                   << c.name << (uniform ? ", uniform" : "") << (current ? ", current" : "")
+                   << (bars ? ", bar as needed" : ""));
+      std::vector<QRect> rects[2];
+      int offset[2] = {};
+      for (Peer peer : kPeers) {
+        QStandardItemModel model;
+        Fill(model, 300);
+        Filter proxy;
+        proxy.setSourceModel(&model);
+        auto view = Make(peer, uniform);
+        view->setModel(&proxy);
+        Show(*view, QSize(260, 200));
+        QScrollBar* v = view->verticalScrollBar();
+        v->setValue(c.offset < 0 ? v->maximum() : c.offset);
+        Settle();
+        if (current) view->setCurrentIndex(view->indexAt(QPoint(10, 10)));
+        proxy.Keep(c.keep);
+        ASSERT_EQ(proxy.rowCount(), 15);
+        rects[static_cast<int>(peer)] = Rects(*view);
+        Settle();
+        offset[static_cast<int>(peer)] = v->value();
+      }
+      EXPECT_EQ(rects[1], rects[0]) << "at once";
+      EXPECT_EQ(offset[1], offset[0]);
+    }
+}
+
+// ---- delegates
+
+// A delegate whose items are all of one size the test changes.
+class SizedDelegate : public QStyledItemDelegate {
+ public:
+  QSize size{30, 20};
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return size; }
+};
+
+TEST(FlowViewAsQListView, TakesTheSizeADelegateSaysChanged) {
+  enum class Change { kSignal, kSignalForNoItem, kNewDelegate };
+  struct Case {
+    const char* name;
+    bool uniform;
+    bool perColumn;  // the delegate serves the view's column only
+    Change change;
+  };
+  const Case cases[] = {
+      {"each item asked", false, false, Change::kSignal},
+      {"uniform sizes", true, false, Change::kSignal},
+      {"the column's delegate", false, true, Change::kSignal},
+      {"for no item", false, false, Change::kSignalForNoItem},
+      {"a new delegate", false, false, Change::kNewDelegate},
+      {"a new delegate of the column", false, true, Change::kNewDelegate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<QRect> rects[2];
+    for (Peer peer : kPeers) {
+      QStandardItemModel model;
+      Fill(model, 12);
+      SizedDelegate delegate, another;
+      another.size = QSize(50, 50);
+      auto view = Make(peer, c.uniform);
+      auto use = [&](SizedDelegate* d) {
+        if (c.perColumn)
+          view->setItemDelegateForColumn(0, d);
+        else
+          view->setItemDelegate(d);
+      };
+      use(&delegate);
+      view->setModel(&model);
+      Show(*view, QSize(260, 200));
+      ASSERT_EQ(view->visualRect(model.index(0, 0)).size(), QSize(30, 20));
+      delegate.size = QSize(50, 50);
+      if (c.change == Change::kNewDelegate)
+        use(&another);
+      else
+        emit delegate.sizeHintChanged(c.change == Change::kSignal ? model.index(0, 0)
+                                                                  : QModelIndex());
+      Settle();
+      rects[static_cast<int>(peer)] = Rects(*view);
+      view->setModel(nullptr);
+    }
+    EXPECT_EQ(rects[1], rects[0]);
+  }
+}
+
+}  // namespace
