@@ -71,9 +71,9 @@ struct Places {
   bool Unfinished() const { return !uniformPlaced && engine.placedCount() < engine.count(); }
   size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
   FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
-  size_t RowOf(size_t i) const {
-    return uniformPlaced ? uniform.RowOf(i)
-                         : static_cast<size_t>(std::max<ptrdiff_t>(0, engine.rowOf(i)));
+  // The row of a placed item; -1 for one that takes no place (hidden).
+  ptrdiff_t RowOf(size_t i) const {
+    return uniformPlaced ? static_cast<ptrdiff_t>(uniform.RowOf(i)) : engine.rowOf(i);
   }
   FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
   // Of the placed rows.
@@ -944,10 +944,28 @@ QRect FlowView::rowRect(int row) const {
   return d_->ContentRect(box).translated(-d_->Offset());
 }
 
+int FlowView::firstInRow(int row) const {
+  const_cast<Private&>(*d_).FillTo(d_->known);
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
+  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  for (size_t k = r.first; k <= r.last; ++k)
+    if (d_->Shown(k)) return static_cast<int>(k);
+  return -1;
+}
+
+int FlowView::lastInRow(int row) const {
+  const_cast<Private&>(*d_).FillTo(d_->known);
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
+  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  for (size_t k = r.last + 1; k-- > r.first;)
+    if (d_->Shown(k)) return static_cast<int>(k);
+  return -1;
+}
+
 int FlowView::rowOf(const QModelIndex& index) const {
   if (index.isValid()) const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (!index.isValid() || index.model() != model() || !d_->Ours(index.parent()) ||
-      static_cast<size_t>(index.row()) >= d_->flow.Count())
+  if (!index.isValid() || index.model() != model() || index.column() != d_->column ||
+      !d_->Ours(index.parent()) || static_cast<size_t>(index.row()) >= d_->flow.Count())
     return -1;
   return static_cast<int>(d_->flow.RowOf(static_cast<size_t>(index.row())));
 }
@@ -1231,7 +1249,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     }
     return best;
   };
-  const size_t here_row = f.RowOf(i);
+  const size_t here_row = static_cast<size_t>(f.RowOf(i));  // (shown: it has a row)
   auto hasRow = [&](size_t r, int step) { return step < 0 ? r > 0 : r + 1 < f.RowCount(); };
   // From row r on in the direction of step, the first row's item nearest the current one (a
   // row with nothing usable is passed over), up to and without row end.

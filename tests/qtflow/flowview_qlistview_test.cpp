@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -494,6 +495,49 @@ TEST(FlowViewAsQListView, TakesTheSizeADelegateSaysChanged) {
       view->setModel(nullptr);
     }
     EXPECT_EQ(rects[1], rects[0]);
+  }
+}
+
+// ---- the rows, as FlowLayout answers for its own
+
+TEST(FlowViewAsQListView, AnswersForTheRowsAsTheLayoutDoes) {
+  for (const bool uniform : {false, true}) {
+    SCOPED_TRACE(uniform ? "uniform sizes" : "sizes asked");
+    QStandardItemModel model, other;
+    Fill(model, 15, 2);
+    Fill(other, 15);
+    FlowView view;
+    view.setUniformItemSizes(uniform);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setModel(&model);
+    for (int r : {0, 7, 14}) view.setRowHidden(r, true);
+    Show(view, QSize(260, 200));
+    // The rows as the items stand on screen: each shown item's row by its top.
+    std::map<int, std::vector<int>> byTop;
+    for (int i = 0; i < 15; ++i)
+      if (!view.isRowHidden(i)) byTop[view.visualRect(model.index(i, 0)).top()].push_back(i);
+    ASSERT_EQ(view.rowCount(), static_cast<int>(byTop.size()));
+    int row = 0;
+    for (const auto& [top, items] : byTop) {
+      EXPECT_EQ(view.firstInRow(row), items.front()) << "row " << row;
+      EXPECT_EQ(view.lastInRow(row), items.back()) << "row " << row;
+      for (int i : items) EXPECT_EQ(view.rowOf(model.index(i, 0)), row) << "item " << i;
+      ++row;
+    }
+    struct NotInARow {
+      const char* name;
+      QModelIndex index;
+    };
+    const NotInARow none[] = {
+        {"a hidden first item", model.index(0, 0)}, {"a hidden item inside", model.index(7, 0)},
+        {"a hidden last item", model.index(14, 0)}, {"another column", model.index(1, 1)},
+        {"another model", other.index(1, 0)},       {"no index", QModelIndex()},
+    };
+    for (const NotInARow& n : none) EXPECT_EQ(view.rowOf(n.index), -1) << n.name;
+    for (int r : {-1, view.rowCount(), INT_MAX}) {
+      EXPECT_EQ(view.firstInRow(r), -1) << "row " << r;
+      EXPECT_EQ(view.lastInRow(r), -1) << "row " << r;
+    }
   }
 }
 
