@@ -16,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <vector>
 
@@ -408,6 +407,9 @@ TEST(FlowViewAsQListView, AFilterLeavingLessThanAViewportScrollsToTheStart) {
       {"every 20th, scrolled a little", [](int r) { return r % 20 == 0; }, 270},
       {"the last rows, at the end", [](int r) { return r >= 285; }, -1},
       {"every 20th, at the end", [](int r) { return r % 20 == 7; }, -1},
+      {"a run in the middle, scrolled a little", [](int r) { return r >= 135 && r < 150; }, 270},
+      {"a run in the middle, scrolled to it", [](int r) { return r >= 135 && r < 150; }, 1350},
+      {"a run in the middle, at the end", [](int r) { return r >= 135 && r < 150; }, -1},
   };
   for (const Case& c : cases)
     for (int variant = 0; variant < 8; ++variant) {
@@ -423,6 +425,10 @@ TEST(FlowViewAsQListView, AFilterLeavingLessThanAViewportScrollsToTheStart) {
         Filter proxy;
         proxy.setSourceModel(&model);
         auto view = Make(peer, uniform);
+        if (bars) {
+          view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+          view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        }
         view->setModel(&proxy);
         Show(*view, QSize(260, 200));
         QScrollBar* v = view->verticalScrollBar();
