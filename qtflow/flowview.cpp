@@ -160,7 +160,7 @@ struct FlowView::Private {
   mutable std::vector<size_t> hiddenRows;
   mutable bool hiddenFound = true;
   bool Hidden(size_t i) const {
-    if (hidden.empty()) {  // (none left after a reset: no rows found before stay)
+    if (hidden.empty()) {  // (the rows found before a reset go with it)
       hiddenRows.clear();
       return false;
     }

@@ -506,7 +506,7 @@ TEST(FlowViewAsQListView, TakesTheSizeADelegateSaysChanged) {
 
 // ---- the rows, as FlowLayout answers for its own
 
-TEST(FlowViewAsQListView, AnswersForTheRowsAsTheLayoutDoes) {
+TEST(FlowView, AnswersForItsRowsAsTheLayoutDoes) {
   for (const bool uniform : {false, true}) {
     SCOPED_TRACE(uniform ? "uniform sizes" : "sizes asked");
     QStandardItemModel model, other;
