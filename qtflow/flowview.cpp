@@ -13,6 +13,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionRubberBand>
@@ -71,9 +72,9 @@ struct Places {
   bool Unfinished() const { return !uniformPlaced && engine.placedCount() < engine.count(); }
   size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
   FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
-  size_t RowOf(size_t i) const {
-    return uniformPlaced ? uniform.RowOf(i)
-                         : static_cast<size_t>(std::max<ptrdiff_t>(0, engine.rowOf(i)));
+  // The row of a placed item; -1 for one that takes no place (hidden).
+  ptrdiff_t RowOf(size_t i) const {
+    return uniformPlaced ? static_cast<ptrdiff_t>(uniform.RowOf(i)) : engine.rowOf(i);
   }
   FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
   // Of the placed rows.
@@ -166,7 +167,10 @@ struct FlowView::Private {
   mutable std::vector<size_t> hiddenRows;
   mutable bool hiddenFound = true;
   bool Hidden(size_t i) const {
-    if (hidden.empty()) return false;
+    if (hidden.empty()) {  // (the rows found before a reset go with it)
+      hiddenRows.clear();
+      return false;
+    }
     if (!hiddenFound) {
       hiddenRows.clear();
       for (const QPersistentModelIndex& h : hidden)
@@ -210,7 +214,14 @@ struct FlowView::Private {
     q->scheduleDelayedItemsLayout();
     q->viewport()->update();
   }
+  // Before the first show a resize leaves the viewport at its first size (the resize event
+  // waits for the show): the scroll area lays it out now, so that the flow fills the size set.
+  void LayOutViewport() const {
+    if (!q->isVisible() && q->testAttribute(Qt::WA_PendingResizeEvent))
+      q->setViewportMargins(q->viewportMargins());
+  }
   void Ensure() const {
+    LayOutViewport();
     auto* self = const_cast<Private*>(this);
     const QSize vp = q->viewport()->size();
     if (dirty || vp != placedFor || !Covers()) self->Place();
@@ -223,9 +234,44 @@ struct FlowView::Private {
                flow.CrossExtent();
   }
 
+  // The delegates the sizes came from: one that says a size changed, or a new delegate of the
+  // view or of its column, has every item asked again, as QListView asks them.
+  struct Watched {
+    QPointer<QAbstractItemDelegate> delegate;
+    QMetaObject::Connection connection;
+  };
+  mutable std::vector<Watched> watched;
+  mutable QAbstractItemDelegate* lastDelegate = nullptr;  // the last item's, watched
+  QPointer<QAbstractItemDelegate> usedDefault, usedColumn;
+  void Watch(QAbstractItemDelegate* delegate) const {
+    lastDelegate = delegate;
+    if (delegate == nullptr) return;
+    watched.erase(std::remove_if(watched.begin(), watched.end(),
+                                 [](const Watched& w) { return w.delegate.isNull(); }),
+                  watched.end());
+    for (const Watched& w : watched)
+      if (w.delegate == delegate) return;
+    auto* self = const_cast<Private*>(this);
+    watched.push_back(
+        {delegate, QObject::connect(delegate, &QAbstractItemDelegate::sizeHintChanged, q, [self] {
+           self->refill = true;
+           self->Invalidate();
+         })});
+  }
+  // Whether the view's or its column's delegate is another than the sizes came from.
+  bool NewDelegates() {
+    QAbstractItemDelegate* d = q->itemDelegate();
+    QAbstractItemDelegate* c = q->itemDelegateForColumn(column);
+    if (d == usedDefault && c == usedColumn) return false;
+    usedDefault = d;
+    usedColumn = c;
+    return true;
+  }
+
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
                 bool rules) const {
     QAbstractItemDelegate* delegate = q->itemDelegateForIndex(index);
+    if (delegate != lastDelegate) Watch(delegate);
     // One call asks the model for all the item's roles; Qt's own delegate answers a size hint
     // role with it as it stands, so that only other delegates are asked.
     std::array<QModelRoleData, 3> roles{QModelRoleData(Qt::SizeHintRole), QModelRoleData(WrapRole),
@@ -435,6 +481,22 @@ struct FlowView::Private {
     }
   }
 
+  // The single step the view last gave a bar: a bar whose step differs has the program's,
+  // which the view keeps, as QListView does. A new bar, or one whose scroll mode changed (Qt
+  // then hands its step back to the view as 1), is the view's while its step is 1.
+  struct BarStep {
+    QPointer<QScrollBar> bar;
+    ScrollMode mode = ScrollPerItem;
+    int step = 1;
+  };
+  BarStep hStep, vStep;
+  static void Step(QScrollBar* bar, ScrollMode mode, BarStep& last, int step) {
+    if (last.bar != bar || last.mode != mode) last = {bar, mode, 1};
+    if (bar->singleStep() != last.step) return;
+    bar->setSingleStep(step);
+    last.step = step;
+  }
+
   void RememberAnchor();
   void RestoreAnchor();
   void SetOffsets(int64_t x, int64_t y);
@@ -445,11 +507,13 @@ struct FlowView::Private {
 // ---- placing
 
 void FlowView::Private::Place(size_t want) {
+  LayOutViewport();
   dirty = false;
   const QSize vp = q->viewport()->size();
   const bool sameViewport = placedFor == vp;
   placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
+  if (NewDelegates()) refill = true;
   FlowItem one;
   if (uniform) {
     known = count;
@@ -638,6 +702,7 @@ FlowView::FlowView(QWidget* parent)
 
 FlowView::~FlowView() {
   for (const auto& c : d_->connections) disconnect(c);
+  for (const auto& w : d_->watched) disconnect(w.connection);
 }
 
 void FlowView::setModel(QAbstractItemModel* model) {
@@ -928,8 +993,11 @@ int FlowView::modelColumn() const {
   return d_->column;
 }
 void FlowView::setModelColumn(int column) {
-  if (column < 0) {
-    qWarning("flow::FlowView::setModelColumn: %d is negative", column);
+  // A column the model lacks (or any before a model) is refused, as QListView refuses it.
+  const int columns = model() != nullptr ? model()->columnCount(rootIndex()) : 0;
+  if (column < 0 || column >= columns) {
+    qWarning("flow::FlowView::setModelColumn: column %d is not one of the model's %d", column,
+             columns);
     return;
   }
   d_->column = column;
@@ -981,10 +1049,28 @@ QRect FlowView::rowRect(int row) const {
   return d_->ContentRect(box).translated(-d_->Offset());
 }
 
+int FlowView::firstInRow(int row) const {
+  const_cast<Private&>(*d_).FillTo(d_->known);
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
+  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  for (size_t k = r.first; k <= r.last; ++k)
+    if (d_->Shown(k)) return static_cast<int>(k);
+  return -1;
+}
+
+int FlowView::lastInRow(int row) const {
+  const_cast<Private&>(*d_).FillTo(d_->known);
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
+  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  for (size_t k = r.last + 1; k-- > r.first;)
+    if (d_->Shown(k)) return static_cast<int>(k);
+  return -1;
+}
+
 int FlowView::rowOf(const QModelIndex& index) const {
   if (index.isValid()) const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (!index.isValid() || index.model() != model() || !d_->Ours(index.parent()) ||
-      static_cast<size_t>(index.row()) >= d_->flow.Count())
+  if (!index.isValid() || index.model() != model() || index.column() != d_->column ||
+      !d_->Ours(index.parent()) || static_cast<size_t>(index.row()) >= d_->flow.Count())
     return -1;
   return static_cast<int>(d_->flow.RowOf(static_cast<size_t>(index.row())));
 }
@@ -1038,11 +1124,11 @@ void FlowView::updateGeometries() {
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
   h->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentW - vp.width())));
   h->setPageStep(vp.width());
-  h->setSingleStep(std::max(1, vp.width() / 20));
+  d_->Step(h, horizontalScrollMode(), d_->hStep, std::max(1, vp.width() / 20));
   if (isRightToLeft()) h->setValue(h->maximum() - fromRight);
   v->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentH - vp.height())));
   v->setPageStep(vp.height());
-  v->setSingleStep(std::max(1, vp.height() / 20));
+  d_->Step(v, verticalScrollMode(), d_->vStep, std::max(1, vp.height() / 20));
   QAbstractItemView::updateGeometries();
 }
 
@@ -1199,6 +1285,45 @@ void FlowView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFla
   selectionModel()->select(selection, command);
 }
 
+void FlowView::selectAll() {
+  QAbstractItemModel* m = model();
+  QItemSelectionModel* sm = selectionModel();
+  if (m == nullptr || sm == nullptr) return;
+  QItemSelectionModel::SelectionFlags command;
+  switch (selectionMode()) {
+    case SingleSelection:
+      return;
+    case MultiSelection:
+    case ExtendedSelection:
+      command = QItemSelectionModel::ClearAndSelect;
+      if (selectionBehavior() == SelectRows) command |= QItemSelectionModel::Rows;
+      if (selectionBehavior() == SelectColumns) command |= QItemSelectionModel::Columns;
+      break;
+    case NoSelection:
+    case ContiguousSelection:
+      if (!m->hasChildren(rootIndex())) return;
+      command = selectionCommand(m->index(0, 0, rootIndex()));
+      break;
+  }
+  // Every column of each run of shown rows.
+  const int rows = m->rowCount(rootIndex()), columns = m->columnCount(rootIndex());
+  if (rows <= 0 || columns <= 0) return;
+  QItemSelection selection;
+  auto run = [&](int from, int to) {
+    if (from <= to)
+      selection.select(m->index(from, 0, rootIndex()), m->index(to, columns - 1, rootIndex()));
+  };
+  d_->Hidden(0);  // finds the hidden rows
+  int from = 0;
+  for (const size_t h : d_->hiddenRows) {
+    if (h >= static_cast<size_t>(rows)) break;
+    run(from, static_cast<int>(h) - 1);
+    from = static_cast<int>(h) + 1;
+  }
+  run(from, rows - 1);
+  if (!selection.isEmpty()) sm->select(selection, command);
+}
+
 QRegion FlowView::visualRegionForSelection(const QItemSelection& selection) const {
   d_->Ensure();
   const auto [first, end] = d_->ItemsMeeting(viewport()->rect());
@@ -1230,22 +1355,27 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   // Keys place the rows they need, as painting does (End all of them).
   d_->Ensure();
   const Places& f = d_->flow;
-  // The first shown item from k on in the direction of step, or none.
-  auto shown = [&](size_t k, int step) -> std::optional<size_t> {
+  // The keys go to items that are shown and enabled, as QListView's do.
+  auto usable = [&](size_t k) {
+    return d_->Shown(k) && (model()->flags(d_->IndexOf(k)) & Qt::ItemIsEnabled);
+  };
+  // The first usable item from k on in the direction of step, or none; places the rows it
+  // reaches.
+  auto next = [&](size_t k, int step) -> std::optional<size_t> {
     for (; d_->Reach(k); k = step < 0 ? k - 1 : k + 1)
-      if (d_->Shown(k)) return k;
+      if (usable(k)) return k;
     return std::nullopt;
   };
-  const auto firstShown = shown(0, 1);
-  if (!firstShown) return {};
-  auto lastShown = [&] {
+  const auto firstUsable = next(0, 1);
+  if (!firstUsable) return {};
+  auto lastUsable = [&] {
     d_->FillTo(d_->known);
-    return *shown(f.Count() - 1, -1);
+    return *next(f.Count() - 1, -1);
   };
   const QModelIndex cur = currentIndex();
   if (!cur.isValid() || !d_->Ours(cur.parent()) || !d_->Reach(static_cast<size_t>(cur.row())) ||
       !d_->Shown(static_cast<size_t>(cur.row())))
-    return d_->IndexOf(*firstShown);
+    return d_->IndexOf(*firstUsable);
   const size_t i = static_cast<size_t>(cur.row());
   const bool rows = d_->Rows();
 
@@ -1256,15 +1386,15 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const int mainDir = (IsMainForward(style) ? 1 : -1) * (rows ? mirror : 1);
   const int crossDir = (CrossForward(style) ? 1 : -1) * (rows ? 1 : mirror);
 
-  // The item of row r nearest the current one's centre along the rows.
+  // The usable item of row r nearest the current one's centre along the rows, or none.
   const QRect here = d_->ItemRect(i);
   const int64_t centre = rows ? here.center().x() : here.center().y();
-  auto nearest = [&](size_t r) {
+  auto nearest = [&](size_t r) -> std::optional<size_t> {
     const FlowRow row = f.Row(r);
-    size_t best = row.first;
+    std::optional<size_t> best;
     int64_t bestDistance = INT64_MAX;
     for (size_t k = row.first; k <= row.last; ++k) {
-      if (!d_->Shown(k)) continue;
+      if (!usable(k)) continue;
       const QRect there = d_->ItemRect(k);
       const int64_t c = rows ? there.center().x() : there.center().y();
       const int64_t dist = c > centre ? c - centre : centre - c;
@@ -1273,19 +1403,31 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
         bestDistance = dist;
       }
     }
-    return d_->IndexOf(best);
+    return best;
   };
-  const size_t here_row = f.RowOf(i);
+  const size_t here_row = static_cast<size_t>(f.RowOf(i));  // (shown: it has a row)
   auto hasRow = [&](size_t r, int step) {
     if (step < 0) return r > 0;
     d_->PlaceRows(r + 1);
     return r + 1 < f.RowCount();
   };
+  // From row r on in the direction of step, the first row's item nearest the current one (a
+  // row with nothing usable is passed over), up to and without row end.
+  auto nearestFrom = [&](size_t r, int step, size_t end) -> std::optional<size_t> {
+    for (; r != end; r = step < 0 ? r - 1 : r + 1) {
+      if (const auto k = nearest(r)) return k;
+      if (!hasRow(r, step)) break;
+    }
+    return std::nullopt;
+  };
   auto neighbourRow = [&](int step) {
-    return hasRow(here_row, step) ? nearest(step < 0 ? here_row - 1 : here_row + 1) : cur;
+    const auto k = hasRow(here_row, step)
+                       ? nearestFrom(step < 0 ? here_row - 1 : here_row + 1, step, SIZE_MAX)
+                       : std::nullopt;
+    return k ? d_->IndexOf(*k) : cur;
   };
   auto along = [&](int step) {
-    const auto k = step < 0 ? (i == 0 ? std::nullopt : shown(i - 1, -1)) : shown(i + 1, 1);
+    const auto k = step < 0 ? (i == 0 ? std::nullopt : next(i - 1, -1)) : next(i + 1, 1);
     return k ? d_->IndexOf(*k) : cur;
   };
   auto key = [&](bool horizontal, int sign) {
@@ -1293,9 +1435,10 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     return onMain ? along(sign * mainDir) : neighbourRow(sign * crossDir);
   };
   // The furthest row within a viewport's extent across in flow order (at least the next);
-  // from the first or last row, the flow's first or last item.
+  // from the first or last row, the flow's first or last usable item. A page that lands on a
+  // row with nothing usable goes on past it, else back toward the current row.
   auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstShown : lastShown());
+    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstUsable : lastUsable());
     const int64_t extent = rows ? viewport()->height() : viewport()->width();
     const auto startOf = [&](size_t r) {
       const FlowRow row = f.Row(r);
@@ -1304,12 +1447,14 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     const int64_t from = startOf(here_row);
     size_t r = step < 0 ? here_row - 1 : here_row + 1;
     while (hasRow(r, step)) {
-      const size_t next = step < 0 ? r - 1 : r + 1;
-      const int64_t at = startOf(next);
+      const size_t after = step < 0 ? r - 1 : r + 1;
+      const int64_t at = startOf(after);
       if ((at > from ? at - from : from - at) > extent) break;
-      r = next;
+      r = after;
     }
-    return nearest(r);
+    auto k = nearestFrom(r, step, SIZE_MAX);
+    if (!k) k = nearestFrom(r, -step, here_row);
+    return k ? d_->IndexOf(*k) : cur;
   };
 
   switch (action) {
@@ -1326,9 +1471,9 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
     case MovePrevious:
       return along(-1);
     case MoveHome:
-      return d_->IndexOf(*firstShown);
+      return d_->IndexOf(*firstUsable);
     case MoveEnd:
-      return d_->IndexOf(lastShown());
+      return d_->IndexOf(lastUsable());
     case MovePageUp:
       return page(-1);
     case MovePageDown:

@@ -52,7 +52,10 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   explicit FlowView(QWidget* parent = nullptr);
   ~FlowView() override;
 
-  // ---- the flow settings, as FlowLayout's; each left at its default gives the classic flow
+  // ---- the flow settings: FlowLayout's style, row alignment, justify, row distribution, last
+  // row, gaps, maxPerRow, balanced rows and auto wrap, by the same names and enumerations (not
+  // its minPerRow, maxRows, uniform cells, spacings by direction or animation); each left at its
+  // default gives the classic flow
   FlowLayout::Style flowStyle() const;
   void setFlowStyle(FlowLayout::Style style);
   FlowLayout::RowAlignment rowAlignment() const;
@@ -63,7 +66,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void setRowDistribution(FlowLayout::RowDistribution distribution);
   FlowLayout::LastRow lastRow() const;
   void setLastRow(FlowLayout::LastRow policy);
-  // Space between neighbouring items of a row and between rows (0 or more; default 0).
+  // Space between neighbouring items of a row and between rows (default 0). A negative gap is
+  // taken as 0: FlowLayout's -1, the style's spacing, has no counterpart here.
   int controlGap() const;
   void setControlGap(int gap);
   int rowGap() const;
@@ -97,7 +101,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void setWordWrap(bool wrap);
   QSize gridSize() const;
   void setGridSize(const QSize& size);
-  // The model column whose items are flowed (default 0).
+  // The model column whose items are flowed (default 0); one the model lacks, or any before a
+  // model is set, is refused with a warning, as QListView refuses it.
   int modelColumn() const;
   void setModelColumn(int column);
   // A hidden row takes no place in the flow, is not painted, hit or selected and is skipped
@@ -108,8 +113,12 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   // ---- the rows of the last pass, in flow order
   int rowCount() const;  // places every row to count them
   // A row's rectangle in viewport coordinates (the outer boxes of its items along it, its
-  // thickness across), and its first and last model row; places the rows through it.
+  // thickness across), the model rows of the first and last item shown in it (-1 for no such
+  // row), and the row an item stands in (-1 for a hidden item, or an index that is not one of
+  // the view's items), as FlowLayout answers for its rows.
   QRect rowRect(int row) const;
+  int firstInRow(int row) const;
+  int lastInRow(int row) const;
   int rowOf(const QModelIndex& index) const;
 
   // ---- QAbstractItemView
@@ -120,6 +129,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void doItemsLayout() override;
   void reset() override;
   void setRootIndex(const QModelIndex& index) override;
+  // Selects every row but the hidden ones, as QListView does.
+  void selectAll() override;
   // Bytes the view holds per item for its flow (the engine's items; none for uniform sizes).
   double bytesPerItem() const;
   // With AdjustToContents (setSizeAdjustPolicy) the view sizes itself to its rows: the hint is
