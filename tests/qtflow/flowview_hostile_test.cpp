@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "qtflow/flowview.h"
+#include "tests/qtflow/view_drop.h"
 
 namespace {
 
@@ -66,19 +67,6 @@ struct Shown {
   }
   FlowView view;
 };
-
-// A drop of another model's rows at a point of the viewport: enter, move, drop.
-bool DropAt(FlowView& v, const QMimeData* data, QPoint at) {
-  QWidget* vp = v.viewport();
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &move);
-  if (!move.isAccepted()) return false;
-  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &drop);
-  return drop.isAccepted();
-}
 
 // ---- every row hidden
 

@@ -22,6 +22,7 @@
 #include "examples/image_browser/tile_model.h"
 #include "flow/pass.h"
 #include "qtflow/flowview.h"
+#include "tests/qtflow/view_drop.h"
 
 namespace {
 
@@ -799,19 +800,6 @@ TEST(FlowView, StartsADragFromAPressAndAMove) {
   EXPECT_EQ(v.drags, 1);
   ASSERT_EQ(v.dragged.size(), 1);
   EXPECT_EQ(v.dragged.front().row(), 2);
-}
-
-// A drop of another model's rows at a point of the viewport: enter, move, drop.
-bool DropAt(FlowView& v, const QMimeData* data, QPoint at) {
-  QWidget* vp = v.viewport();
-  QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &enter);
-  QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &move);
-  if (!move.isAccepted()) return false;
-  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, {});
-  QApplication::sendEvent(vp, &drop);
-  return drop.isAccepted();
 }
 
 TEST(FlowView, DropsBetweenItemsInFlowOrder) {
