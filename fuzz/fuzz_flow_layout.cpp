@@ -389,6 +389,8 @@ void Check(FlowLayout& f) {
       static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{rect.right()} - rect.left() + 1));
   const int64_t slackY =
       std::max({hint.height(), min.height(), rows ? f.heightForWidth(width) : 0});
+  // A hint at Qt's largest size tells no extent: such content may reach anywhere.
+  if (slackX >= QWIDGETSIZE_MAX || slackY >= QWIDGETSIZE_MAX) return;
   if (rect.left() - slackX < 0 || rect.top() - slackY < 0) return;
   bool chained = !f.autoWrap();
   for (int i = 0; i < f.count(); ++i) chained |= f.wrapAfter(i) == FlowLayout::WrapForbid;
