@@ -4,6 +4,11 @@
 // for widths asked; calls Qt's layouts refuse; widgets whose resize edits the layout while it
 // places. After every placing, no two items of a flow overlap, each item that fits lies
 // inside the area along the flow, and a flow of rows ends where its height for width says.
+//
+// Every input starts from the same stage, rather than from a window of its own: one window
+// (shown once, then hidden) and a pool of its child widgets, each put back as a new one
+// would be.
+#include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -51,10 +56,13 @@ class Bytes {
   }
   template <class T>
   T* Pick(const std::vector<QPointer<T>>& from) {
-    std::vector<T*> live;
+    const auto live = static_cast<size_t>(
+        std::count_if(from.begin(), from.end(), [](const QPointer<T>& p) { return !p.isNull(); }));
+    if (live == 0) return nullptr;
+    size_t k = Byte() % live;
     for (const QPointer<T>& p : from)
-      if (!p.isNull()) live.push_back(p.data());
-    return live.empty() ? nullptr : live[Byte() % live.size()];
+      if (!p.isNull() && k-- == 0) return p.data();
+    return nullptr;
   }
 
  private:
@@ -66,6 +74,7 @@ class Bytes {
 // its width.
 class Widget : public QWidget {
  public:
+  using QWidget::QWidget;
   static inline int fired = 0;  // actions run so far
   std::function<void(Widget*)> onResize;
   int area = 0;  // with a height for width: height = area / width
@@ -85,15 +94,102 @@ class Widget : public QWidget {
   }
 };
 
+// The window and its child widgets, kept from input to input. The pool is in the window's
+// child order, and each input takes its widgets from the front: the n-th widget an input
+// makes is the n-th child, as it would be were every widget new.
+struct Stage {
+  QWidget* window = nullptr;
+  std::vector<QPointer<Widget>> pool;
+  size_t used = 0;   // the pool's widgets handed out to this input
+  size_t high = 64;  // so that most inputs make no widget of their own
+
+  void Start() {
+    window = new QWidget;  // lives for the whole process
+    // Never painted: a backing store as large as a huge window would be is not the point here.
+    window->setUpdatesEnabled(false);
+    window->resize(300, 200);
+    // Away from the pointer: no enter and leave events, whose points Qt keeps to the next.
+    window->move(20000, 20000);
+    // Its platform window made once, so that the first input sees what every later one does.
+    window->show();
+    window->hide();
+    TopUp();
+  }
+  Widget* Take() {
+    if (used == pool.size()) pool.push_back(Spare());
+    Widget* w = pool[used++];
+    // As a widget just made: hidden, but not by hand (the window's show shows it).
+    w->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+    return w;
+  }
+  // A widget of the window, hidden by hand until an input takes it: the window's show
+  // passes it by.
+  Widget* Spare() {
+    auto* w = new Widget(window);
+    w->hide();
+    Restore(w);
+    // The accessible interface Qt makes on a widget's first show, and keeps while it lives,
+    // made now: in the input that deleted the widget this one replaces.
+    QAccessible::queryAccessibleInterface(w);
+    return w;
+  }
+  // A widget's settings as made.
+  static void Restore(Widget* w) {
+    w->onResize = nullptr;
+    w->area = 0;
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->setSizePolicy(QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred));
+    w->setGeometry(0, 0, 100, 30);  // a child widget's first geometry
+    // Not placed by anyone yet; moved and resized when next shown.
+    for (Qt::WidgetAttribute a : {Qt::WA_Resized, Qt::WA_Moved, Qt::WA_LaidOut})
+      w->setAttribute(a, false);
+    w->setAttribute(Qt::WA_PendingMoveEvent);
+    w->setAttribute(Qt::WA_PendingResizeEvent);
+  }
+  // Back to as many widgets as any input has taken.
+  void TopUp() {
+    high = std::max(high, pool.size());
+    while (pool.size() < high) pool.push_back(Spare());
+  }
+  // The state an input found, back: the window hidden at its first size without a layout;
+  // each widget the input took as it was made, hidden by hand; nothing left posted. A widget
+  // the input deleted is made anew here, so that the input's frees match its allocations
+  // (unmatched ones make libFuzzer look for a leak).
+  void Reset() {
+    window->hide();
+    delete window->layout();  // with every flow and box nested in it
+    const auto gone = [](const QPointer<Widget>& p) { return p.isNull(); };
+    used -= static_cast<size_t>(std::count_if(pool.begin(), pool.begin() + used, gone));
+    pool.erase(std::remove_if(pool.begin(), pool.end(), gone), pool.end());
+    for (size_t i = 0; i < used; ++i) {
+      pool[i]->hide();
+      Restore(pool[i]);
+    }
+    used = 0;
+    // Queued shows and layout requests of this input, and the platform's notices of the
+    // hidden window; the widgets are hidden by hand, the window has no layout: they change
+    // nothing.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window->setLayoutDirection(Qt::LeftToRight);
+    window->setAttribute(Qt::WA_SetLayoutDirection, false);
+    window->resize(300, 200);
+    TopUp();
+  }
+};
+
+Stage* stage = nullptr;
+
 struct Run {
-  std::unique_ptr<QWidget> window;
+  QWidget* window = stage->window;
   std::vector<QPointer<Widget>> widgets;
   std::vector<QPointer<QLayout>> layouts;  // the root first; boxes too
 
   FlowLayout* Root() {
     auto* root = qobject_cast<FlowLayout*>(window->layout());
     if (root == nullptr && window->layout() == nullptr) {
-      root = new FlowLayout(window.get());
+      root = new FlowLayout(window);
       // The window's size stays the run's: a layout's minimum may be any size.
       root->setSizeConstraint(QLayout::SetNoConstraint);
       layouts.insert(layouts.begin(), root);
@@ -109,7 +205,7 @@ struct Run {
     return f != nullptr ? f : Root();
   }
   Widget* NewWidget(Bytes& in) {
-    auto* w = new Widget;
+    Widget* w = stage->Take();
     const uint8_t kind = in.Byte();
     const int width = in.Byte() % 90 + 1, height = in.Byte() % 50 + 1;
     if (kind % 4 == 0) {
@@ -289,10 +385,12 @@ void Check(FlowLayout& f) {
   const QSize hint = f.sizeHint(), min = f.minimumSize();
   const int64_t slackX = std::max(hint.width(), min.width());
   // QRect::width() overflows for a rectangle wider than an int holds.
-  const int width = static_cast<int>(
-      std::min<int64_t>(INT_MAX, int64_t{rect.right()} - rect.left() + 1));
+  const int width =
+      static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{rect.right()} - rect.left() + 1));
   const int64_t slackY =
       std::max({hint.height(), min.height(), rows ? f.heightForWidth(width) : 0});
+  // A hint at Qt's largest size tells no extent: such content may reach anywhere.
+  if (slackX >= QWIDGETSIZE_MAX || slackY >= QWIDGETSIZE_MAX) return;
   if (rect.left() - slackX < 0 || rect.top() - slackY < 0) return;
   bool chained = !f.autoWrap();
   for (int i = 0; i < f.count(); ++i) chained |= f.wrapAfter(i) == FlowLayout::WrapForbid;
@@ -361,6 +459,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char name[] = "fuzz_flow_layout";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);  // lives for the whole process
+  stage = new Stage;
+  stage->Start();
   return 0;
 }
 
@@ -369,10 +469,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool trace = qEnvironmentVariableIsSet("FLOW_FUZZ_TRACE");
   Bytes in(data, size);
   Run run;
-  run.window = std::make_unique<QWidget>();
-  run.window->resize(300, 200);
-  // Never painted: a backing store as large as a huge window would be is not the point here.
-  run.window->setUpdatesEnabled(false);
   run.Root();
   for (int steps = 0; in.More() && steps < 400; ++steps) {
     const uint8_t op = in.Byte();
@@ -464,7 +560,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             f->addWidget(nullptr);
             break;
           case 1:
-            f->insertWidget(0, run.window.get());
+            f->insertWidget(0, run.window);
             break;
           case 2:
             f->addLayout(f);
@@ -500,7 +596,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     }
   }
-  run.window.reset();
-  QApplication::processEvents();
+  stage->Reset();
   return 0;
 }

@@ -6,10 +6,10 @@
 #   fuzz/run.sh                      configure + build build/fuzz with clang, 20000 inputs per target
 #   fuzz/run.sh --seconds 600        the long run: ten minutes per target
 #   fuzz/run.sh --runs N --build-dir DIR --no-build --target NAME   (NAME: binary_reader,
-#                                    text_parser, component_reader, component_writer, flow_layout)
+#                                    text_parser, component_reader, component_writer, flow_layout,
+#                                    flow_view)
 #
-# flow_layout (the Qt flow layout on Qt's offscreen platform) makes a window per input: its
-# bounded run takes a tenth of the inputs.
+# flow_view (a FlowView checked against a new view at every check) takes a fifth of the inputs.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build_dir="$source_dir/build/fuzz"
@@ -22,8 +22,14 @@ targets=(binary_reader text_parser component_reader)
 # the inputs.
 targets+=(component_writer)
 # flow_layout: byte-coded operations on a Qt FlowLayout in a window, on the offscreen platform.
+# Its inputs each reach a few thousand counters: the entropic schedule's bookkeeping of them
+# took half the time of a run, and the plain schedule covers more in a bounded run.
 targets+=(flow_layout)
-declare -A runs_divisor=([component_writer]=10 [flow_layout]=10)
+# flow_view: byte-coded model and view operations on a FlowView, each input's view compared
+# with a new view of a copy of its model.
+targets+=(flow_view)
+declare -A runs_divisor=([component_writer]=10 [flow_view]=5)
+declare -A options=([flow_layout]="-entropic=0")
 
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -32,7 +38,7 @@ while [[ $# -gt 0 ]]; do
     --build-dir) build_dir="$2"; shift 2 ;;
     --no-build) build=0; shift ;;
     --target) targets=("$2"); shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument '$1' (see --help)" >&2; exit 2 ;;
   esac
 done
@@ -76,9 +82,10 @@ for target in "${targets[@]}"; do
   dict=()
   [[ -f $source_dir/fuzz/$target.dict ]] && dict=(-dict="$source_dir/fuzz/$target.dict")
   read -r -a bound <<<"$(bound_for "$target")"
+  read -r -a extra <<<"${options[$target]:-}"
   # Qt's own leaks at exit are those the sanitizer build suppresses.
   if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp" \
-      "$binary" "${bound[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      "$binary" "${bound[@]}" "${extra[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       "${dict[@]}" -artifact_prefix="$artifacts/$target-" \
       "$work/$target" "$source_dir/fuzz/corpus/$target" >"$log" 2>&1; then
     runs_done=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
