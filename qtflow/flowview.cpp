@@ -354,9 +354,12 @@ struct FlowView::Private {
       flow.engine.set(at + k, chunk);
     }
   }
-  // Makes sure the engine holds and has placed row i (i = known: every row).
+  // Makes sure the engine holds and has placed row i (kAll: every row, counted after the
+  // refill that Ensure may run).
+  static constexpr size_t kAll = SIZE_MAX;
   void FillTo(size_t i) {
     Ensure();
+    i = std::min(i, known);
     if (Pending() && i >= flow.engine.count()) {
       FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
       Place(i);
@@ -394,7 +397,7 @@ struct FlowView::Private {
   }
   // The flow's extent across, margins included, at a viewport extent along the rows.
   int64_t CrossAt(int64_t vpMain) {
-    FillTo(known);
+    FillTo(kAll);
     if (known == 0) return 2 * int64_t{margin};
     QSize vp = placedFor;
     (Rows() ? vp.rwidth() : vp.rheight()) = Clamp32(vpMain);
@@ -609,8 +612,13 @@ void FlowView::Private::Place(size_t want) {
   contentW = rows ? contentMain : contentCross;
   contentH = rows ? contentCross : contentMain;
   const int64_t crossShift = forward ? margin : contentCross - margin;
-  shiftX = rows ? margin : crossShift;
-  shiftY = rows ? crossShift : margin;
+  // Rows that run toward the near edge start at the area's far edge: one longer than the area
+  // reaches past its near edge, so the flow moves by that much to keep it in the content.
+  const int64_t mainArea = std::max<int64_t>(0, vpMain - 2 * int64_t{margin});
+  const int64_t mainShift =
+      margin + (IsMainForward(settings.style) ? 0 : std::max<int64_t>(0, flow.mainExtent - mainArea));
+  shiftX = rows ? mainShift : crossShift;
+  shiftY = rows ? crossShift : mainShift;
   mirror = q->isRightToLeft();
   placing = true;
   q->updateGeometries();
@@ -1032,7 +1040,7 @@ bool FlowView::isRowHidden(int row) const {
 // ---- queries
 
 int FlowView::rowCount() const {
-  const_cast<Private&>(*d_).FillTo(d_->known);
+  const_cast<Private&>(*d_).FillTo(Private::kAll);
   return static_cast<int>(d_->flow.RowCount());
 }
 
@@ -1050,7 +1058,7 @@ QRect FlowView::rowRect(int row) const {
 }
 
 int FlowView::firstInRow(int row) const {
-  const_cast<Private&>(*d_).FillTo(d_->known);
+  const_cast<Private&>(*d_).FillTo(Private::kAll);
   if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
   const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
   for (size_t k = r.first; k <= r.last; ++k)
@@ -1059,7 +1067,7 @@ int FlowView::firstInRow(int row) const {
 }
 
 int FlowView::lastInRow(int row) const {
-  const_cast<Private&>(*d_).FillTo(d_->known);
+  const_cast<Private&>(*d_).FillTo(Private::kAll);
   if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
   const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
   for (size_t k = r.last + 1; k-- > r.first;)
@@ -1134,7 +1142,7 @@ void FlowView::updateGeometries() {
 
 QSize FlowView::viewportSizeHint() const {
   // The rows' own extent: the viewport's counts no more (a view sized to it would grow with it).
-  const_cast<Private&>(*d_).FillTo(d_->known);
+  const_cast<Private&>(*d_).FillTo(Private::kAll);
   return {Clamp32(d_->needW), Clamp32(d_->needH)};
 }
 
@@ -1369,7 +1377,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   const auto firstUsable = next(0, 1);
   if (!firstUsable) return {};
   auto lastUsable = [&] {
-    d_->FillTo(d_->known);
+    d_->FillTo(Private::kAll);
     return *next(f.Count() - 1, -1);
   };
   const QModelIndex cur = currentIndex();

@@ -134,6 +134,35 @@ TEST(FlowViewHostile, TheFirstFocusAndTheKeysPlaceOnlyTheRowsTheyNeed) {
   EXPECT_EQ(lazy.view.currentIndex(), model.index(kRows - 1, 0));
 }
 
+// The questions that need every row count the rows a reset brought, asked before the event loop
+// has run the refill.
+TEST(FlowViewHostile, QuestionsOfEveryRowRightAfterAResetSeeTheNewRows) {
+  QStringList few, many;
+  for (int i = 0; i < 10; ++i) few << QString::number(i);
+  for (int i = 0; i < 3000; ++i) many << QString::number(i);
+  QStringListModel model(few);
+  Shown shown(&model);
+  FlowView& v = shown.view;
+  FlowView settled;
+  QStringListModel same(many);
+  settled.setModel(&same);
+  settled.resize(v.size());
+  settled.show();
+  settled.doItemsLayout();
+  const int rows = settled.rowCount();
+  ASSERT_GT(rows, 40);
+  model.setStringList(many);
+  EXPECT_EQ(v.rowCount(), rows) << "rowCount";
+  model.setStringList(few);
+  model.setStringList(many);
+  EXPECT_EQ(v.rowRect(rows - 1), settled.rowRect(rows - 1)) << "rowRect";
+  model.setStringList(few);
+  model.setStringList(many);
+  v.setCurrentIndex(model.index(0, 0));
+  QTest::keyClick(&v, Qt::Key_End);
+  EXPECT_EQ(v.currentIndex(), model.index(2999, 0)) << "End";
+}
+
 // ---- sizes at the limit
 
 TEST(FlowViewHostile, SizesAndGapsAtTheIntLimitFillOnlyTheFirstRows) {
@@ -205,6 +234,18 @@ TEST(FlowViewHostile, AnItemLargerThanTheViewportShowsItsStart) {
           EXPECT_EQ(r.bottom(), vp.bottom() - 6);
           break;
       }
+    }
+    // Every item lies within what the scroll bars reach, the margin around them.
+    if (c.direction == Qt::LeftToRight) {
+      v.horizontalScrollBar()->setValue(0);
+      v.verticalScrollBar()->setValue(0);
+      QRect all;
+      for (int i = 0; i < model.rowCount(); ++i) all |= v.visualRect(model.index(i, 0));
+      const QSize vp = v.viewport()->size();
+      EXPECT_EQ(all.left(), 6);
+      EXPECT_EQ(all.top(), 6);
+      EXPECT_LE(all.right(), vp.width() + v.horizontalScrollBar()->maximum() - 1 - 6);
+      EXPECT_LE(all.bottom(), vp.height() + v.verticalScrollBar()->maximum() - 1 - 6);
     }
   }
 }
