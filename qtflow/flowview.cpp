@@ -6,6 +6,7 @@
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QItemDelegate>
 #include <QMimeData>
 #include <QModelRoleData>
 #include <QModelRoleDataSpan>
@@ -787,13 +788,24 @@ void FlowView::rowsInserted(const QModelIndex& parent, int start, int end) {
 
 void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
-  static constexpr std::array<int, 6> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,
-                                                 Qt::SizeHintRole, WrapRole,           GrowRole};
-  const bool sizing = roles.isEmpty() || std::any_of(roles.begin(), roles.end(), [](int r) {
-                        return std::find(kSizing.begin(), kSizing.end(), r) != kSizing.end();
-                      });
-  if (sizing && topLeft.isValid() && d_->Ours(topLeft.parent()) && topLeft.column() <= d_->column &&
-      d_->column <= bottomRight.column()) {
+  // The roles Qt's own delegates size an item by, and the view's; any other delegate may size
+  // by any role, so then every change measures again.
+  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,    Qt::DecorationRole,
+                                                 Qt::FontRole,       Qt::SizeHintRole,
+                                                 Qt::CheckStateRole, WrapRole,
+                                                 GrowRole};
+  const auto sizing = [&] {
+    if (roles.isEmpty()) return true;
+    const QAbstractItemDelegate* delegate = itemDelegateForIndex(topLeft);
+    if (delegate == nullptr || (typeid(*delegate) != typeid(QStyledItemDelegate) &&
+                                typeid(*delegate) != typeid(QItemDelegate)))
+      return true;
+    return std::any_of(roles.begin(), roles.end(), [](int r) {
+      return std::find(kSizing.begin(), kSizing.end(), r) != kSizing.end();
+    });
+  };
+  if (topLeft.isValid() && d_->Ours(topLeft.parent()) && topLeft.column() <= d_->column &&
+      d_->column <= bottomRight.column() && sizing()) {
     d_->Changed(static_cast<size_t>(topLeft.row()), static_cast<size_t>(bottomRight.row()));
     d_->Invalidate();
   }

@@ -163,6 +163,42 @@ TEST(FlowViewHostile, QuestionsOfEveryRowRightAfterAResetSeeTheNewRows) {
   EXPECT_EQ(v.currentIndex(), model.index(2999, 0)) << "End";
 }
 
+// A change of a role the delegate sizes items by gives the item its new size: any role for a
+// delegate of the program's own, the check state for Qt's.
+class RoleSizedDelegate : public QAbstractItemDelegate {
+ public:
+  using QAbstractItemDelegate::QAbstractItemDelegate;
+  void paint(QPainter*, const QStyleOptionViewItem&, const QModelIndex&) const override {}
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    return index.data(Qt::UserRole + 1).toSize();
+  }
+};
+
+TEST(FlowViewHostile, AChangeOfARoleTheDelegateSizesByGivesTheNewSize) {
+  QStandardItemModel model;
+  for (int i = 0; i < 4; ++i) {
+    auto* item = new QStandardItem(QString::number(i));
+    item->setData(QSize(40, 20), Qt::UserRole + 1);
+    model.appendRow(item);
+  }
+  {
+    Shown shown(&model);
+    RoleSizedDelegate delegate;
+    shown.view.setItemDelegate(&delegate);
+    shown.view.doItemsLayout();
+    ASSERT_EQ(shown.view.visualRect(model.index(1, 0)).size(), QSize(40, 20));
+    model.item(1)->setData(QSize(70, 30), Qt::UserRole + 1);
+    shown.view.doItemsLayout();
+    EXPECT_EQ(shown.view.visualRect(model.index(1, 0)).size(), QSize(70, 30)) << "own delegate";
+    shown.view.setItemDelegate(nullptr);
+  }
+  Shown shown(&model);
+  const QSize plain = shown.view.visualRect(model.index(2, 0)).size();
+  model.item(2)->setCheckState(Qt::Checked);
+  shown.view.doItemsLayout();
+  EXPECT_GT(shown.view.visualRect(model.index(2, 0)).width(), plain.width()) << "check state";
+}
+
 // ---- sizes at the limit
 
 TEST(FlowViewHostile, SizesAndGapsAtTheIntLimitFillOnlyTheFirstRows) {
