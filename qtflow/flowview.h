@@ -54,8 +54,8 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
 
   // ---- the flow settings: FlowLayout's style, row alignment, justify, row distribution, last
   // row, gaps, maxPerRow, balanced rows and auto wrap, by the same names and enumerations (not
-  // its minPerRow, maxRows, uniform cells, spacings by direction or animation); each left at its
-  // default gives the classic flow
+  // its minPerRow, maxRows, spacings by direction or animation; its uniform cells are gridSize
+  // here); each left at its default gives the classic flow
   FlowLayout::Style flowStyle() const;
   void setFlowStyle(FlowLayout::Style style);
   FlowLayout::RowAlignment rowAlignment() const;
