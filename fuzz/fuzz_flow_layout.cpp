@@ -471,6 +471,9 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  // Qt's own event loop rather than glib's, which wakes itself with a write for every event
+  // posted (a queued show is one).
+  qputenv("QT_NO_GLIB", QByteArray("1"));
   qInstallMessageHandler(Quiet);
   static int argc = 1;
   static char name[] = "fuzz_flow_layout";
