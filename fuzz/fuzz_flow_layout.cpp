@@ -27,6 +27,9 @@
 
 #include "qtflow/flowlayout.h"
 
+// Qt's own access to a widget's state flags; exported, declared only as a friend.
+Q_WIDGETS_EXPORT QWidgetData* qt_qwidget_data(QWidget* widget);
+
 namespace {
 
 using flow::FlowLayout;
@@ -167,15 +170,16 @@ struct Stage {
       Restore(pool[i]);
     }
     used = 0;
-    // Queued shows and layout requests of this input, and the platform's notices of the
-    // hidden window; the widgets are hidden by hand, the window has no layout: they change
-    // nothing.
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     window->setLayoutDirection(Qt::LeftToRight);
     window->setAttribute(Qt::WA_SetLayoutDirection, false);
     window->resize(300, 200);
     TopUp();
+    // Queued shows and layout requests of this input, the platform's notices of the hidden
+    // window, and the polish requests of the widgets just made (delivered in the next input,
+    // their frees would not match its allocations); the widgets are hidden by hand, the window
+    // has no layout: they change nothing.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 
@@ -443,6 +447,19 @@ void CheckHints(FlowLayout& f, Bytes& in) {
       Broken("a size hint out of range");
 }
 
+// The events posted so far, with the widgets whose shows were queued (those added to a shown
+// window) shown together, as the window's own show shows its children: the layout placed once
+// for them all rather than once per widget. Each of those shows still asks for a placing; the
+// request is answered here, not left to the next input.
+void ShowQueued(QWidget* window) {
+  QWidgetData* data = qt_qwidget_data(window);
+  const bool showing = data->in_show;
+  data->in_show = true;
+  QApplication::processEvents();
+  data->in_show = showing;
+  QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+}
+
 void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -454,6 +471,9 @@ void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+  // Qt's own event loop rather than glib's, which wakes itself with a write for every event
+  // posted (a queued show is one).
+  qputenv("QT_NO_GLIB", QByteArray("1"));
   qInstallMessageHandler(Quiet);
   static int argc = 1;
   static char name[] = "fuzz_flow_layout";
@@ -544,7 +564,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 16:
         if (!run.window->isVisible()) run.window->show();
-        QApplication::processEvents();
+        ShowQueued(run.window);
         break;
       case 17:
         if (Widget* from = in.Pick(run.widgets)) {
