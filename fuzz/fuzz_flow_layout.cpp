@@ -27,9 +27,6 @@
 
 #include "qtflow/flowlayout.h"
 
-// Qt's own access to a widget's state flags; exported, declared only as a friend.
-Q_WIDGETS_EXPORT QWidgetData* qt_qwidget_data(QWidget* widget);
-
 namespace {
 
 using flow::FlowLayout;
@@ -447,19 +444,6 @@ void CheckHints(FlowLayout& f, Bytes& in) {
       Broken("a size hint out of range");
 }
 
-// The events posted so far, with the widgets whose shows were queued (those added to a shown
-// window) shown together, as the window's own show shows its children: the layout placed once
-// for them all rather than once per widget. Each of those shows still asks for a placing; the
-// request is answered here, not left to the next input.
-void ShowQueued(QWidget* window) {
-  QWidgetData* data = qt_qwidget_data(window);
-  const bool showing = data->in_show;
-  data->in_show = true;
-  QApplication::processEvents();
-  data->in_show = showing;
-  QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
-}
-
 void Quiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
   if (type == QtFatalMsg) {
     std::fprintf(stderr, "%s\n", qPrintable(message));
@@ -564,7 +548,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case 16:
         if (!run.window->isVisible()) run.window->show();
-        ShowQueued(run.window);
+        QApplication::processEvents();
         break;
       case 17:
         if (Widget* from = in.Pick(run.widgets)) {
