@@ -23,10 +23,10 @@ class _PluginPathFinder:
         cls.done = True  # before the search below, which asks this finder again
         from importlib.util import find_spec
 
-        spec = find_spec(name)
-        if spec is None or spec.loader is None or not hasattr(spec.loader, "exec_module"):
-            return spec
-        run = spec.loader.exec_module
+        found = find_spec(name)
+        if found is None or found.loader is None or not hasattr(found.loader, "exec_module"):
+            return found
+        run = found.loader.exec_module
 
         def exec_module(module):
             run(module)
@@ -35,8 +35,8 @@ class _PluginPathFinder:
             if not any(os.path.isfile(os.path.join(d, "flowpanel.py")) for d in plugin_path):
                 plugin_path.append(_PLUGINS)
 
-        spec.loader.exec_module = exec_module
-        return spec
+        found.loader.exec_module = exec_module
+        return found
 
 
 if os.path.isdir(_PLUGINS):
