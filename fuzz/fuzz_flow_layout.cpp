@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/step_bytes.h"
 #include "qtflow/flowlayout.h"
 
 namespace {
@@ -36,24 +37,11 @@ using flow::FlowLayout;
   std::abort();
 }
 
-// Reads the input a byte or an int at a time; zeros once it is used up.
-class Bytes {
+// The steps' bytes; values mostly small, and live objects picked from a list.
+class Bytes : public StepBytes {
  public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool More() const { return at_ < size_; }
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  int Int() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return static_cast<int>(v);
-  }
-  // Mostly small values, sometimes any int.
-  int Value() {
-    const uint8_t kind = Byte();
-    if (kind < 200) return kind % 64 - 4;
-    if (kind < 240) return Byte() * 37;
-    return Int();
-  }
+  using StepBytes::StepBytes;
+  int Value() { return StepBytes::Value(64, 4, 37); }
   template <class T>
   T* Pick(const std::vector<QPointer<T>>& from) {
     const auto live = static_cast<size_t>(
@@ -64,10 +52,6 @@ class Bytes {
       if (!p.isNull() && k-- == 0) return p.data();
     return nullptr;
   }
-
- private:
-  const uint8_t* data_;
-  size_t size_, at_ = 0;
 };
 
 // A widget that may run an action the next time it is resized, and may have a height for

@@ -27,6 +27,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/step_bytes.h"
 #include "qtflow/flowview.h"
 
 namespace {
@@ -36,28 +37,11 @@ using flow::FlowView;
 
 bool trace = false;
 
-// Reads the input a byte or an int at a time; zeros once it is used up.
-class Bytes {
+// The steps' bytes; values mostly small.
+class Bytes : public StepBytes {
  public:
-  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool More() const { return at_ < size_; }
-  uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
-  int Int() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return static_cast<int>(v);
-  }
-  // Mostly small values, sometimes any int.
-  int Value() {
-    const uint8_t kind = Byte();
-    if (kind < 200) return kind % 24 - 2;
-    if (kind < 240) return Byte() * 7;
-    return Int();
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_, at_ = 0;
+  using StepBytes::StepBytes;
+  int Value() { return StepBytes::Value(24, 2, 7); }
 };
 
 // One row of the model.
