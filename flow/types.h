@@ -29,6 +29,12 @@ constexpr bool IsRowStyle(TFlowStyle style) {
 constexpr bool IsMainForward(TFlowStyle style) {
   return static_cast<int>(style) % 2 == 0;
 }
+// Whether rows advance toward larger cross coordinates (rows downward, columns rightward):
+// styles 0, 1, 4 and 5.
+constexpr bool IsCrossForward(TFlowStyle style) {
+  const int s = static_cast<int>(style);
+  return s < 2 || s == 4 || s == 5;
+}
 
 // Rule for the boundary after an entry's control.
 enum class TWrapAfter : uint8_t {

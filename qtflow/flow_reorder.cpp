@@ -8,50 +8,30 @@
 
 #include <algorithm>
 
-#include "qtflow/flow_places.h"
-#include "qtflow/flowwidget.h"
+#include "qtflow/flow_geometry.h"
+#include "qtflow/flowlayout.h"
 
 namespace flow::detail {
 
 std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
-  FlowLayout* layout = owner_.flowLayout();
+  FlowLayout* layout = host_.Layout();
   if (layout == nullptr) return std::nullopt;
-  const FlowPlaces places(*layout, owner_.layoutDirection());
-  if (places.items().empty()) return std::nullopt;
-  const size_t row = places.rowAt(p);
-  size_t k = places.insertPosition(p, row);
-  const size_t begin = places.rowBegin(row), end = places.rowEnd(row);
-  const auto& items = places.items();
-  // Before the item at k, or after the row's last.
-  Drop drop;
-  drop.before = k < items.size() ? items[k].index : items.back().index + 1;
-  // The line: in the middle of the gap, or just outside the row's end item.
-  const int along = places.alongSign();
-  const auto beforeEdge = [&](const QRect& r) {
-    return along > 0 ? places.alongStart(r) : places.alongEnd(r);
-  };
-  const auto afterEdge = [&](const QRect& r) {
-    return along > 0 ? places.alongEnd(r) : places.alongStart(r);
-  };
-  const int half = std::max(2, layout->effectiveControlGap() / 2);
-  int at = 0;
-  if (k > begin && k < end)
-    at = (afterEdge(items[k - 1].rect) + beforeEdge(items[k].rect)) / 2;
-  else if (k < end)
-    at = beforeEdge(items[k].rect) - along * half;
-  else
-    at = afterEdge(items[end - 1].rect) + along * half;
-  // Kept inside the container, where a row's end meets its edge.
-  const int extent = places.rows() ? owner_.width() : owner_.height();
-  at = std::clamp(at, 1, std::max(1, extent - 2));
-  const auto [lo, hi] = places.rowBand(row);
-  drop.line = places.rows() ? QRect(at - 1, lo, 3, hi - lo) : QRect(lo, at - 1, hi - lo, 3);
-  return drop;
+  ScreenMap map;
+  const std::unique_ptr<PlacedFlow> placed = host_.Places(&map);
+  const FlowGeometry geometry(*placed, map);
+  // The line beside a row's end item stands a little off it, kept inside the container where
+  // a row's end meets its edge.
+  const int extent = geometry.Rows() ? owner_.width() : owner_.height();
+  const FlowGeometry::LineStyle style{3, std::max(2, layout->effectiveControlGap() / 2),
+                                      std::pair<int64_t, int64_t>{1, std::max(1, extent - 2)}};
+  const auto drop = geometry.DropAt(p, style);
+  if (!drop) return std::nullopt;
+  return Drop{static_cast<int>(drop->index), drop->line};
 }
 
 int FlowReorder::DropIndex(const QPoint& p) const {
   const auto drop = DropAt(p);
-  const FlowLayout* layout = owner_.flowLayout();
+  const FlowLayout* layout = host_.Layout();
   return drop ? drop->before : layout != nullptr ? layout->count() : 0;
 }
 
@@ -112,11 +92,11 @@ void FlowReorder::Finish(const QPoint& global) {
   QWidget* child = pressed_.data();
   const auto drop = DropAt(owner_.mapFromGlobal(global));
   Cancel();
-  FlowLayout* layout = owner_.flowLayout();
+  FlowLayout* layout = host_.Layout();
   const int from = child != nullptr && layout != nullptr ? layout->indexOf(child) : -1;
   if (!drop || from < 0) return;
   const int to = drop->before > from ? drop->before - 1 : drop->before;
-  owner_.moveChild(child, std::min(to, layout->count() - 1));
+  host_.MoveChild(child, std::min(to, layout->count() - 1));
 }
 
 void FlowReorder::Cancel() {
@@ -151,7 +131,7 @@ void FlowReorder::ShowLine(const std::optional<Drop>& drop) {
 }
 
 void FlowReorder::ChildMoved(QWidget* child) {
-  FlowLayout* layout = owner_.flowLayout();
+  FlowLayout* layout = host_.Layout();
   const int from = layout != nullptr ? layout->indexOf(child) : -1;
   if (!designer || from < 0 || !owner_.isVisible()) return;
   const QRect placed = layout->placedGeometry(from);
@@ -161,7 +141,7 @@ void FlowReorder::ChildMoved(QWidget* child) {
   if (to == from)
     child->setGeometry(placed);  // dropped where it was: back to its place
   else
-    owner_.moveChild(child, to);
+    host_.MoveChild(child, to);
 }
 
 }  // namespace flow::detail

@@ -8,19 +8,36 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class QEvent;
 
 namespace flow {
-class FlowWidget;
+class FlowLayout;
 }
 
 namespace flow::detail {
 
+class PlacedFlow;
+struct ScreenMap;
+
+// What a drag asks of the container it runs in.
+class ReorderHost {
+ public:
+  virtual FlowLayout* Layout() const = 0;
+  // The layout's placed flow and its map to the container's coordinates.
+  virtual std::unique_ptr<PlacedFlow> Places(ScreenMap* map) const = 0;
+  // Moves child to flow index to, as the container's moveChild does.
+  virtual bool MoveChild(QWidget* child, int to) = 0;
+
+ protected:
+  ~ReorderHost() = default;
+};
+
 class FlowReorder {
  public:
-  explicit FlowReorder(flow::FlowWidget& owner) : owner_(owner) {}
+  FlowReorder(QWidget& owner, ReorderHost& host) : owner_(owner), host_(host) {}
 
   bool enabled = false;   // drags with the mouse
   bool designer = false;  // moves by others are drops (Designer)
@@ -49,7 +66,8 @@ class FlowReorder {
   void Finish(const QPoint& global);
   void ShowLine(const std::optional<Drop>& drop);
 
-  flow::FlowWidget& owner_;
+  QWidget& owner_;
+  ReorderHost& host_;
   QPointer<QWidget> pressed_;
   QPoint pressGlobal_;
   bool dragging_ = false;

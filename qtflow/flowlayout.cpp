@@ -19,6 +19,7 @@
 
 #include "flow/engine.h"
 #include "qtflow/flow_animator.h"
+#include "qtflow/flow_geometry.h"
 
 namespace flow {
 
@@ -202,10 +203,7 @@ struct FlowLayout::Private {
       nearSide = (a & Qt::AlignLeft) != 0;
       if (direction == Qt::RightToLeft) nearSide = !nearSide;
     }
-    // Rows advance from the top (left) in styles 0, 1, 4 and 5.
-    const int style = static_cast<int>(settings.style);
-    const bool fromNear = style == 0 || style == 1 || style == 4 || style == 5;
-    return nearSide == fromNear ? CrossAlign::kStart : CrossAlign::kEnd;
+    return nearSide == IsCrossForward(settings.style) ? CrossAlign::kStart : CrossAlign::kEnd;
   }
   // The layout's own alignment along the rows as a justify rule, while justify is the start.
   TFlowJustify JustifyOf(Qt::Alignment a) const {
@@ -1169,6 +1167,74 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
 
 // ---- rows
 
+namespace {
+
+// The last pass's rows over the rectangles the layout gave out: an item takes a place when it
+// was given one and is neither empty nor a spacer. Widgets kept shown under the row limit stand
+// at the end of the last row.
+class LayoutPlaces final : public detail::PlacedFlow {
+ public:
+  LayoutPlaces(const FlowEngine& engine, const std::vector<Entry>& entries,
+               const detail::ScreenMap& map)
+      : engine_(engine), entries_(entries), map_(map) {
+    const size_t rows = engine.rowCount();
+    if (rows == 0) return;
+    lastRow_ = engine.row(rows - 1);
+    for (size_t i = lastRow_.last + 1; i < Count(); ++i)
+      if (Shown(i) && engine.rowOf(i) < 0) lastRow_.last = i;
+  }
+  TFlowStyle Style() const override { return engine_.lastParams().style; }
+  size_t Count() const override { return std::min(entries_.size(), engine_.count()); }
+  size_t RowCount() const override { return engine_.rowCount(); }
+  FlowRow Row(size_t r) const override { return r + 1 == RowCount() ? lastRow_ : engine_.row(r); }
+  ptrdiff_t RowOf(size_t i) const override {
+    if (!Shown(i)) return -1;
+    const ptrdiff_t r = engine_.rowOf(i);
+    return r >= 0 || i > lastRow_.last ? r : static_cast<ptrdiff_t>(RowCount()) - 1;
+  }
+  detail::FlowBox Box(size_t i) const override {
+    const QRect& r = entries_[i].applied;
+    const int64_t x = r.left(), w = r.width();
+    // The applied rectangle mirrored back into the flow's coordinates.
+    return {map_.mirror ? map_.dx - x - w : x - map_.dx, int64_t{r.top()} - map_.dy, w, r.height()};
+  }
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
+    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
+    return engine_.rowsMeeting(IsRowStyle(Style()) ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
+                                                   : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+  }
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override {
+    const bool rows = IsRowStyle(Style());
+    const auto [first, end] = RowsMeeting(rows ? y : x, (rows ? y : x) + 1);
+    for (size_t r = first; r < end; ++r) {
+      const FlowRow row = Row(r);
+      for (size_t i = row.first; i <= row.last; ++i) {
+        if (RowOf(i) < 0) continue;
+        const detail::FlowBox b = Box(i);
+        if (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height) return i;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  bool Shown(size_t i) const {
+    const Entry& e = entries_[i];
+    return e.placed && e.applied.isValid() && !e.item->isEmpty() && e.item->spacerItem() == nullptr;
+  }
+  const FlowEngine& engine_;
+  const std::vector<Entry>& entries_;
+  detail::ScreenMap map_;
+  FlowRow lastRow_;
+};
+
+}  // namespace
+
+std::unique_ptr<detail::PlacedFlow> FlowLayout::placedFlow(detail::ScreenMap* map) const {
+  *map = {d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
+  return std::make_unique<LayoutPlaces>(d_->engine, d_->entries, *map);
+}
+
 int FlowLayout::rowCount() const {
   return static_cast<int>(d_->engine.rowCount());
 }
@@ -1181,8 +1247,8 @@ QRect FlowLayout::rowRect(int row) const {
   const tk::TRect b = d_->engine.row(static_cast<size_t>(row)).bounds;
   const auto width = static_cast<int>(std::min<int64_t>(b.Width(), INT32_MAX));
   const auto height = static_cast<int>(std::min<int64_t>(b.Height(), INT32_MAX));
-  const int64_t x = d_->appliedMirror ? d_->appliedMirrorSum - b.right : b.left;
-  return ItemRect(x, b.top, width, height);
+  const detail::ScreenMap map{d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
+  return ItemRect(map.X(b.left, b.Width()), b.top, width, height);
 }
 
 int FlowLayout::rowOf(QLayoutItem* item) const {
@@ -1424,10 +1490,9 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       const int64_t lo = forward ? pen : pen - main;
       pen = forward ? pen + main + gap : pen - main - gap;
       const int64_t across = crossLo + (thick - cross) / 2;
-      int64_t x = rows ? lo : across;
-      const int64_t y = rows ? across : lo;
-      if (mirror) x = mirrorSum - x - size.width();
-      return ItemRect(x, y, size.width(), size.height());
+      const int64_t x = rows ? lo : across, y = rows ? across : lo;
+      const detail::ScreenMap map{mirror, mirror ? mirrorSum : 0, 0};
+      return ItemRect(map.X(x, size.width()), y, size.width(), size.height());
     };
     for (size_t i = from; i < entries.size() && i < engine.count(); ++i) {
       Entry& e = entries[i];

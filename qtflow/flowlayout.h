@@ -15,6 +15,11 @@ class QWidget;
 
 namespace flow {
 
+namespace detail {
+class PlacedFlow;
+struct ScreenMap;
+}  // namespace detail
+
 class FLOW_QT_EXPORT FlowLayout : public QLayout {
   Q_OBJECT
   Q_PROPERTY(Style flowStyle READ flowStyle WRITE setFlowStyle)
@@ -279,6 +284,10 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
 
  private:
   friend class FlowWidget;
+  // The items of the last setGeometry with their rows as the container's keys, separators and
+  // drop line go by (an item without a place, empty or a spacer takes none), and map: from
+  // their places to the parent's coordinates.
+  std::unique_ptr<detail::PlacedFlow> placedFlow(detail::ScreenMap* map) const;
   // True while the layout (or its animation) moves its items.
   bool placing() const;
   // Puts a shown overflow widget after the last shown item in the focus chain again.

@@ -33,6 +33,7 @@
 
 #include "flow/engine.h"
 #include "flow/uniform.h"
+#include "qtflow/flow_geometry.h"
 #include "qtflow/flowview_accessible.h"
 
 // Map of this file: the flow's mapping to contents and viewport (Place, ItemRect, Span); model
@@ -49,11 +50,6 @@ constexpr int32_t kOpenCross = INT32_MAX / 4;
 
 int Clamp32(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2));
-}
-
-bool CrossForward(TFlowStyle s) {
-  const int i = static_cast<int>(s);
-  return i == 0 || i == 1 || i == 4 || i == 5;
 }
 
 // Past this many insertions and removals between passes, asking every item's size again costs
@@ -304,21 +300,21 @@ struct FlowView::Private {
   // Places the flow: every item after a change of the viewport or settings; after an edit, at
   // least the items through the one the viewport shows last, the anchor and item want.
   void Place(size_t want = 0);
-  QRect ContentRect(const FlowItem& it) const {
-    const int64_t w = it.PlacedWidth(settings.style), h = it.PlacedHeight(settings.style);
-    int64_t x = it.left + shiftX;
-    if (mirror) x = contentW - x - w;
-    return {Clamp32(x), Clamp32(it.top + shiftY), Clamp32(w), Clamp32(h)};
+  // From the flow's coordinates to the viewport's scrolled by offset (the contents' at 0).
+  detail::ScreenMap Map(QPoint offset) const {
+    // Right to left the contents mirror about their width.
+    const int64_t x = mirror ? contentW - shiftX : shiftX;
+    return {mirror, x - offset.x(), shiftY - offset.y()};
   }
+  detail::FlowBox Box(const FlowItem& it) const {
+    return {it.left, it.top, it.PlacedWidth(settings.style), it.PlacedHeight(settings.style)};
+  }
+  QRect ContentRect(const FlowItem& it) const { return Map({}).Rect(Box(it)); }
   QPoint Offset() const { return {q->horizontalOffset(), q->verticalOffset()}; }
   QRect ItemRect(size_t i) const { return ContentRect(flow.Item(i)).translated(-Offset()); }
   // The flow's cross span covered by a viewport rectangle.
   std::pair<int64_t, int64_t> CrossSpan(const QRect& viewportRect) const {
-    const QRect c = viewportRect.translated(Offset());
-    if (Rows()) return {int64_t{c.top()} - shiftY, int64_t{c.top()} + c.height() - shiftY};
-    int64_t from = c.left(), to = int64_t{c.left()} + c.width();
-    if (mirror) std::tie(from, to) = std::pair{contentW - to, contentW - from};
-    return {from - shiftX, to - shiftX};
+    return Map(Offset()).CrossSpan(Rows(), viewportRect);
   }
   // The model rows of the rows meeting a viewport rectangle, as [first, end).
   std::pair<size_t, size_t> ItemsMeeting(const QRect& viewportRect) const {
@@ -328,10 +324,8 @@ struct FlowView::Private {
     return {flow.Row(a).first, flow.Row(b - 1).last + 1};
   }
   std::optional<size_t> ItemAt(const QPoint& viewportPoint) const {
-    const QPoint c = viewportPoint + Offset();
-    int64_t x = c.x();
-    if (mirror) x = contentW - 1 - x;
-    return flow.ItemAt(x - shiftX, int64_t{c.y()} - shiftY);
+    const detail::ScreenMap map = Map(Offset());
+    return flow.ItemAt(map.FlowX(viewportPoint.x()), map.FlowY(viewportPoint.y()));
   }
 
   // ---- filling: the engine's items from the model
@@ -390,7 +384,7 @@ struct FlowView::Private {
         settings.distribution == rdStart && !settings.stretchRows
             ? kOpenCross
             : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
-    const int32_t c0 = CrossForward(settings.style) ? 0 : -cross, c1 = c0 + cross;
+    const int32_t c0 = IsCrossForward(settings.style) ? 0 : -cross, c1 = c0 + cross;
     FlowParams p = settings;
     p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
     p.itemAlignments = rowStretch;
@@ -506,6 +500,34 @@ struct FlowView::Private {
   void SetOffsets(int64_t x, int64_t y);
   // Where a drop at the viewport point inserts (a model row), and the indicator's line.
   int DropTarget(const QPoint& point, QRect* line) const;
+
+  // The last pass's places as the keys and drops read them, placing more as they reach on.
+  struct Placed;
+};
+
+struct FlowView::Private::Placed final : detail::PlacedFlow {
+  explicit Placed(Private& view) : d(view) {}
+  Private& d;
+
+  TFlowStyle Style() const override { return d.settings.style; }
+  size_t Count() const override { return d.flow.Count(); }
+  bool Reach(size_t i) override {
+    if (i != SIZE_MAX) return d.Reach(i);
+    d.FillTo(kAll);
+    return false;
+  }
+  size_t RowCount() const override { return d.flow.RowCount(); }
+  bool ReachRow(size_t r) override {
+    d.PlaceRows(r);
+    return r < d.flow.RowCount();
+  }
+  FlowRow Row(size_t r) const override { return d.flow.Row(r); }
+  ptrdiff_t RowOf(size_t i) const override { return d.Shown(i) ? d.flow.RowOf(i) : -1; }
+  detail::FlowBox Box(size_t i) const override { return d.Box(d.flow.Item(i)); }
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
+    return d.flow.RowsMeeting(from, to);
+  }
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override { return d.flow.ItemAt(x, y); }
 };
 
 // ---- placing
@@ -559,7 +581,7 @@ void FlowView::Private::Place(size_t want) {
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
   const int64_t vpCross = rows ? vp.height() : vp.width();
-  const bool forward = CrossForward(settings.style);
+  const bool forward = IsCrossForward(settings.style);
   const FlowParams p = ParamsFor(vp);
   flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
@@ -650,7 +672,7 @@ void FlowView::Private::RememberAnchor() {
   } else {
     // At the flow's start a view stays there; elsewhere the first item seen keeps its place.
     const QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
-    const bool atStart = CrossForward(settings.style) != (bar->value() == bar->maximum()) &&
+    const bool atStart = IsCrossForward(settings.style) != (bar->value() == bar->maximum()) &&
                          (bar->value() == bar->minimum() || bar->value() == bar->maximum());
     if (atStart || bar->maximum() == 0) return;
     const auto [first, end] = ItemsMeeting(vp);
@@ -667,7 +689,7 @@ void FlowView::Private::RestoreAnchor() {
     // Rows that advance up or left start at the far end of the contents.
     toStart = false;
     anchored = false;
-    const bool forward = CrossForward(settings.style);
+    const bool forward = IsCrossForward(settings.style);
     QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
     // (horizontalOffset already counts from the right edge right to left)
     bar->setValue(forward ? bar->minimum() : bar->maximum());
@@ -1374,132 +1396,56 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   if (model() == nullptr) return {};
   // Keys place the rows they need, as painting does (End all of them).
   d_->Ensure();
-  const Places& f = d_->flow;
+  Private::Placed placed(*d_);
+  const detail::FlowGeometry geometry(placed, d_->Map(d_->Offset()));
   // The keys go to items that are shown and enabled, as QListView's do.
-  auto usable = [&](size_t k) {
-    return d_->Shown(k) && (model()->flags(d_->IndexOf(k)) & Qt::ItemIsEnabled);
+  const detail::FlowGeometry::Usable usable = [&](size_t k) {
+    return (model()->flags(d_->IndexOf(k)) & Qt::ItemIsEnabled) != 0;
   };
-  // The first usable item from k on in the direction of step, or none; places the rows it
-  // reaches.
-  auto next = [&](size_t k, int step) -> std::optional<size_t> {
-    for (; d_->Reach(k); k = step < 0 ? k - 1 : k + 1)
-      if (usable(k)) return k;
-    return std::nullopt;
-  };
-  const auto firstUsable = next(0, 1);
-  if (!firstUsable) return {};
-  auto lastUsable = [&] {
-    d_->FillTo(Private::kAll);
-    return *next(f.Count() - 1, -1);
-  };
+  const auto first = geometry.First(usable);
+  if (!first) return {};
   const QModelIndex cur = currentIndex();
   if (!cur.isValid() || !d_->Ours(cur.parent()) || !d_->Reach(static_cast<size_t>(cur.row())) ||
       !d_->Shown(static_cast<size_t>(cur.row())))
-    return d_->IndexOf(*firstUsable);
-  const size_t i = static_cast<size_t>(cur.row());
-  const bool rows = d_->Rows();
-
-  // The directions on screen: +1 where flow order (items along a row, rows across) runs
-  // toward larger x or y.
-  const TFlowStyle style = d_->settings.style;
-  const int mirror = isRightToLeft() ? -1 : 1;
-  const int mainDir = (IsMainForward(style) ? 1 : -1) * (rows ? mirror : 1);
-  const int crossDir = (CrossForward(style) ? 1 : -1) * (rows ? 1 : mirror);
-
-  // The usable item of row r nearest the current one's centre along the rows, or none.
-  const QRect here = d_->ItemRect(i);
-  const int64_t centre = rows ? here.center().x() : here.center().y();
-  auto nearest = [&](size_t r) -> std::optional<size_t> {
-    const FlowRow row = f.Row(r);
-    std::optional<size_t> best;
-    int64_t bestDistance = INT64_MAX;
-    for (size_t k = row.first; k <= row.last; ++k) {
-      if (!usable(k)) continue;
-      const QRect there = d_->ItemRect(k);
-      const int64_t c = rows ? there.center().x() : there.center().y();
-      const int64_t dist = c > centre ? c - centre : centre - c;
-      if (dist < bestDistance) {
-        best = k;
-        bestDistance = dist;
-      }
-    }
-    return best;
-  };
-  const size_t here_row = static_cast<size_t>(f.RowOf(i));  // (shown: it has a row)
-  auto hasRow = [&](size_t r, int step) {
-    if (step < 0) return r > 0;
-    d_->PlaceRows(r + 1);
-    return r + 1 < f.RowCount();
-  };
-  // From row r on in the direction of step, the first row's item nearest the current one (a
-  // row with nothing usable is passed over), up to and without row end.
-  auto nearestFrom = [&](size_t r, int step, size_t end) -> std::optional<size_t> {
-    for (; r != end; r = step < 0 ? r - 1 : r + 1) {
-      if (const auto k = nearest(r)) return k;
-      if (!hasRow(r, step)) break;
-    }
-    return std::nullopt;
-  };
-  auto neighbourRow = [&](int step) {
-    const auto k = hasRow(here_row, step)
-                       ? nearestFrom(step < 0 ? here_row - 1 : here_row + 1, step, SIZE_MAX)
-                       : std::nullopt;
-    return k ? d_->IndexOf(*k) : cur;
-  };
-  auto along = [&](int step) {
-    const auto k = step < 0 ? (i == 0 ? std::nullopt : next(i - 1, -1)) : next(i + 1, 1);
-    return k ? d_->IndexOf(*k) : cur;
-  };
-  auto key = [&](bool horizontal, int sign) {
-    const bool onMain = horizontal == rows;
-    return onMain ? along(sign * mainDir) : neighbourRow(sign * crossDir);
-  };
-  // The furthest row within a viewport's extent across in flow order (at least the next);
-  // from the first or last row, the flow's first or last usable item. A page that lands on a
-  // row with nothing usable goes on past it, else back toward the current row.
-  auto page = [&](int step) {
-    if (!hasRow(here_row, step)) return d_->IndexOf(step < 0 ? *firstUsable : lastUsable());
-    const int64_t extent = rows ? viewport()->height() : viewport()->width();
-    const auto startOf = [&](size_t r) {
-      const FlowRow row = f.Row(r);
-      return int64_t{rows ? row.bounds.top : row.bounds.left};
-    };
-    const int64_t from = startOf(here_row);
-    size_t r = step < 0 ? here_row - 1 : here_row + 1;
-    while (hasRow(r, step)) {
-      const size_t after = step < 0 ? r - 1 : r + 1;
-      const int64_t at = startOf(after);
-      if ((at > from ? at - from : from - at) > extent) break;
-      r = after;
-    }
-    auto k = nearestFrom(r, step, SIZE_MAX);
-    if (!k) k = nearestFrom(r, -step, here_row);
-    return k ? d_->IndexOf(*k) : cur;
-  };
-
+    return d_->IndexOf(*first);
+  using Key = detail::FlowGeometry::Key;
+  Key key = Key::kHome;
   switch (action) {
     case MoveLeft:
-      return key(true, -1);
+      key = Key::kLeft;
+      break;
     case MoveRight:
-      return key(true, 1);
+      key = Key::kRight;
+      break;
     case MoveUp:
-      return key(false, -1);
+      key = Key::kUp;
+      break;
     case MoveDown:
-      return key(false, 1);
+      key = Key::kDown;
+      break;
     case MoveNext:
-      return along(1);
+      key = Key::kNext;
+      break;
     case MovePrevious:
-      return along(-1);
+      key = Key::kPrevious;
+      break;
     case MoveHome:
-      return d_->IndexOf(*firstUsable);
+      return d_->IndexOf(*first);
     case MoveEnd:
-      return d_->IndexOf(lastUsable());
+      key = Key::kEnd;
+      break;
     case MovePageUp:
-      return page(-1);
+      key = Key::kPageUp;
+      break;
     case MovePageDown:
-      return page(1);
+      key = Key::kPageDown;
+      break;
+    default:
+      return cur;
   }
-  return cur;
+  const int64_t page = d_->Rows() ? viewport()->height() : viewport()->width();
+  const auto to = geometry.Move(static_cast<size_t>(cur.row()), key, usable, page);
+  return to ? d_->IndexOf(*to) : cur;
 }
 
 // ---- painting and the mouse
@@ -1581,61 +1527,15 @@ void FlowView::mouseReleaseEvent(QMouseEvent* event) {
 int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   Ensure();
   auto* self = const_cast<Private*>(this);
-  const int gapMain = std::max(0, settings.controlGap);
-  // The row nearest the point across, then the first item whose centre lies past it in flow
-  // order: the drop goes before that item, or after the row's last. Rows are placed while the
-  // nearest is the last placed.
-  const bool rows = Rows();
-  const QPoint c = point;
-  size_t best = 0;
-  const auto [from, to] = CrossSpan(QRect(c, QSize(1, 1)));
-  for (;;) {
-    int64_t bestDistance = INT64_MAX;
-    const auto [a, b] = flow.RowsMeeting(from - 1'000'000, to + 1'000'000);
-    for (size_t r = a; r < b; ++r) {
-      const FlowRow row = flow.Row(r);
-      const int64_t lo = rows ? row.bounds.top : row.bounds.left;
-      const int64_t hi = rows ? row.bounds.bottom : row.bounds.right;
-      const int64_t d = from < lo ? lo - from : from >= hi ? from - hi + 1 : 0;
-      if (d < bestDistance) {
-        bestDistance = d;
-        best = r;
-      }
-    }
-    if (a >= b) best = from < 0 || flow.RowCount() == 0 ? 0 : flow.RowCount() - 1;
-    if (best + 1 < flow.RowCount() || !More()) break;
-    self->PlaceRows(best + 1);
-  }
-  if (flow.RowCount() == 0) {  // no row shown: after every row
+  Placed placed(*self);
+  const detail::FlowGeometry geometry(placed, Map(Offset()));
+  const auto drop = geometry.DropAt(point, {2, std::max(0, settings.controlGap) / 2, {}});
+  if (!drop) {  // no row shown: after every row
     *line = QRect();
     return ModelCount();
   }
-  const FlowRow row = flow.Row(best);
-  size_t k = row.first;
-  for (; k <= row.last; ++k) {
-    if (!Shown(k)) continue;
-    const QRect r = ItemRect(k);
-    const QPoint centre = r.center();
-    // Flow order along the row on screen: toward larger or smaller coordinates.
-    const bool forward = IsMainForward(settings.style) != (rows && mirror);
-    const int64_t at = rows ? c.x() : c.y(), mid = rows ? centre.x() : centre.y();
-    if (forward ? at < mid : at > mid) break;
-  }
-  const bool after = k > row.last;
-  const QRect r = ItemRect(after ? row.last : k);
-  const bool forward = IsMainForward(settings.style) != (rows && mirror);
-  // The line stands in the gap: at the near edge of the item the drop goes before, or the
-  // far edge of the row's last.
-  const bool atLow = forward != after;
-  const int half = gapMain / 2;
-  if (rows) {
-    const int x = atLow ? r.left() - half - 1 : r.right() + 1 + half - 1;
-    *line = QRect(x, r.top(), 2, r.height());
-  } else {
-    const int y = atLow ? r.top() - half - 1 : r.bottom() + 1 + half - 1;
-    *line = QRect(r.left(), y, r.width(), 2);
-  }
-  return static_cast<int>(after ? row.last + 1 : k);
+  *line = drop->line;
+  return static_cast<int>(drop->index);
 }
 
 namespace {

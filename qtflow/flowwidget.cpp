@@ -21,14 +21,20 @@
 #include <utility>
 #include <vector>
 
-#include "qtflow/flow_navigation.h"
-#include "qtflow/flow_places.h"
+#include "qtflow/flow_geometry.h"
 #include "qtflow/flow_reorder.h"
 
 namespace flow {
 
-struct FlowWidget::Private {
-  explicit Private(FlowWidget& owner) : reorder(owner) {}
+struct FlowWidget::Private final : detail::ReorderHost {
+  explicit Private(FlowWidget& owner) : q(owner), reorder(owner, *this) {}
+  FlowLayout* Layout() const override { return q.flowLayout(); }
+  std::unique_ptr<detail::PlacedFlow> Places(detail::ScreenMap* map) const override {
+    return q.Flow()->placedFlow(map);
+  }
+  bool MoveChild(QWidget* child, int to) override { return q.moveChild(child, to); }
+
+  FlowWidget& q;
   bool navigation = true;
   bool tabFollows = true;
   bool userTabOrder = false;          // someone else set the tab order: it is left alone
@@ -168,19 +174,30 @@ void FlowWidget::ApplyChildProperties(FlowLayout& layout, int index, QWidget* ch
 
 namespace {
 
-bool IsNavigationKey(const QKeyEvent* e) {
-  if ((e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
-  switch (e->key()) {
+using Key = detail::FlowGeometry::Key;
+
+// The move of a navigation key without modifiers: the arrows, Home and End.
+std::optional<Key> KeyOf(int key) {
+  switch (key) {
     case Qt::Key_Left:
+      return Key::kLeft;
     case Qt::Key_Right:
+      return Key::kRight;
     case Qt::Key_Up:
+      return Key::kUp;
     case Qt::Key_Down:
+      return Key::kDown;
     case Qt::Key_Home:
+      return Key::kHome;
     case Qt::Key_End:
-      return true;
+      return Key::kEnd;
     default:
-      return false;
+      return std::nullopt;
   }
+}
+
+bool IsNavigationKey(const QKeyEvent* e) {
+  return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyOf(e->key());
 }
 
 // A button outside a group moves focus in tab order on Left and Right itself; the flow takes
@@ -255,45 +272,44 @@ void FlowWidget::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-bool FlowWidget::Navigate(QWidget* child, int key) {
+bool FlowWidget::Navigate(QWidget* child, int qtKey) {
   FlowLayout* layout = flowLayout();
-  if (layout == nullptr) return false;
-  const detail::FlowPlaces places(*layout, layoutDirection());
-  std::vector<bool> focusable(places.items().size());
-  size_t last = focusable.size();  // the last focusable place
-  for (size_t k = 0; k < focusable.size(); ++k) {
-    const QWidget* w = layout->itemAt(places.items()[k].index)->widget();
-    focusable[k] = w != nullptr && w->parentWidget() == this && Focusable(w);
-    if (focusable[k]) last = k;
-  }
-  // The overflow button stands after the last place: End and the key onward from the last
-  // focusable child reach it; from it, every other key moves as from that child, the key back
-  // to that child itself.
-  QWidget* more = layout->overflowWidget();
-  if (more == nullptr || more->parentWidget() != this || !Focusable(more)) more = nullptr;
-  const bool rows = places.rows();
-  const int onward = rows ? (places.alongSign() > 0 ? Qt::Key_Right : Qt::Key_Left)
-                          : (places.alongSign() > 0 ? Qt::Key_Down : Qt::Key_Up);
-  const int back = rows ? (places.alongSign() > 0 ? Qt::Key_Left : Qt::Key_Right)
-                        : (places.alongSign() > 0 ? Qt::Key_Up : Qt::Key_Down);
-  const auto focus = [&](size_t k) {
-    layout->itemAt(places.items()[k].index)->widget()->setFocus(Qt::TabFocusReason);
+  const std::optional<Key> key = KeyOf(qtKey);
+  if (layout == nullptr || !key) return false;
+  detail::ScreenMap map;
+  const std::unique_ptr<detail::PlacedFlow> placed = layout->placedFlow(&map);
+  const detail::FlowGeometry geometry(*placed, map);
+  const auto widgetAt = [&](size_t k) { return layout->itemAt(static_cast<int>(k))->widget(); };
+  const detail::FlowGeometry::Usable focusable = [&](size_t k) {
+    const QWidget* w = widgetAt(k);
+    return w != nullptr && w->parentWidget() == this && Focusable(w);
+  };
+  const auto focus = [&](std::optional<size_t> k) {
+    if (!k) return false;
+    widgetAt(*k)->setFocus(Qt::TabFocusReason);
     return true;
   };
+  // The overflow button stands after the last focusable child: End and the key onward from
+  // that child reach it; from it, every other key moves as from that child, the key back to
+  // that child itself.
+  QWidget* more = layout->overflowWidget();
+  if (more == nullptr || more->parentWidget() != this || !Focusable(more)) more = nullptr;
+  const std::optional<size_t> last = more != nullptr ? geometry.Last(focusable) : std::nullopt;
   if (more != nullptr && child == more) {
-    if (last == focusable.size() || key == onward || key == Qt::Key_End) return false;
-    if (key == back) return focus(last);
-    const size_t to = detail::NavigateFlow(places, focusable, last, key);
+    if (!last || *key == geometry.Onward() || *key == Key::kEnd) return false;
+    if (*key == geometry.Back()) return focus(last);
+    const auto to = geometry.Move(*last, *key, focusable);
     return to != last && focus(to);
   }
-  const size_t from = places.positionOf(layout->indexOf(child));
-  if (from >= places.items().size()) return false;
-  if (more != nullptr && (key == Qt::Key_End || (key == onward && from == last))) {
+  const int from = layout->indexOf(child);
+  if (from < 0 || placed->RowOf(static_cast<size_t>(from)) < 0) return false;
+  if (more != nullptr &&
+      (*key == Key::kEnd || (*key == geometry.Onward() && last == static_cast<size_t>(from)))) {
     more->setFocus(Qt::TabFocusReason);
     return true;
   }
-  const size_t to = detail::NavigateFlow(places, focusable, from, key);
-  return to != from && focus(to);
+  const auto to = geometry.Move(static_cast<size_t>(from), *key, focusable);
+  return to != static_cast<size_t>(from) && focus(to);
 }
 
 void FlowWidget::SyncTabOrder(bool force) {
@@ -367,18 +383,16 @@ void FlowWidget::paintEvent(QPaintEvent*) {
   if (d_->separators) {
     const FlowLayout* layout = Flow();
     if (layout == nullptr) return;
-    const detail::FlowPlaces places(*layout, layoutDirection());
-    const auto& items = places.items();
-    const bool rows = places.rows();
+    detail::ScreenMap map;
+    const std::unique_ptr<detail::PlacedFlow> placed = layout->placedFlow(&map);
+    const detail::FlowGeometry geometry(*placed, map);
+    const bool rows = geometry.Rows();
     painter.setPen(d_->separatorPen);
-    for (size_t row = 0; row < places.rowCount(); ++row) {
-      const auto [lo, hi] = places.rowBand(row);
-      for (size_t k = places.rowBegin(row) + 1; k < places.rowEnd(row); ++k) {
-        const QRect& a = items[k - 1].rect;
-        const QRect& b = items[k].rect;
-        // The gap between the two on screen.
-        const int start = places.alongSign() > 0 ? places.alongEnd(a) : places.alongEnd(b);
-        const int end = places.alongSign() > 0 ? places.alongStart(b) : places.alongStart(a);
+    for (size_t row = 0; row < placed->RowCount(); ++row) {
+      const auto band = geometry.RowBand(row);
+      const int lo = static_cast<int>(band.first), hi = static_cast<int>(band.second);
+      for (const auto& [gapFrom, gapTo] : geometry.Gaps(row)) {
+        const int start = static_cast<int>(gapFrom), end = static_cast<int>(gapTo);
         const int middle = (start + end) / 2;
         if (d_->separatorPen.style() != Qt::NoPen) {
           rows ? painter.drawLine(middle, lo, middle, hi - 1)
