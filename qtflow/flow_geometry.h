@@ -17,6 +17,11 @@
 
 #include "flow/item.h"
 #include "flow/types.h"
+#include "qtflow/qtflow_export.h"
+
+namespace flow {
+class FlowEngine;
+}
 
 namespace flow::detail {
 
@@ -50,9 +55,26 @@ class PlacedFlow {
   virtual std::optional<size_t> ItemAt(int64_t x, int64_t y) const = 0;
 };
 
+// The engine's last pass: the items it placed, with its rows.
+class FLOW_QT_EXPORT EngineFlow : public PlacedFlow {
+ public:
+  explicit EngineFlow(const FlowEngine& engine) : engine_(engine) {}
+  TFlowStyle Style() const override;
+  size_t Count() const override;
+  size_t RowCount() const override;
+  FlowRow Row(size_t r) const override;
+  ptrdiff_t RowOf(size_t i) const override;
+  FlowBox Box(size_t i) const override;
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override;
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override;
+
+ protected:
+  const FlowEngine& engine_;
+};
+
 // From the flow's coordinates to the screen's: moved by (dx, dy); right to left, x mirrored,
 // so that a box at left of width w stands at dx - left - w.
-struct ScreenMap {
+struct FLOW_QT_EXPORT ScreenMap {
   bool mirror = false;
   int64_t dx = 0, dy = 0;
 
@@ -75,7 +97,7 @@ struct ScreenMap {
   QRect Rect(const FlowBox& b) const;
 };
 
-class FlowGeometry {
+class FLOW_QT_EXPORT FlowGeometry {
  public:
   FlowGeometry(PlacedFlow& flow, const ScreenMap& map) : flow_(flow), map_(map) {}
 

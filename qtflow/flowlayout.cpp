@@ -1172,20 +1172,18 @@ namespace {
 // The last pass's rows over the rectangles the layout gave out: an item takes a place when it
 // was given one and is neither empty nor a spacer. Widgets kept shown under the row limit stand
 // at the end of the last row.
-class LayoutPlaces final : public detail::PlacedFlow {
+class LayoutPlaces final : public detail::EngineFlow {
  public:
   LayoutPlaces(const FlowEngine& engine, const std::vector<Entry>& entries,
                const detail::ScreenMap& map)
-      : engine_(engine), entries_(entries), map_(map) {
+      : EngineFlow(engine), entries_(entries), map_(map) {
     const size_t rows = engine.rowCount();
     if (rows == 0) return;
     lastRow_ = engine.row(rows - 1);
     for (size_t i = lastRow_.last + 1; i < Count(); ++i)
       if (Shown(i) && engine.rowOf(i) < 0) lastRow_.last = i;
   }
-  TFlowStyle Style() const override { return engine_.lastParams().style; }
   size_t Count() const override { return std::min(entries_.size(), engine_.count()); }
-  size_t RowCount() const override { return engine_.rowCount(); }
   FlowRow Row(size_t r) const override { return r + 1 == RowCount() ? lastRow_ : engine_.row(r); }
   ptrdiff_t RowOf(size_t i) const override {
     if (!Shown(i)) return -1;
@@ -1197,11 +1195,6 @@ class LayoutPlaces final : public detail::PlacedFlow {
     const int64_t x = r.left(), w = r.width();
     // The applied rectangle mirrored back into the flow's coordinates.
     return {map_.mirror ? map_.dx - x - w : x - map_.dx, int64_t{r.top()} - map_.dy, w, r.height()};
-  }
-  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
-    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
-    return engine_.rowsMeeting(IsRowStyle(Style()) ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
-                                                   : tk::TRect{a, INT32_MIN, b, INT32_MAX});
   }
   std::optional<size_t> ItemAt(int64_t x, int64_t y) const override {
     const bool rows = IsRowStyle(Style());
@@ -1222,7 +1215,6 @@ class LayoutPlaces final : public detail::PlacedFlow {
     const Entry& e = entries_[i];
     return e.placed && e.applied.isValid() && !e.item->isEmpty() && e.item->spacerItem() == nullptr;
   }
-  const FlowEngine& engine_;
   const std::vector<Entry>& entries_;
   detail::ScreenMap map_;
   FlowRow lastRow_;
