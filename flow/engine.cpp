@@ -500,9 +500,7 @@ std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
   const std::vector<FlowRow>& rows = buffers_.rows;
   const TFlowStyle style = params_.style;
   const bool horizontal = IsRowStyle(style);
-  // Whether the rows advance toward larger cross coordinates.
-  const int s = static_cast<int>(style);
-  const bool forward = horizontal ? s < 2 : (s == 4 || s == 5);
+  const bool forward = IsCrossForward(style);
   const auto lo = [&](const FlowRow& r) { return horizontal ? r.bounds.top : r.bounds.left; };
   const auto hi = [&](const FlowRow& r) { return horizontal ? r.bounds.bottom : r.bounds.right; };
   const int32_t from = horizontal ? rect.top : rect.left;
