@@ -14,6 +14,9 @@
 class QWidget;
 
 namespace flow {
+namespace detail {
+class FlowSettingsQt;
+}
 
 class FLOW_QT_EXPORT FlowLayout : public QLayout {
   Q_OBJECT
@@ -279,6 +282,8 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
 
  private:
   friend class FlowWidget;
+  // The settings, which FlowWidget reads.
+  const detail::FlowSettingsQt& settings() const;
   // True while the layout (or its animation) moves its items.
   bool placing() const;
   // Puts a shown overflow widget after the last shown item in the focus chain again.
