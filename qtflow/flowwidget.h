@@ -52,8 +52,10 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
                  setRowDistribution)
   Q_PROPERTY(int controlGap READ controlGap WRITE setControlGap)
   Q_PROPERTY(int rowGap READ rowGap WRITE setRowGap)
-  Q_PROPERTY(int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing)
-  Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
+  // The gaps by direction, which Designer shows as controlGap and rowGap.
+  Q_PROPERTY(
+      int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing DESIGNABLE false)
+  Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing DESIGNABLE false)
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
   Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
   Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
