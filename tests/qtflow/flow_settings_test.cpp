@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include <climits>
-#include <functional>
+#include <string>
 #include <vector>
 
 #include "qtflow/flow_settings_qt.h"
@@ -43,7 +43,7 @@ std::vector<QVariant> Candidates(const QMetaProperty& p) {
 // What a setter made of a value: whether it warned, and every setting read back after it.
 struct Outcome {
   bool warned = false;
-  std::vector<QVariant> after;
+  std::vector<std::string> after;  // name=value
 };
 
 template <class T>
@@ -56,7 +56,8 @@ Outcome Write(T& object, const char* name, const QVariant& value) {
   p.write(&object, v);
   Outcome out{log.Count() > 0, {}};
   for (const char* setting : flow::detail::kFlowSettings)
-    out.after.push_back(object.property(setting));
+    out.after.push_back(std::string(setting) + "=" +
+                        object.property(setting).toString().toStdString());
   return out;
 }
 
