@@ -72,7 +72,7 @@ void TCustomFlowPanel::SetSettings(const FlowSettings& value) {
   RequireKnown(value.lastRow, 2, "lastRow");
   RequireNotNegative(value.minPerRow, "minPerRow");
   // The panel sizes and aligns each control by the control's own properties.
-  if (value.stretchItems || value.Uniform())
+  if (value.stretchItems || value.uniformCells || value.cellWidth != 0 || value.cellHeight != 0)
     throw tk::EPropertyError("the panel has no stretched items or uniform cells");
   if (value == settings_) return;
   settings_ = value;
