@@ -32,11 +32,6 @@ enum class ItemKind : uint8_t {
 // makes its own box as thick as the row (bounded by maxCross).
 enum class CrossAlign : uint8_t { kRow, kStart, kCenter, kEnd, kStretch };
 
-// The last row of justified rows: justified as the others, or placed with the offsets of the
-// row before it, so that a grid of equal items stays aligned (space-between then starts it at
-// the row's start).
-enum class LastRow : uint8_t { kJustified, kAligned };
-
 // An item's width and height, as the engine keeps them.
 struct ItemExtent {
   int32_t width = 0, height = 0;
@@ -130,7 +125,8 @@ struct FlowParams {
   // Equal parameters over equal items give equal placements.
   friend bool operator==(const FlowParams&, const FlowParams&) = default;
 
-  // The parameters of a placing pass over area with the given settings.
+  // The parameters of a placing pass over area with the given settings: the one way every
+  // adapter builds them. The settings that size the items (uniform cells) are the adapter's.
   static FlowParams For(const FlowSettings& s, const tk::TRect& area) {
     FlowParams p;
     p.area = area;
@@ -143,6 +139,11 @@ struct FlowParams {
     p.distribution = s.distribution;
     p.maxPerRow = s.maxPerRow;
     p.balanced = s.balanced;
+    p.exactFit = s.exactFit;
+    p.itemAlignments = s.stretchItems;
+    p.stretchRows = s.stretchRows;
+    p.lastRow = s.lastRow;
+    p.minPerRow = s.minPerRow;
     p.maxRows = s.maxRows;
     return p;
   }

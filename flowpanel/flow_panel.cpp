@@ -69,6 +69,11 @@ void TCustomFlowPanel::SetSettings(const FlowSettings& value) {
   RequireNotNegative(value.rowGap, "RowGap");
   RequireNotNegative(value.maxPerRow, "MaxControlsPerRow");
   RequireNotNegative(value.maxRows, "MaxRows");
+  RequireKnown(value.lastRow, 2, "lastRow");
+  RequireNotNegative(value.minPerRow, "minPerRow");
+  // The panel sizes and aligns each control by the control's own properties.
+  if (value.stretchItems || value.uniformCells || value.cellWidth != 0 || value.cellHeight != 0)
+    throw tk::EPropertyError("the panel has no stretched items or uniform cells");
   if (value == settings_) return;
   settings_ = value;
   RequestRelayout();

@@ -20,15 +20,9 @@
 #include "flow/engine.h"
 #include "qtflow/flow_animator.h"
 #include "qtflow/flow_geometry.h"
+#include "qtflow/flow_settings_qt.h"
 
 namespace flow {
-
-// The Qt enumerations list the pass's values in the pass's order.
-static_assert(FlowLayout::BottomTopRightLeft == static_cast<int>(fsBottomTopRightLeft));
-static_assert(FlowLayout::WrapForbid == static_cast<int>(waForbid));
-static_assert(FlowLayout::RowBottom == static_cast<int>(raEnd));
-static_assert(FlowLayout::JustifySpaceEvenly == static_cast<int>(fjSpaceEvenly));
-static_assert(FlowLayout::RowsSpaceEvenly == static_cast<int>(rdSpaceEvenly));
 
 namespace {
 
@@ -113,8 +107,7 @@ struct FlowLayout::Private {
   // notices the layout changed by a callback of an item it placed.
   uint64_t changes = 0;
   int placingDepth = 0;
-  FlowParams settings;  // everything but the area and the gaps
-  int controlGap = -1, rowGap = -1;
+  detail::FlowSettingsQt settings{"flow::FlowLayout", -1};
 
   // Caches, cleared by invalidate().
   std::vector<Hint> hints;
@@ -164,19 +157,17 @@ struct FlowLayout::Private {
   QEasingCurve easing{QEasingCurve::OutCubic};
   bool placing = false;
 
-  bool Rows() const { return IsRowStyle(settings.style); }
+  bool Rows() const { return settings.Rows(); }
   const FlowLayout* owner = nullptr;
 
-  // The settings the engine has no field for, and what they need.
-  bool rowStretch = false;  // RowStretch: every item without its own alignment stretches
-  bool uniform = false;
-  QSize cellSize;
+  // What the settings need of the items.
   QSize uniformSize;  // the cells' size, from the hints and cellSize
   bool anyAligned = false;
-  bool Uniform() const { return uniform || cellSize.width() > 0 || cellSize.height() > 0; }
+  bool Uniform() const { return settings.values().Uniform(); }
   QSize UniformSize() const {
-    return QSize(uniform || cellSize.width() > 0 ? uniformSize.width() : 0,
-                 uniform || cellSize.height() > 0 ? uniformSize.height() : 0);
+    const FlowSettings& s = settings.values();
+    return QSize(s.uniformCells || s.cellWidth > 0 ? uniformSize.width() : 0,
+                 s.uniformCells || s.cellHeight > 0 ? uniformSize.height() : 0);
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
@@ -203,7 +194,7 @@ struct FlowLayout::Private {
       nearSide = (a & Qt::AlignLeft) != 0;
       if (direction == Qt::RightToLeft) nearSide = !nearSide;
     }
-    return nearSide == IsCrossForward(settings.style) ? CrossAlign::kStart : CrossAlign::kEnd;
+    return nearSide == IsCrossForward(settings.values().style) ? CrossAlign::kStart : CrossAlign::kEnd;
   }
   // The layout's own alignment along the rows as a justify rule, while justify is the start.
   TFlowJustify JustifyOf(Qt::Alignment a) const {
@@ -219,7 +210,7 @@ struct FlowLayout::Private {
     } else {
       nearSide = (a & Qt::AlignTop) != 0;
     }
-    return nearSide == IsMainForward(settings.style) ? fjStart : fjEnd;
+    return nearSide == IsMainForward(settings.values().style) ? fjStart : fjEnd;
   }
   // Hides the widgets past the last allowed row, shows those back that have room again, and
   // places the widgets always shown and then the overflow widget at the end of the last row;
@@ -279,9 +270,7 @@ struct FlowLayout::Private {
     return item;
   }
 
-  struct Gaps {
-    int control, row;
-  };
+  using Gaps = detail::FlowSettingsQt::Gaps;
   // The effective gaps, asking a parent layout at most once.
   Gaps GapsOf(const FlowLayout& layout) const;
   // One placing pass over rect; false when the layout was changed (or deleted) under it.
@@ -320,8 +309,9 @@ struct FlowLayout::Private {
       if (!hints[i].empty) uniformSize = uniformSize.expandedTo(hints[i].size);
       anyAligned = anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
     }
-    if (cellSize.width() > 0) uniformSize.setWidth(cellSize.width());
-    if (cellSize.height() > 0) uniformSize.setHeight(cellSize.height());
+    const FlowSettings& s = settings.values();
+    if (s.cellWidth > 0) uniformSize.setWidth(s.cellWidth);
+    if (s.cellHeight > 0) uniformSize.setHeight(s.cellHeight);
     hintsValid = true;
   }
   void NoteHint(const Hint& h) {
@@ -344,7 +334,8 @@ struct FlowLayout::Private {
     it.maxMain = rows ? h.max.width() : h.max.height();
     it.maxCross = rows ? h.max.height() : h.max.width();
     it.crossAlign = CrossOf(entries[i].item->alignment());
-    if (it.crossAlign == CrossAlign::kRow && rowStretch) it.crossAlign = CrossAlign::kStretch;
+    if (it.crossAlign == CrossAlign::kRow && settings.values().stretchItems)
+      it.crossAlign = CrossAlign::kStretch;
     // A spacer takes its room and no gap, as in Qt's box layouts: its far side reaches back
     // over the gap after it, so that its neighbours stand one gap apart plus its extent, and
     // one after a spacer that heads a row follows it directly.
@@ -424,25 +415,6 @@ struct FlowLayout::Private {
 
 namespace {
 
-QStyle* StyleOf(const QLayout& layout) {
-  QWidget* w = layout.parentWidget();
-  return w != nullptr ? w->style() : QApplication::style();
-}
-
-// The spacing Qt's layouts take when none is set and the parent layout has none: the style's
-// layout spacing, else the style's spacing between two default controls.
-int StyleSpacing(const QLayout& layout, Qt::Orientation o) {
-  QStyle* style = StyleOf(layout);
-  if (style == nullptr) return 0;
-  QWidget* w = layout.parentWidget();
-  const int pm = style->pixelMetric(
-      o == Qt::Horizontal ? QStyle::PM_LayoutHorizontalSpacing : QStyle::PM_LayoutVerticalSpacing,
-      nullptr, w);
-  if (pm >= 0) return pm;
-  return std::max(
-      0, style->layoutSpacing(QSizePolicy::DefaultType, QSizePolicy::DefaultType, o, nullptr, w));
-}
-
 // Whether `inner` is `outer` or lies inside it.
 bool Within(const QObject* inner, const QObject* outer) {
   for (const QObject* o = inner; o != nullptr; o = o->parent())
@@ -486,18 +458,13 @@ bool CanHoldLayout(const QLayout& flow, const QLayout& layout, bool adopted, con
 }  // namespace
 
 FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) const {
-  if (controlGap >= 0 && rowGap >= 0) return {controlGap, rowGap};
+  const FlowSettings& s = settings.values();
+  if (s.controlGap >= 0 && s.rowGap >= 0) return {s.controlGap, s.rowGap};
   // Asked once for both gaps: a nested flow asking twice would cost 2^depth.
   int parentSpacing = -1;
   if (auto* parentLayout = qobject_cast<QLayout*>(layout.parent()))
     parentSpacing = parentLayout->spacing();
-  const auto gap = [&](int own, Qt::Orientation o) {
-    if (own >= 0) return own;
-    return parentSpacing >= 0 ? parentSpacing : StyleSpacing(layout, o);
-  };
-  const Qt::Orientation along = Rows() ? Qt::Horizontal : Qt::Vertical;
-  const Qt::Orientation across = Rows() ? Qt::Vertical : Qt::Horizontal;
-  return {gap(controlGap, along), gap(rowGap, across)};
+  return settings.Effective(layout.parentWidget(), parentSpacing);
 }
 
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {
@@ -697,149 +664,125 @@ int FlowLayout::stretch(int index) const {
 
 // ---- settings
 
-namespace {
-template <class E>
-bool InRange(E v, E last) {
-  return static_cast<int>(v) >= 0 && static_cast<int>(v) <= static_cast<int>(last);
-}
-}  // namespace
-
 FlowLayout::Style FlowLayout::flowStyle() const {
-  return static_cast<Style>(d_->settings.style);
+  return d_->settings.flowStyle();
 }
 void FlowLayout::setFlowStyle(Style style) {
-  if (!InRange(style, BottomTopRightLeft)) {
-    qWarning("flow::FlowLayout::setFlowStyle: %d is not a flow style", static_cast<int>(style));
-    return;
-  }
-  d_->settings.style = static_cast<TFlowStyle>(style);
-  invalidate();
+  if (d_->settings.setFlowStyle(style)) invalidate();
 }
-
 FlowLayout::RowAlignment FlowLayout::rowAlignment() const {
-  return d_->rowStretch ? RowStretch : static_cast<RowAlignment>(d_->settings.layout);
+  return d_->settings.rowAlignment();
 }
 void FlowLayout::setRowAlignment(RowAlignment alignment) {
-  if (!InRange(alignment, RowStretch)) {
-    qWarning("flow::FlowLayout::setRowAlignment: %d is not a row alignment",
-             static_cast<int>(alignment));
-    return;
-  }
-  d_->rowStretch = alignment == RowStretch;
-  d_->settings.layout = d_->rowStretch ? raStart : static_cast<TRowAlign>(alignment);
-  invalidate();
+  if (d_->settings.setRowAlignment(alignment)) invalidate();
 }
-
 FlowLayout::Justify FlowLayout::justify() const {
-  return static_cast<Justify>(d_->settings.justify);
+  return d_->settings.justify();
 }
 void FlowLayout::setJustify(Justify justify) {
-  if (!InRange(justify, JustifySpaceEvenly)) {
-    qWarning("flow::FlowLayout::setJustify: %d is not a justify rule", static_cast<int>(justify));
-    return;
-  }
-  d_->settings.justify = static_cast<TFlowJustify>(justify);
-  invalidate();
+  if (d_->settings.setJustify(justify)) invalidate();
 }
-
 FlowLayout::RowDistribution FlowLayout::rowDistribution() const {
-  return d_->settings.stretchRows ? RowsStretch
-                                  : static_cast<RowDistribution>(d_->settings.distribution);
+  return d_->settings.rowDistribution();
 }
 void FlowLayout::setRowDistribution(RowDistribution distribution) {
-  if (!InRange(distribution, RowsStretch)) {
-    qWarning("flow::FlowLayout::setRowDistribution: %d is not a row distribution",
-             static_cast<int>(distribution));
-    return;
-  }
-  d_->settings.stretchRows = distribution == RowsStretch;
-  d_->settings.distribution =
-      d_->settings.stretchRows ? rdStart : static_cast<TRowDistribution>(distribution);
-  invalidate();
+  if (d_->settings.setRowDistribution(distribution)) invalidate();
 }
-
 int FlowLayout::maxPerRow() const {
-  return d_->settings.maxPerRow;
+  return d_->settings.maxPerRow();
 }
 void FlowLayout::setMaxPerRow(int count) {
-  if (count < 0) {
-    qWarning("flow::FlowLayout::setMaxPerRow: %d is negative (0 means no limit)", count);
-    return;
-  }
-  d_->settings.maxPerRow = count;
-  invalidate();
+  if (d_->settings.setMaxPerRow(count)) invalidate();
 }
-
 bool FlowLayout::balancedRows() const {
-  return d_->settings.balanced;
+  return d_->settings.balancedRows();
 }
 void FlowLayout::setBalancedRows(bool balanced) {
-  d_->settings.balanced = balanced;
-  invalidate();
+  if (d_->settings.setBalancedRows(balanced)) invalidate();
 }
-
 bool FlowLayout::autoWrap() const {
-  return d_->settings.autoWrap;
+  return d_->settings.autoWrap();
 }
 void FlowLayout::setAutoWrap(bool wrap) {
-  d_->settings.autoWrap = wrap;
-  invalidate();
+  if (d_->settings.setAutoWrap(wrap)) invalidate();
+}
+FlowLayout::LastRow FlowLayout::lastRow() const {
+  return d_->settings.lastRow();
+}
+void FlowLayout::setLastRow(LastRow policy) {
+  if (d_->settings.setLastRow(policy)) invalidate();
+}
+int FlowLayout::minPerRow() const {
+  return d_->settings.minPerRow();
+}
+void FlowLayout::setMinPerRow(int count) {
+  if (d_->settings.setMinPerRow(count)) invalidate();
+}
+bool FlowLayout::uniformCells() const {
+  return d_->settings.uniformCells();
+}
+void FlowLayout::setUniformCells(bool uniform) {
+  if (d_->settings.setUniformCells(uniform)) invalidate();
+}
+QSize FlowLayout::cellSize() const {
+  return d_->settings.cellSize();
+}
+void FlowLayout::setCellSize(const QSize& size) {
+  if (d_->settings.setCellSize(size)) invalidate();
+}
+int FlowLayout::maxRows() const {
+  return d_->settings.maxRows();
+}
+void FlowLayout::setMaxRows(int rows) {
+  if (d_->settings.setMaxRows(rows)) invalidate();
 }
 
 int FlowLayout::controlGap() const {
-  return d_->controlGap;
+  return d_->settings.controlGap();
 }
 void FlowLayout::setControlGap(int gap) {
-  d_->controlGap = std::max(-1, gap);
-  invalidate();
+  if (d_->settings.setControlGap(gap)) invalidate();
 }
 int FlowLayout::rowGap() const {
-  return d_->rowGap;
+  return d_->settings.rowGap();
 }
 void FlowLayout::setRowGap(int gap) {
-  d_->rowGap = std::max(-1, gap);
-  invalidate();
+  if (d_->settings.setRowGap(gap)) invalidate();
 }
-
-// The control gap lies along the rows, the row gap across them.
 int FlowLayout::effectiveControlGap() const {
   return d_->GapsOf(*this).control;
 }
 int FlowLayout::effectiveRowGap() const {
   return d_->GapsOf(*this).row;
 }
-
 void FlowLayout::setSpacing(int spacing) {
-  d_->controlGap = d_->rowGap = std::max(-1, spacing);
-  invalidate();
+  if (d_->settings.setSpacing(spacing)) invalidate();
 }
 int FlowLayout::spacing() const {
-  const Private::Gaps g = d_->GapsOf(*this);
-  return g.control == g.row ? g.control : -1;
+  return d_->GapsOf(*this).Common();
+}
+int FlowLayout::horizontalSpacing() const {
+  return d_->GapsOf(*this).Horizontal(d_->Rows());
+}
+void FlowLayout::setHorizontalSpacing(int spacing) {
+  if (d_->settings.setHorizontalSpacing(spacing)) invalidate();
+}
+int FlowLayout::verticalSpacing() const {
+  return d_->GapsOf(*this).Vertical(d_->Rows());
+}
+void FlowLayout::setVerticalSpacing(int spacing) {
+  if (d_->settings.setVerticalSpacing(spacing)) invalidate();
+}
+
+const detail::FlowSettingsQt& FlowLayout::settings() const {
+  return d_->settings;
 }
 
 // ---- measuring
 
-namespace {
-
-// The pass's parameters over an area: the settings, the area and the effective gaps.
-FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int controlGap,
-                     int rowGap) {
-  FlowParams p = settings;
-  p.area = area;
-  p.controlGap = controlGap;
-  p.rowGap = rowGap;
-  // As Qt's box layouts: an item that ends at the far edge fits.
-  p.exactFit = true;
-  return p;
-}
-
-}  // namespace
-
 FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect& area) const {
-  const Gaps g = GapsOf(layout);
-  FlowParams p = ParamsFor(settings, area, g.control, g.row);
-  p.itemAlignments = rowStretch || anyAligned;
+  FlowParams p = settings.Params(area, GapsOf(layout));
+  p.itemAlignments = p.itemAlignments || anyAligned;
   if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
   if (p.distribution == rdStart && !p.stretchRows) {
     // The layout's own alignment across the rows places their block, as justify along them.
@@ -1405,19 +1348,6 @@ int FlowLayout::stretch(QLayout* layout) const {
   return stretch(IndexOfLayout(*this, layout));
 }
 
-int FlowLayout::horizontalSpacing() const {
-  return d_->Rows() ? effectiveControlGap() : effectiveRowGap();
-}
-void FlowLayout::setHorizontalSpacing(int spacing) {
-  d_->Rows() ? setControlGap(spacing) : setRowGap(spacing);
-}
-int FlowLayout::verticalSpacing() const {
-  return d_->Rows() ? effectiveRowGap() : effectiveControlGap();
-}
-void FlowLayout::setVerticalSpacing(int spacing) {
-  d_->Rows() ? setRowGap(spacing) : setControlGap(spacing);
-}
-
 // ---- rows of their own: uniform cells, the last row, limits of items and rows
 
 std::pair<int64_t, size_t> FlowLayout::Private::KeptRoom(size_t from, int64_t gap) const {
@@ -1471,7 +1401,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
     // After the last row's last item (before it in a backward style), centred across: the
     // widgets always shown in flow order, then the overflow widget.
     const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
-    const bool forward = IsMainForward(settings.style);
+    const bool forward = IsMainForward(settings.values().style);
     int64_t pen =
         forward ? (rows ? row.right : row.bottom) + gap : (rows ? row.left : row.top) - gap;
     const int64_t crossLo = rows ? row.top : row.left;
@@ -1598,58 +1528,6 @@ void FlowLayout::Private::OverflowFocusOrder(const FlowLayout& layout) {
       }
     QWidget::setTabOrder(last, more);
   }
-}
-
-FlowLayout::LastRow FlowLayout::lastRow() const {
-  return d_->settings.lastRow == flow::LastRow::kAligned ? LastRowAligned : LastRowJustified;
-}
-void FlowLayout::setLastRow(LastRow policy) {
-  if (policy != LastRowJustified && policy != LastRowAligned) {
-    qWarning("flow::FlowLayout::setLastRow: %d is not a last-row policy", static_cast<int>(policy));
-    return;
-  }
-  d_->settings.lastRow =
-      policy == LastRowAligned ? flow::LastRow::kAligned : flow::LastRow::kJustified;
-  invalidate();
-}
-
-int FlowLayout::minPerRow() const {
-  return d_->settings.minPerRow;
-}
-void FlowLayout::setMinPerRow(int count) {
-  if (count < 0) {
-    qWarning("flow::FlowLayout::setMinPerRow: %d is negative (0 means no minimum)", count);
-    return;
-  }
-  d_->settings.minPerRow = count;
-  invalidate();
-}
-
-bool FlowLayout::uniformCells() const {
-  return d_->uniform;
-}
-void FlowLayout::setUniformCells(bool uniform) {
-  d_->uniform = uniform;
-  invalidate();
-}
-QSize FlowLayout::cellSize() const {
-  return d_->cellSize;
-}
-void FlowLayout::setCellSize(const QSize& size) {
-  d_->cellSize = QSize(std::max(0, size.width()), std::max(0, size.height()));
-  invalidate();
-}
-
-int FlowLayout::maxRows() const {
-  return d_->settings.maxRows;
-}
-void FlowLayout::setMaxRows(int rows) {
-  if (rows < 0) {
-    qWarning("flow::FlowLayout::setMaxRows: %d is negative (0 means no limit)", rows);
-    return;
-  }
-  d_->settings.maxRows = rows;
-  invalidate();
 }
 
 QWidget* FlowLayout::overflowWidget() const {

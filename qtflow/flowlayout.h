@@ -14,8 +14,8 @@
 class QWidget;
 
 namespace flow {
-
 namespace detail {
+class FlowSettingsQt;
 class PlacedFlow;
 struct ScreenMap;
 }  // namespace detail
@@ -288,6 +288,8 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   // drop line go by (an item without a place, empty or a spacer takes none), and map: from
   // their places to the parent's coordinates.
   std::unique_ptr<detail::PlacedFlow> placedFlow(detail::ScreenMap* map) const;
+  // The settings, which FlowWidget reads.
+  const detail::FlowSettingsQt& settings() const;
   // True while the layout (or its animation) moves its items.
   bool placing() const;
   // Puts a shown overflow widget after the last shown item in the focus chain again.

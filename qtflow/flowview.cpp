@@ -34,6 +34,7 @@
 #include "flow/engine.h"
 #include "flow/uniform.h"
 #include "qtflow/flow_geometry.h"
+#include "qtflow/flow_settings_qt.h"
 #include "qtflow/flowview_accessible.h"
 
 // Map of this file: the flow's mapping to contents and viewport (Place, ItemRect, Span); model
@@ -118,9 +119,8 @@ struct FlowView::Private {
   // notices tell them.
   size_t known = 0;
   QTimer batches;
-  bool toStart = true;      // show the flow's start after the next pass
-  FlowParams settings;      // everything but the area
-  bool rowStretch = false;  // RowStretch: every item stretches across its row
+  bool toStart = true;  // show the flow's start after the next pass
+  detail::FlowSettingsQt settings{"flow::FlowView", 0};
   int margin = 0;
   ViewMode viewMode = ListMode;
   bool wordWrap = false;
@@ -193,7 +193,9 @@ struct FlowView::Private {
     return flow.uniformPlaced || flow.engine.kind(i) == ItemKind::kPlaced;
   }
 
-  bool Rows() const { return IsRowStyle(settings.style); }
+  bool Rows() const { return settings.Rows(); }
+  // The gaps the pass takes (-1: the view's style's spacing).
+  detail::FlowSettingsQt::Gaps Gaps() const { return settings.Effective(q); }
   QAbstractItemModel* Model() const { return q->model(); }
   int ModelCount() const {
     QAbstractItemModel* m = Model();
@@ -286,7 +288,7 @@ struct FlowView::Private {
     it.kind = Hidden(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
-    if (rowStretch) it.crossAlign = CrossAlign::kStretch;
+    if (settings.values().stretchItems) it.crossAlign = CrossAlign::kStretch;
     if (!rules) return;
     bool ok = false;
     const int wrap = roles[1].data().toInt(&ok);
@@ -307,7 +309,7 @@ struct FlowView::Private {
     return {mirror, x - offset.x(), shiftY - offset.y()};
   }
   detail::FlowBox Box(const FlowItem& it) const {
-    return {it.left, it.top, it.PlacedWidth(settings.style), it.PlacedHeight(settings.style)};
+    return {it.left, it.top, it.PlacedWidth(settings.values().style), it.PlacedHeight(settings.values().style)};
   }
   QRect ContentRect(const FlowItem& it) const { return Map({}).Rect(Box(it)); }
   QPoint Offset() const { return {q->horizontalOffset(), q->verticalOffset()}; }
@@ -381,14 +383,11 @@ struct FlowView::Private {
     const int64_t vpCross = rows ? vp.height() : vp.width();
     const int32_t main = static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{margin}));
     const int32_t cross =
-        settings.distribution == rdStart && !settings.stretchRows
+        settings.values().distribution == rdStart && !settings.values().stretchRows
             ? kOpenCross
             : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
-    const int32_t c0 = IsCrossForward(settings.style) ? 0 : -cross, c1 = c0 + cross;
-    FlowParams p = settings;
-    p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
-    p.itemAlignments = rowStretch;
-    return p;
+    const int32_t c0 = IsCrossForward(settings.values().style) ? 0 : -cross, c1 = c0 + cross;
+    return settings.Params(rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main}, Gaps());
   }
   // The flow's extent across, margins included, at a viewport extent along the rows.
   int64_t CrossAt(int64_t vpMain) {
@@ -509,7 +508,7 @@ struct FlowView::Private::Placed final : detail::PlacedFlow {
   explicit Placed(Private& view) : d(view) {}
   Private& d;
 
-  TFlowStyle Style() const override { return d.settings.style; }
+  TFlowStyle Style() const override { return d.settings.values().style; }
   size_t Count() const override { return d.flow.Count(); }
   bool Reach(size_t i) override {
     if (i != SIZE_MAX) return d.Reach(i);
@@ -557,14 +556,15 @@ void FlowView::Private::Place(size_t want) {
     flow.engine.reserve(count + std::min<size_t>(count / 16, 65'536));
     const int64_t area = int64_t{vp.width()} * vp.height() * 2;
     int64_t covered = 0;
+    const detail::FlowSettingsQt::Gaps gaps = Gaps();
     while (flow.engine.count() < known && covered < area) {
       const size_t from = flow.engine.count();
       FillMore(512);
       for (size_t i = from; i < flow.engine.count() && covered < area; ++i) {
         const FlowItem it = flow.engine.item(i);
         // Saturates at the area: sizes and gaps near the int limit overflow a plain product.
-        const int64_t w = int64_t{it.width} + settings.controlGap;
-        const int64_t h = int64_t{it.height} + settings.rowGap;
+        const int64_t w = int64_t{it.width} + gaps.control;
+        const int64_t h = int64_t{it.height} + gaps.row;
         const int64_t room = area - covered;
         covered += w != 0 && h > room / w ? room : w * h + 1;
       }
@@ -581,7 +581,7 @@ void FlowView::Private::Place(size_t want) {
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
   const int64_t vpCross = rows ? vp.height() : vp.width();
-  const bool forward = IsCrossForward(settings.style);
+  const bool forward = IsCrossForward(settings.values().style);
   const FlowParams p = ParamsFor(vp);
   flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
   if (flow.uniformPlaced) {
@@ -591,7 +591,7 @@ void FlowView::Private::Place(size_t want) {
     if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
-      if (rowStretch)  // stretched rows make the copies thicker than they are
+      if (settings.values().stretchItems)  // stretched rows make the copies thicker than they are
         for (size_t i = 0; i < count; ++i) flow.engine.set(i, one);
       if (Hidden(0) || !hiddenRows.empty())  // (finds the hidden rows)
         for (size_t h : hiddenRows)
@@ -638,8 +638,9 @@ void FlowView::Private::Place(size_t want) {
   // Rows that run toward the near edge start at the area's far edge: one longer than the area
   // reaches past its near edge, so the flow moves by that much to keep it in the content.
   const int64_t mainArea = std::max<int64_t>(0, vpMain - 2 * int64_t{margin});
-  const int64_t mainShift =
-      margin + (IsMainForward(settings.style) ? 0 : std::max<int64_t>(0, flow.mainExtent - mainArea));
+  const int64_t mainShift = margin + (IsMainForward(settings.values().style)
+                                          ? 0
+                                          : std::max<int64_t>(0, flow.mainExtent - mainArea));
   shiftX = rows ? mainShift : crossShift;
   shiftY = rows ? crossShift : mainShift;
   mirror = q->isRightToLeft();
@@ -672,7 +673,7 @@ void FlowView::Private::RememberAnchor() {
   } else {
     // At the flow's start a view stays there; elsewhere the first item seen keeps its place.
     const QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
-    const bool atStart = IsCrossForward(settings.style) != (bar->value() == bar->maximum()) &&
+    const bool atStart = IsCrossForward(settings.values().style) != (bar->value() == bar->maximum()) &&
                          (bar->value() == bar->minimum() || bar->value() == bar->maximum());
     if (atStart || bar->maximum() == 0) return;
     const auto [first, end] = ItemsMeeting(vp);
@@ -689,7 +690,7 @@ void FlowView::Private::RestoreAnchor() {
     // Rows that advance up or left start at the far end of the contents.
     toStart = false;
     anchored = false;
-    const bool forward = IsCrossForward(settings.style);
+    const bool forward = IsCrossForward(settings.values().style);
     QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
     // (horizontalOffset already counts from the right edge right to left)
     bar->setValue(forward ? bar->minimum() : bar->maximum());
@@ -716,7 +717,6 @@ void FlowView::Private::RestoreAnchor() {
 FlowView::FlowView(QWidget* parent)
     : QAbstractItemView(parent), d_(std::make_unique<Private>(this)) {
   // An item ending exactly at the far edge fits, as in the Qt layout (the panel breaks there).
-  d_->settings.exactFit = true;
   setSelectionMode(SingleSelection);
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);
@@ -812,9 +812,8 @@ void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
                            const QList<int>& roles) {
   // The roles Qt's own delegates size an item by, and the view's; any other delegate may size
   // by any role, so then every change measures again.
-  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,    Qt::DecorationRole,
-                                                 Qt::FontRole,       Qt::SizeHintRole,
-                                                 Qt::CheckStateRole, WrapRole,
+  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,
+                                                 Qt::SizeHintRole, Qt::CheckStateRole, WrapRole,
                                                  GrowRole};
   const auto sizing = [&] {
     if (roles.isEmpty()) return true;
@@ -836,127 +835,101 @@ void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
 
 // ---- settings
 
-namespace {
-template <class E>
-bool InRange(E v, E last) {
-  return static_cast<int>(v) >= 0 && static_cast<int>(v) <= static_cast<int>(last);
-}
-}  // namespace
-
 FlowLayout::Style FlowView::flowStyle() const {
-  return static_cast<FlowLayout::Style>(d_->settings.style);
+  return d_->settings.flowStyle();
 }
 void FlowView::setFlowStyle(FlowLayout::Style style) {
-  if (!InRange(style, FlowLayout::BottomTopRightLeft)) {
-    qWarning("flow::FlowView::setFlowStyle: %d is not a flow style", static_cast<int>(style));
-    return;
-  }
-  d_->settings.style = static_cast<TFlowStyle>(style);
+  if (!d_->settings.setFlowStyle(style)) return;
   d_->toStart = true;
   d_->Invalidate();
 }
 FlowLayout::RowAlignment FlowView::rowAlignment() const {
-  return d_->rowStretch ? FlowLayout::RowStretch
-                        : static_cast<FlowLayout::RowAlignment>(d_->settings.layout);
+  return d_->settings.rowAlignment();
 }
 void FlowView::setRowAlignment(FlowLayout::RowAlignment alignment) {
-  if (!InRange(alignment, FlowLayout::RowStretch)) {
-    qWarning("flow::FlowView::setRowAlignment: %d is not a row alignment",
-             static_cast<int>(alignment));
-    return;
-  }
-  const bool stretch = alignment == FlowLayout::RowStretch;
+  const bool stretched = d_->settings.values().stretchItems;
+  if (!d_->settings.setRowAlignment(alignment)) return;
   // Each item's own alignment says it stretches: every item is asked again.
-  if (stretch != d_->rowStretch) d_->refill = true;
-  d_->rowStretch = stretch;
-  d_->settings.layout = stretch ? raStart : static_cast<TTextLayout>(alignment);
+  if (stretched != d_->settings.values().stretchItems) d_->refill = true;
   d_->Invalidate();
 }
 FlowLayout::Justify FlowView::justify() const {
-  return static_cast<FlowLayout::Justify>(d_->settings.justify);
+  return d_->settings.justify();
 }
 void FlowView::setJustify(FlowLayout::Justify justify) {
-  if (!InRange(justify, FlowLayout::JustifySpaceEvenly)) {
-    qWarning("flow::FlowView::setJustify: %d is not a justify rule", static_cast<int>(justify));
-    return;
-  }
-  d_->settings.justify = static_cast<TFlowJustify>(justify);
-  d_->Invalidate();
+  if (d_->settings.setJustify(justify)) d_->Invalidate();
 }
 FlowLayout::RowDistribution FlowView::rowDistribution() const {
-  return d_->settings.stretchRows
-             ? FlowLayout::RowsStretch
-             : static_cast<FlowLayout::RowDistribution>(d_->settings.distribution);
+  return d_->settings.rowDistribution();
 }
 void FlowView::setRowDistribution(FlowLayout::RowDistribution distribution) {
-  if (!InRange(distribution, FlowLayout::RowsStretch)) {
-    qWarning("flow::FlowView::setRowDistribution: %d is not a row distribution",
-             static_cast<int>(distribution));
-    return;
-  }
-  d_->settings.stretchRows = distribution == FlowLayout::RowsStretch;
-  d_->settings.distribution =
-      d_->settings.stretchRows ? rdStart : static_cast<TRowDistribution>(distribution);
-  d_->Invalidate();
+  if (d_->settings.setRowDistribution(distribution)) d_->Invalidate();
 }
 FlowLayout::LastRow FlowView::lastRow() const {
-  return d_->settings.lastRow == LastRow::kAligned ? FlowLayout::LastRowAligned
-                                                   : FlowLayout::LastRowJustified;
+  return d_->settings.lastRow();
 }
 void FlowView::setLastRow(FlowLayout::LastRow policy) {
-  if (policy != FlowLayout::LastRowJustified && policy != FlowLayout::LastRowAligned) {
-    qWarning("flow::FlowView::setLastRow: %d is not a last-row policy", static_cast<int>(policy));
-    return;
-  }
-  d_->settings.lastRow =
-      policy == FlowLayout::LastRowAligned ? LastRow::kAligned : LastRow::kJustified;
-  d_->Invalidate();
+  if (d_->settings.setLastRow(policy)) d_->Invalidate();
 }
 int FlowView::controlGap() const {
-  return d_->settings.controlGap;
+  return d_->settings.controlGap();
 }
 void FlowView::setControlGap(int gap) {
-  d_->settings.controlGap = std::max(0, gap);
-  d_->Invalidate();
+  if (d_->settings.setControlGap(gap)) d_->Invalidate();
 }
 int FlowView::rowGap() const {
-  return d_->settings.rowGap;
+  return d_->settings.rowGap();
 }
 void FlowView::setRowGap(int gap) {
-  d_->settings.rowGap = std::max(0, gap);
-  d_->Invalidate();
+  if (d_->settings.setRowGap(gap)) d_->Invalidate();
+}
+int FlowView::effectiveControlGap() const {
+  return d_->Gaps().control;
+}
+int FlowView::effectiveRowGap() const {
+  return d_->Gaps().row;
 }
 void FlowView::setSpacing(int spacing) {
-  d_->settings.controlGap = d_->settings.rowGap = std::max(0, spacing);
-  d_->Invalidate();
+  if (d_->settings.setSpacing(spacing)) d_->Invalidate();
 }
 int FlowView::spacing() const {
-  return d_->settings.controlGap == d_->settings.rowGap ? d_->settings.controlGap : -1;
+  return d_->Gaps().Common();
+}
+int FlowView::horizontalSpacing() const {
+  return d_->Gaps().Horizontal(d_->Rows());
+}
+void FlowView::setHorizontalSpacing(int spacing) {
+  if (d_->settings.setHorizontalSpacing(spacing)) d_->Invalidate();
+}
+int FlowView::verticalSpacing() const {
+  return d_->Gaps().Vertical(d_->Rows());
+}
+void FlowView::setVerticalSpacing(int spacing) {
+  if (d_->settings.setVerticalSpacing(spacing)) d_->Invalidate();
 }
 int FlowView::maxPerRow() const {
-  return d_->settings.maxPerRow;
+  return d_->settings.maxPerRow();
 }
 void FlowView::setMaxPerRow(int count) {
-  if (count < 0) {
-    qWarning("flow::FlowView::setMaxPerRow: %d is negative (0 means no limit)", count);
-    return;
-  }
-  d_->settings.maxPerRow = count;
-  d_->Invalidate();
+  if (d_->settings.setMaxPerRow(count)) d_->Invalidate();
+}
+int FlowView::minPerRow() const {
+  return d_->settings.minPerRow();
+}
+void FlowView::setMinPerRow(int count) {
+  if (d_->settings.setMinPerRow(count)) d_->Invalidate();
 }
 bool FlowView::balancedRows() const {
-  return d_->settings.balanced;
+  return d_->settings.balancedRows();
 }
 void FlowView::setBalancedRows(bool balanced) {
-  d_->settings.balanced = balanced;
-  d_->Invalidate();
+  if (d_->settings.setBalancedRows(balanced)) d_->Invalidate();
 }
 bool FlowView::autoWrap() const {
-  return d_->settings.autoWrap;
+  return d_->settings.autoWrap();
 }
 void FlowView::setAutoWrap(bool wrap) {
-  d_->settings.autoWrap = wrap;
-  d_->Invalidate();
+  if (d_->settings.setAutoWrap(wrap)) d_->Invalidate();
 }
 bool FlowView::grow() const {
   return d_->grow;
@@ -1253,7 +1226,7 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     if (size > extent) return startLow ? from : from + size - extent;
     return std::clamp(offset, from + size - extent, from);
   };
-  const bool forward = IsMainForward(d_->settings.style);
+  const bool forward = IsMainForward(d_->settings.values().style);
   if (d_->Rows()) {
     y = place(y, top, height, vp.height());
     x = along(x, left, width, vp.width(), forward != isRightToLeft());
@@ -1529,7 +1502,7 @@ int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   auto* self = const_cast<Private*>(this);
   Placed placed(*self);
   const detail::FlowGeometry geometry(placed, Map(Offset()));
-  const auto drop = geometry.DropAt(point, {2, std::max(0, settings.controlGap) / 2, {}});
+  const auto drop = geometry.DropAt(point, {2, Gaps().control / 2, {}});
   if (!drop) {  // no row shown: after every row
     *line = QRect();
     return ModelCount();

@@ -31,7 +31,10 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   Q_PROPERTY(flow::FlowLayout::LastRow lastRow READ lastRow WRITE setLastRow)
   Q_PROPERTY(int controlGap READ controlGap WRITE setControlGap)
   Q_PROPERTY(int rowGap READ rowGap WRITE setRowGap)
+  Q_PROPERTY(int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing)
+  Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing)
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
+  Q_PROPERTY(int minPerRow READ minPerRow WRITE setMinPerRow)
   Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
   Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
   Q_PROPERTY(bool grow READ grow WRITE setGrow)
@@ -53,9 +56,11 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   ~FlowView() override;
 
   // ---- the flow settings: FlowLayout's style, row alignment, justify, row distribution, last
-  // row, gaps, maxPerRow, balanced rows and auto wrap, by the same names and enumerations (not
-  // its minPerRow, maxRows, spacings by direction or animation; its uniform cells are gridSize
-  // here); each left at its default gives the classic flow
+  // row, gaps (by their direction on screen too), maxPerRow, minPerRow, balanced rows and auto
+  // wrap, by the same names, enumerations and meanings, refusing the same values. Not its
+  // maxRows (a view scrolls to the rows past any limit, and has no overflow widget), uniform
+  // cells (uniformItemSizes and gridSize here, as in QListView) or animation. Each left at its
+  // default gives the classic flow.
   FlowLayout::Style flowStyle() const;
   void setFlowStyle(FlowLayout::Style style);
   FlowLayout::RowAlignment rowAlignment() const;
@@ -66,16 +71,31 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void setRowDistribution(FlowLayout::RowDistribution distribution);
   FlowLayout::LastRow lastRow() const;
   void setLastRow(FlowLayout::LastRow policy);
-  // Space between neighbouring items of a row and between rows (default 0). A negative gap is
-  // taken as 0: FlowLayout's -1, the style's spacing, has no counterpart here.
+  // Space between neighbouring items of a row and between rows (default 0, as QListView's
+  // spacing). -1 (any negative value) takes the view's style's layout spacing, as FlowLayout
+  // takes its parent widget's; the getters return what was set, the effective ones what is
+  // used.
   int controlGap() const;
   void setControlGap(int gap);
   int rowGap() const;
   void setRowGap(int gap);
+  int effectiveControlGap() const;
+  int effectiveRowGap() const;
   void setSpacing(int spacing);  // both gaps
-  int spacing() const;           // both gaps, or -1 while they differ (as QGridLayout tells it)
-  int maxPerRow() const;         // 0: no limit
+  // The common effective gap, or -1 while they differ (as QGridLayout tells it).
+  int spacing() const;
+  // The gaps by their direction on screen, as FlowLayout's: the getters return the effective
+  // gap.
+  int horizontalSpacing() const;
+  void setHorizontalSpacing(int spacing);
+  int verticalSpacing() const;
+  void setVerticalSpacing(int spacing);
+  // At most and at least this many items a row (0: no limit, no minimum), as FlowLayout's;
+  // negative counts are refused with a warning.
+  int maxPerRow() const;
   void setMaxPerRow(int count);
+  int minPerRow() const;
+  void setMinPerRow(int count);
   bool balancedRows() const;
   void setBalancedRows(bool balanced);
   bool autoWrap() const;  // off: one row that never wraps

@@ -23,6 +23,7 @@
 
 #include "qtflow/flow_geometry.h"
 #include "qtflow/flow_reorder.h"
+#include "qtflow/flow_settings_qt.h"
 
 namespace flow {
 
@@ -453,66 +454,77 @@ bool FlowWidget::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-// Without a FlowLayout, the getters return the defaults.
-FlowLayout::Style FlowWidget::flowStyle() const {
+// Without a FlowLayout, the getters return a new layout's settings.
+const detail::FlowSettingsQt& FlowWidget::Settings() const {
+  static const detail::FlowSettingsQt defaults("flow::FlowLayout", -1);
   const FlowLayout* l = Flow();
-  return l != nullptr ? l->flowStyle() : FlowLayout::LeftRightTopBottom;
+  return l != nullptr ? l->settings() : defaults;
+}
+
+FlowLayout::Style FlowWidget::flowStyle() const {
+  return Settings().flowStyle();
 }
 void FlowWidget::setFlowStyle(FlowLayout::Style style) {
   if (FlowLayout* l = FlowFor("setFlowStyle")) l->setFlowStyle(style);
 }
 FlowLayout::RowAlignment FlowWidget::rowAlignment() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->rowAlignment() : FlowLayout::RowTop;
+  return Settings().rowAlignment();
 }
 void FlowWidget::setRowAlignment(FlowLayout::RowAlignment alignment) {
   if (FlowLayout* l = FlowFor("setRowAlignment")) l->setRowAlignment(alignment);
 }
 FlowLayout::Justify FlowWidget::justify() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->justify() : FlowLayout::JustifyStart;
+  return Settings().justify();
 }
 void FlowWidget::setJustify(FlowLayout::Justify justify) {
   if (FlowLayout* l = FlowFor("setJustify")) l->setJustify(justify);
 }
 FlowLayout::RowDistribution FlowWidget::rowDistribution() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->rowDistribution() : FlowLayout::RowsStart;
+  return Settings().rowDistribution();
 }
 void FlowWidget::setRowDistribution(FlowLayout::RowDistribution distribution) {
   if (FlowLayout* l = FlowFor("setRowDistribution")) l->setRowDistribution(distribution);
 }
 int FlowWidget::controlGap() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->controlGap() : -1;
+  return Settings().controlGap();
 }
 void FlowWidget::setControlGap(int gap) {
   if (FlowLayout* l = FlowFor("setControlGap")) l->setControlGap(gap);
 }
 int FlowWidget::rowGap() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->rowGap() : -1;
+  return Settings().rowGap();
 }
 void FlowWidget::setRowGap(int gap) {
   if (FlowLayout* l = FlowFor("setRowGap")) l->setRowGap(gap);
 }
-int FlowWidget::maxPerRow() const {
+int FlowWidget::horizontalSpacing() const {
   const FlowLayout* l = Flow();
-  return l != nullptr ? l->maxPerRow() : 0;
+  return l != nullptr ? l->horizontalSpacing() : Settings().Effective(this).Horizontal(true);
+}
+void FlowWidget::setHorizontalSpacing(int spacing) {
+  if (FlowLayout* l = FlowFor("setHorizontalSpacing")) l->setHorizontalSpacing(spacing);
+}
+int FlowWidget::verticalSpacing() const {
+  const FlowLayout* l = Flow();
+  return l != nullptr ? l->verticalSpacing() : Settings().Effective(this).Vertical(true);
+}
+void FlowWidget::setVerticalSpacing(int spacing) {
+  if (FlowLayout* l = FlowFor("setVerticalSpacing")) l->setVerticalSpacing(spacing);
+}
+int FlowWidget::maxPerRow() const {
+  return Settings().maxPerRow();
 }
 void FlowWidget::setMaxPerRow(int count) {
   if (FlowLayout* l = FlowFor("setMaxPerRow")) l->setMaxPerRow(count);
 }
 bool FlowWidget::balancedRows() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->balancedRows() : false;
+  return Settings().balancedRows();
 }
 void FlowWidget::setBalancedRows(bool balanced) {
   if (FlowLayout* l = FlowFor("setBalancedRows")) l->setBalancedRows(balanced);
 }
 bool FlowWidget::autoWrap() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->autoWrap() : true;
+  return Settings().autoWrap();
 }
 void FlowWidget::setAutoWrap(bool wrap) {
   if (FlowLayout* l = FlowFor("setAutoWrap")) l->setAutoWrap(wrap);
@@ -547,36 +559,31 @@ bool FlowWidget::isAlwaysShown(QWidget* child) const {
 }
 
 FlowLayout::LastRow FlowWidget::lastRow() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->lastRow() : FlowLayout::LastRowJustified;
+  return Settings().lastRow();
 }
 void FlowWidget::setLastRow(FlowLayout::LastRow policy) {
   if (FlowLayout* l = FlowFor("setLastRow")) l->setLastRow(policy);
 }
 int FlowWidget::minPerRow() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->minPerRow() : 0;
+  return Settings().minPerRow();
 }
 void FlowWidget::setMinPerRow(int count) {
   if (FlowLayout* l = FlowFor("setMinPerRow")) l->setMinPerRow(count);
 }
 bool FlowWidget::uniformCells() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->uniformCells() : false;
+  return Settings().uniformCells();
 }
 void FlowWidget::setUniformCells(bool uniform) {
   if (FlowLayout* l = FlowFor("setUniformCells")) l->setUniformCells(uniform);
 }
 QSize FlowWidget::cellSize() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->cellSize() : QSize();
+  return Settings().cellSize();
 }
 void FlowWidget::setCellSize(const QSize& size) {
   if (FlowLayout* l = FlowFor("setCellSize")) l->setCellSize(size);
 }
 int FlowWidget::maxRows() const {
-  const FlowLayout* l = Flow();
-  return l != nullptr ? l->maxRows() : 0;
+  return Settings().maxRows();
 }
 void FlowWidget::setMaxRows(int rows) {
   FlowLayout* l = FlowFor("setMaxRows");

@@ -36,6 +36,7 @@ namespace flow {
 class FlowWidget;
 namespace detail {
 class FlowReorder;
+class FlowSettingsQt;
 FLOW_QT_EXPORT void SetDesignerMode(flow::FlowWidget* widget, bool on);
 // A mouse event on a child of a container in Designer's form, before Designer has it: a drag of
 // the child inside the container moves it in the flow. True when the drag takes the event.
@@ -51,6 +52,10 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
                  setRowDistribution)
   Q_PROPERTY(int controlGap READ controlGap WRITE setControlGap)
   Q_PROPERTY(int rowGap READ rowGap WRITE setRowGap)
+  // The gaps by direction, which Designer shows as controlGap and rowGap.
+  Q_PROPERTY(
+      int horizontalSpacing READ horizontalSpacing WRITE setHorizontalSpacing DESIGNABLE false)
+  Q_PROPERTY(int verticalSpacing READ verticalSpacing WRITE setVerticalSpacing DESIGNABLE false)
   Q_PROPERTY(int maxPerRow READ maxPerRow WRITE setMaxPerRow)
   Q_PROPERTY(bool balancedRows READ balancedRows WRITE setBalancedRows)
   Q_PROPERTY(bool autoWrap READ autoWrap WRITE setAutoWrap)
@@ -87,6 +92,11 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   void setControlGap(int gap);
   int rowGap() const;
   void setRowGap(int gap);
+  // FlowLayout::setHorizontalSpacing and setVerticalSpacing (the getters: the effective gaps).
+  int horizontalSpacing() const;
+  void setHorizontalSpacing(int spacing);
+  int verticalSpacing() const;
+  void setVerticalSpacing(int spacing);
   int maxPerRow() const;
   void setMaxPerRow(int count);
   bool balancedRows() const;
@@ -180,6 +190,8 @@ class FLOW_QT_EXPORT FlowWidget : public detail::FlowWidget {
   // The widget's layout when it is a FlowLayout, and the setter's warning when it is not.
   FlowLayout* Flow() const;
   FlowLayout* FlowFor(const char* setter) const;
+  // The layout's settings, or a new layout's without a FlowLayout.
+  const detail::FlowSettingsQt& Settings() const;
 
   friend class detail::FlowReorder;
   friend void detail::SetDesignerMode(flow::FlowWidget* widget, bool on);

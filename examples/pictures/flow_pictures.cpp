@@ -102,9 +102,9 @@ int main(int argc, char* argv[]) {
         {"WrapAvoid after 4", [](L& l, auto& b) { l.setWrapAfter(b[3], L::WrapAvoid); }}},
        3, wide);
   Save(out + "/row-alignment.png",
-       {{"RowTop", [](L& l, auto&) { l.setRowAlignment(L::RowTop); }},
+       {{"RowStart", [](L& l, auto&) { l.setRowAlignment(L::RowStart); }},
         {"RowCenter", [](L& l, auto&) { l.setRowAlignment(L::RowCenter); }},
-        {"RowBottom", [](L& l, auto&) { l.setRowAlignment(L::RowBottom); }}},
+        {"RowEnd", [](L& l, auto&) { l.setRowAlignment(L::RowEnd); }}},
        3, wide);
   Save(out + "/gaps.png",
        {{"gaps 0", [](L& l, auto&) { l.setSpacing(0); }},

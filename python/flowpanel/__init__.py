@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """The flow layout for PyQt6: FlowLayout, a QLayout that places its items one after another,
-wrapping into rows (or columns), and FlowWidget, a container whose children flow in the order
-they are created (forms from Qt Designer included).
+wrapping into rows (or columns); FlowWidget, a container whose children flow in the order they
+are created (forms from Qt Designer included); and FlowView, a QAbstractItemView that flows the
+rows of a model the same way, with FlowItemRole for the roles it asks per item.
 
-    from flowpanel import FlowLayout, FlowWidget
+    from flowpanel import FlowLayout, FlowWidget, FlowView
 """
 import os as _os
 

@@ -177,6 +177,41 @@ TEST(FlowSettings, UnknownValuesAreRefusedByNameAndChangeNothing) {
   EXPECT_EQ(p.LayoutPassCount(), passes);
 }
 
+// The settings the panel does not store are checked as the stored ones, and the pass follows
+// them; those that size or align the controls are the controls' own on a panel.
+TEST(FlowSettings, TheUnstoredSettingsAreCheckedAndPlace) {
+  FlowFixture f(302, 150);
+  f.AddMany(6);
+  flow::TFlowPanel& p = *f.panel;
+  const std::pair<const char*, flow::FlowSettings> bad[] = {
+      {"lastRow has no value 2", {.lastRow = static_cast<flow::LastRow>(2)}},
+      {"minPerRow must be 0 or more, not -1", {.minPerRow = -1}},
+      {"the panel has no stretched items or uniform cells", {.stretchItems = true}},
+      {"the panel has no stretched items or uniform cells", {.uniformCells = true}},
+      {"the panel has no stretched items or uniform cells", {.cellHeight = 20}},
+  };
+  for (const auto& [message, settings] : bad) {
+    try {
+      p.SetSettings(settings);
+      ADD_FAILURE() << message;
+    } catch (const tk::EPropertyError& e) {
+      EXPECT_EQ(std::string(e.what()), message);
+    }
+    EXPECT_EQ(p.Settings(), flow::FlowSettings{});
+  }
+  // Four 75 px buttons a row, the last row two: justified, they span it; aligned, they stand
+  // where the row before's first two stand.
+  p.SetSettings({.justify = flow::fjSpaceBetween});
+  const int32_t justified = f.buttons[5]->Left();
+  EXPECT_NE(justified, f.buttons[1]->Left());
+  p.SetSettings({.justify = flow::fjSpaceBetween, .lastRow = flow::LastRow::kAligned});
+  EXPECT_EQ(f.buttons[5]->Left(), f.buttons[1]->Left());
+  // At least five a row: the first row runs past the width rather than wrap.
+  p.SetSettings({.minPerRow = 5});
+  EXPECT_EQ(f.buttons[4]->Top(), f.buttons[0]->Top());
+  EXPECT_GT(f.buttons[5]->Top(), f.buttons[0]->Top());
+}
+
 // Changes inside the list's update bracket, nested or not, are laid out once, at its end.
 TEST(ListUpdate, DefersThePassToTheOutermostEnd) {
   FlowFixture f(302, 150);

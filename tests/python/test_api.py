@@ -18,6 +18,12 @@ CLASSES = [("FlowLayout", "flowlayout.h"), ("FlowWidget", "flowwidget.h")]
 if hasattr(flowpanel, "FlowView"):
     CLASSES.append(("FlowView", "flowview.h"))
 
+# The sip file of each class.
+SIP = os.environ.get("FLOW_SIP", os.path.join(os.path.dirname(__file__), "..", "..", "python",
+                                              "sip", "_flowpanel"))
+SIP_FILES = {"FlowLayout": "flowlayout.sip", "FlowWidget": "flowwidget.sip",
+             "FlowView": "flowview.sip"}
+
 # Public C++ methods a Python class does not offer, each with its reason. Empty for now: an
 # entry here is a decision, not a way to silence the test.
 NOT_WRAPPED = {
@@ -173,3 +179,39 @@ def test_enums_are_closed(enum):
         with pytest.raises(ValueError, match=f"{value} is not a valid .*{enum.__name__}"):
             enum(value)
     assert enum(values[-1]) is list(enum)[-1]
+
+
+def settings_lists():
+    """The holder's lists of settings: {list name: [property names]}."""
+    text = _strip_comments(open(os.path.join(HEADERS, "flow_settings_qt.h"), encoding="utf-8").read())
+    lists = {}
+    for name, body in re.findall(r"\b(k\w+Settings)\[\]\s*=\s*\{([^}]*)\}", text):
+        lists[name] = re.findall(r'"(\w+)"', body)
+    assert set(lists) == {"kFlowSettings", "kLayoutSettings"}, lists
+    return lists
+
+
+def test_every_class_has_every_setting_of_the_one_list(qapp):
+    # FlowLayout, FlowWidget and FlowView each have every shared setting, FlowLayout and
+    # FlowWidget the layout's own too: as a C++ property, and its getter and setter in the
+    # class's sip file and in Python.
+    lists = settings_lists()
+    assert "minPerRow" in lists["kFlowSettings"] and "maxRows" in lists["kLayoutSettings"]
+    missing = []
+    for name, _ in CLASSES:
+        cls = getattr(flowpanel, name)
+        meta = cls.staticMetaObject
+        sip = open(os.path.join(SIP, SIP_FILES[name]), encoding="utf-8").read()
+        settings = lists["kFlowSettings"] + (lists["kLayoutSettings"] if name != "FlowView" else [])
+        for setting in settings:
+            prop = meta.indexOfProperty(setting)
+            if prop < 0:
+                missing.append(f"{name}: no C++ property {setting}")
+            elif not meta.property(prop).isWritable():
+                missing.append(f"{name}: the C++ property {setting} is read-only")
+            for method in (setting, setter(setting)):
+                if not re.search(r"\b" + method + r"\s*\(", sip):
+                    missing.append(f"{SIP_FILES[name]}: no {method}()")
+                if method not in vars(cls):
+                    missing.append(f"{name} in Python: no {method}()")
+    assert not missing, "settings missing: " + ", ".join(missing)
