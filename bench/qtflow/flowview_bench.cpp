@@ -253,6 +253,28 @@ void FirstFrame(benchmark::State& state, Kind kind, size_t n) {
   }
 }
 
+// A shown view without a model is given n varied tiles: the whole work, to every item
+// placed (the first frame and the deferred fill for ours, the one layout for QListView) and
+// a painted frame.
+void SetModelAll(benchmark::State& state, Kind kind, size_t n) {
+  g_shown.reset();
+  example::TileModel& m = ModelFor(n, true);
+  auto v = Make(kind, false);
+  v->resize(kWidth, kHeight);
+  v->show();
+  Settle();
+  for (auto _ : state) {
+    v->setModel(&m);
+    v->doItemsLayout();
+    v->visualRect(m.index(static_cast<int>(n) - 1, 0));
+    v->viewport()->repaint();
+    state.PauseTiming();
+    v->setModel(nullptr);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+
 // Heap bytes a view over n tiles holds once laid out and painted, per tile; and, with
 // afterNull, what it still holds once given no model.
 double HeapPerItem(Kind kind, size_t n, bool uniform, bool varied = false,
@@ -320,6 +342,7 @@ void Register() {
       InsertToFrame(s, kind, c, true);
     })->Iterations(k == Kind::kOurs ? 50 : 5);
     add("firstframe", 100'000, FirstFrame, true);
+    add("setmodel", 1'000'000, SetModelAll)->Iterations(3);
   }
   benchmark::RegisterBenchmark("insertmodel/model/1000000",
                                [](benchmark::State& s) { InsertIntoModel(s, 1'000'000); })
@@ -391,6 +414,7 @@ void PrintTable(const Recorder& r, const Memory& mem) {
       misses.push_back("insert one row to the painted frame at 1e6: above 1 ms");
   }
   row("setModel to the first painted frame", "firstframe", 100'000, 0.5, "<= 0.5x");
+  row("setModel, every varied item placed", "setmodel", 1'000'000, 1.0, "<= 1.0x");
   for (size_t n : kCounts) {
     const auto u =
         row("uniform sizes, width change", "uniform", n, 0, n == 1'000'000 ? "<= 5 ms" : "");
