@@ -299,6 +299,7 @@ struct FlowView::Private {
     it.height = std::max(0, s.height());
     if (rowStretch) it.crossAlign = CrossAlign::kStretch;
     if (!rules) return;
+    if (!roles[1].data().isValid() && !roles[2].data().isValid()) return;
     bool ok = false;
     const int wrap = roles[1].data().toInt(&ok);
     if (ok && wrap >= 0 && wrap < kWrapAfterCount) it.wrapAfter = static_cast<TWrapAfter>(wrap);
@@ -369,10 +370,11 @@ struct FlowView::Private {
   // Appends the next n model rows to the engine.
   void FillMore(size_t n) {
     const size_t at = flow.engine.count();
-    n = std::min(n, fill.known - at);
+    n = at < fill.known ? std::min(n, fill.known - at) : 0;
     std::vector<FlowItem> chunk;
     for (size_t k = 0; k < n; k += chunk.size()) {
       Measure(chunk, at + k, std::min<size_t>(4096, n - k));
+      if (flow.engine.count() != at + k) return Remeasure();  // (as in Notice)
       Store(at + k, 0, chunk);
     }
     // As many new items as there were: a whole pass costs no more than continuing the last,
@@ -483,6 +485,8 @@ struct FlowView::Private {
     const size_t gone = first < held ? std::min(removed, held - first) : 0;
     std::vector<FlowItem> items;
     Measure(items, first, resized ? added : gone);  // a change measures the items held
+    // A delegate that edited the model while it was asked leaves the engine's items unknown.
+    if (refill || flow.engine.count() != held) return Remeasure();
     Store(first, gone, items);
   }
   // Rows [first, first + n) moved to stand before row to.
@@ -603,6 +607,7 @@ void FlowView::Private::FillFirst(QSize vp) {
   while (flow.engine.count() < count && covered < area) {
     const size_t from = flow.engine.count();
     FillMore(512);
+    if (flow.engine.count() == from) break;  // (the model changed while asked)
     for (size_t i = from; i < flow.engine.count() && covered < area; ++i) {
       const FlowItem it = flow.engine.item(i);
       // Saturates at the area: sizes and gaps near the int limit overflow a plain product.
@@ -878,10 +883,15 @@ void FlowView::setRootIndex(const QModelIndex& index) {
 }
 
 void FlowView::doItemsLayout() {
-  // After notices alone the pass repaints what moved; the base class repaints everything.
-  const bool notices = d_->seen.tracking;
+  if (d_->seen.tracking) {
+    // After notices alone the pass repaints what moved, where the base class repaints
+    // everything. A posted layout is this one: it runs now (this function again) and goes.
+    executeDelayedItemsLayout();
+    if (d_->seen.tracking) d_->Place();
+    return;
+  }
   d_->Place();
-  if (!notices) QAbstractItemView::doItemsLayout();
+  QAbstractItemView::doItemsLayout();
 }
 
 void FlowView::rowsInserted(const QModelIndex& parent, int start, int end) {

@@ -524,26 +524,30 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
        },
        false},
   };
-  for (const Case& c : cases) {
-    TileModel model;
-    model.generate(4'000, 9, true);
-    TestView v;
-    CountingDelegate delegate;
-    v.setItemDelegate(&delegate);
-    v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    v.setModel(&model);
-    v.resize(420, 300);
-    v.show();
-    if (c.top > 0) v.scrollTo(model.index(c.top, 0), QAbstractItemView::PositionAtTop);
-    Settle();
-    delegate.painted = 0;
-    c.edit(model);
-    Settle();
-    if (c.paintsNone) EXPECT_EQ(delegate.painted, 0) << c.name;
-    const QImage screen = v.screen()->grabWindow(v.winId(), 0, 0, v.width(), v.height()).toImage();
-    const QImage whole = v.grab().toImage().convertToFormat(screen.format());
-    EXPECT_TRUE(screen == whole) << c.name;
-  }
+  // The delegate's edits come from the event loop, or from a layout the program asks for.
+  for (const Case& c : cases)
+    for (const bool asked : {false, true}) {
+      TileModel model;
+      model.generate(4'000, 9, true);
+      TestView v;
+      CountingDelegate delegate;
+      v.setItemDelegate(&delegate);
+      v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      v.setModel(&model);
+      v.resize(420, 300);
+      v.show();
+      if (c.top > 0) v.scrollTo(model.index(c.top, 0), QAbstractItemView::PositionAtTop);
+      Settle();
+      delegate.painted = 0;
+      c.edit(model);
+      if (asked) v.doItemsLayout();
+      Settle();
+      if (c.paintsNone) EXPECT_EQ(delegate.painted, 0) << c.name << (asked ? ", laid out" : "");
+      const QImage screen =
+          v.screen()->grabWindow(v.winId(), 0, 0, v.width(), v.height()).toImage();
+      const QImage whole = v.grab().toImage().convertToFormat(screen.format());
+      EXPECT_TRUE(screen == whole) << c.name << (asked ? ", laid out" : "");
+    }
 }
 
 // The engine's storage follows the model's rows: a reset to fewer rows, or no model, leaves
