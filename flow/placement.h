@@ -25,8 +25,9 @@ class FlowPlacement {
   virtual FlowRow Row(size_t r) const = 0;
   // The row of a placed item; -1 for one that is not placed or takes no place (hidden).
   virtual ptrdiff_t RowOf(size_t i) const = 0;
-  // Item i (< Count()) with its place and grown size.
+  // Item i (< Count()) with its place and grown size, and its box.
   virtual FlowItem Item(size_t i) const = 0;
+  virtual tk::TRect Rect(size_t i) const = 0;
   // Whether placed item i takes a place.
   virtual bool Shown(size_t i) const = 0;
   // The placed rows' extent across, and the widest finished row's along.
@@ -63,6 +64,7 @@ class EnginePlacement final : public FlowPlacement {
   FlowRow Row(size_t r) const override { return engine_->row(r); }
   ptrdiff_t RowOf(size_t i) const override { return engine_->rowOf(i); }
   FlowItem Item(size_t i) const override { return engine_->item(i); }
+  tk::TRect Rect(size_t i) const override { return engine_->rect(i); }
   bool Shown(size_t i) const override { return engine_->kind(i) == ItemKind::kPlaced; }
   int64_t CrossExtent() const override {
     if (!Unfinished()) return engine_->lastResult().crossExtent;
@@ -112,6 +114,7 @@ class UniformPlacement final : public FlowPlacement {
  public:
   // Whether the copies could be placed so (UniformFlow::Place); else the engine places them.
   bool Place(const FlowParams& params, const FlowItem& item, size_t count) {
+    style_ = params.style;
     return flow_.Place(params, item, count);
   }
 
@@ -123,6 +126,11 @@ class UniformPlacement final : public FlowPlacement {
     return i < flow_.Count() ? static_cast<ptrdiff_t>(flow_.RowOf(i)) : -1;
   }
   FlowItem Item(size_t i) const override { return flow_.Item(i); }
+  tk::TRect Rect(size_t i) const override {
+    const FlowItem it = flow_.Item(i);
+    return {it.left, it.top, tk::Saturate32(int64_t{it.left} + it.PlacedWidth(style_)),
+            tk::Saturate32(int64_t{it.top} + it.PlacedHeight(style_))};
+  }
   bool Shown(size_t) const override { return true; }
   int64_t CrossExtent() const override { return flow_.CrossExtent(); }
   int64_t MainExtent() const override { return flow_.MainExtent(); }
@@ -133,6 +141,7 @@ class UniformPlacement final : public FlowPlacement {
 
  private:
   UniformFlow flow_;
+  TFlowStyle style_ = fsLeftRightTopBottom;
 };
 
 }  // namespace flow
