@@ -1,8 +1,11 @@
 // flow::FlowView against QListView in icon mode with wrapping (resize mode Adjust), on the same
 // model (example::TileModel: sizes as Qt::SizeHintRole), the same sizes, the same delegate and
 // the same 1000 x 700 window on Qt's offscreen platform: a re-flow after a width change, with
-// and without the paint after it, a page scrolled, one row inserted in the middle, setModel to
-// the first painted frame, uniform item sizes, and the heap each view takes per item.
+// and without the paint after it, a page scrolled, one row inserted in the middle (laid out; to
+// the painted frame, with the pixels painted; and the event loop's turns after it), setModel to
+// the first painted frame and to every varied item placed, uniform item sizes, and the heap
+// each view takes per item (equal and varied sizes, and what stays after setModel(nullptr)).
+// GTK 4's GtkGridView is not built here.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QListView>
