@@ -148,12 +148,15 @@ struct FlowView::Private {
     bool held = false;
   } anchor;
 
-  // The items the viewport showed before the notices since the last pass, by their rows now,
-  // with their viewport rectangles; gone: where those the notices took stood. The pass after
-  // repaints only what moved (a row inserted out of sight repaints none); while it tracks, the
-  // offset the pass moves leaves the pixels where they are.
+  // The items the viewport showed before the notices since the last pass, from the row
+  // before the first edited one on (a continued pass moves none before it), by their rows now,
+  // with their viewport rectangles; gone: where those the notices took stood; offset: the
+  // viewport's then. The pass after repaints only what moved (a row inserted out of sight
+  // repaints none); while it tracks, the offset the pass moves leaves the pixels where they are.
   struct Seen {
     bool tracking = false;
+    size_t from = 0;
+    QPoint offset;
     std::vector<std::pair<size_t, QRect>> items;
     QRect gone;
   } seen;
@@ -516,9 +519,20 @@ struct FlowView::Private {
       seen.tracking = true;
       seen.items.clear();
       seen.gone = QRect();
+      seen.offset = Offset();
+      // The first item of the row before the edited one (every item when it has none).
+      seen.from = first;
+      if (first < flow.Count()) {
+        const ptrdiff_t r = flow.RowOf(first);
+        seen.from = r <= 0 ? 0 : flow.Row(static_cast<size_t>(r) - 1).first;
+      }
       const auto [a, b] = ItemsMeeting(q->viewport()->rect());
-      for (size_t i = a; i < b; ++i)
+      for (size_t i = std::max(a, seen.from); i < b; ++i)
         if (Shown(i)) seen.items.emplace_back(i, ItemRect(i));
+    } else if (seen.tracking && first < seen.from) {
+      // Items before those seen: their old places are not known.
+      Unsee();
+      q->viewport()->update();
     }
     if (!seen.tracking) return;
     auto& items = seen.items;
@@ -541,19 +555,22 @@ struct FlowView::Private {
     seen.items.clear();
   }
   // After a pass: the items that stand elsewhere on screen, or show another row, and those
-  // the notices took; everything when the contents moved as a whole.
-  void RepaintMoved(bool contentsMoved) {
+  // the notices took; everything when the contents moved as a whole, the pass moved items
+  // before those seen (movedFrom: the first it moved), or the offset moved those.
+  void RepaintMoved(bool contentsMoved, size_t movedFrom) {
     if (!seen.tracking) return;
     seen.tracking = false;
-    if (contentsMoved) {
+    const auto [a, b] = ItemsMeeting(q->viewport()->rect());
+    if (contentsMoved || movedFrom < seen.from ||
+        (Offset() != seen.offset && a < std::min(b, seen.from))) {
+      seen.items.clear();
       q->viewport()->update();
       return;
     }
-    const auto [a, b] = ItemsMeeting(q->viewport()->rect());
     QRect damage = seen.gone;
     auto was = seen.items.begin();
     const auto end = seen.items.end();
-    for (size_t j = a; j < b; ++j) {
+    for (size_t j = std::max(a, seen.from); j < b; ++j) {
       if (!Shown(j)) continue;
       const QRect r = ItemRect(j);
       for (; was != end && was->first < j; ++was) damage |= was->second;  // not shown now
@@ -657,6 +674,7 @@ void FlowView::Private::Place(size_t want) {
   const int64_t vpCross = rows ? vp.height() : vp.width();
   const bool forward = CrossForward(settings.style);
   const FlowParams p = ParamsFor(vp);
+  size_t movedFrom = SIZE_MAX;  // the first item the engine's passes moved
   // The placement, chosen once: copies of one item need no engine while the uniform flow
   // supports the settings.
   if (uniform && hidden.empty() && flow.uniform.Place(p, one, count)) {
@@ -685,10 +703,13 @@ void FlowView::Private::Place(size_t want) {
     } else {
       through = SIZE_MAX;
     }
-    flow.engined.Place(p, through);
+    const auto note = [&movedFrom](const FlowResult& r) {
+      if (r.movedBegin < r.movedEnd) movedFrom = std::min(movedFrom, r.movedBegin);
+    };
+    note(flow.engined.Place(p, through));
     // Rows reaching a viewport past the old extent (the view scrolled there).
     while (flow.Unfinished() && !Covers())
-      flow.engined.Place(p, flow.engine.placedCount() + 65'536);
+      note(flow.engined.Place(p, flow.engine.placedCount() + 65'536));
   }
   if ((Pending() || flow.Unfinished()) && !fill.batches.isActive()) fill.batches.start();
 
@@ -711,7 +732,8 @@ void FlowView::Private::Place(size_t want) {
   RestoreAnchor();
   placing = wasPlacing;
   RepaintMoved(shiftX != wasShiftX || shiftY != wasShiftY || mirror != wasMirror ||
-               (mirror && contentW != wasWidth));
+                   (mirror && contentW != wasWidth),
+               movedFrom);
 }
 
 // ---- scrolling and anchoring

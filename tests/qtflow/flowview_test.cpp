@@ -502,6 +502,7 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
     int top;  // the row scrolled to the top first (0: the flow's start)
     std::function<void(TileModel&)> edit;
     bool paintsNone;
+    bool centred = false;  // rows centred: an edit moves the items before it in its row
   };
   const QSize big(200, 90);
   const std::vector<Case> cases = {
@@ -516,6 +517,10 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
       {"an insert above it", 2'000, [](TileModel& m) { m.insertRows(100, 1); }, false},
       {"a removal above it", 2'000, [](TileModel& m) { m.removeRows(100, 2); }, false},
       {"a removal at its end", 0, [](TileModel& m) { m.removeRows(10, m.rowCount() - 10); }, false},
+      {"an insert in a centred row", 0, [](TileModel& m) { m.insertRows(6, 1); }, false, true},
+      // (the pass over centred rows may move items before the row it resumes at: all repainted)
+      {"an insert below a centred viewport", 0, [](TileModel& m) { m.insertRows(3'000, 1); }, false,
+       true},
       {"notices one after another", 2'000,
        [](TileModel& m) {
          m.insertRows(2'003, 2);
@@ -532,6 +537,7 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
       TestView v;
       CountingDelegate delegate;
       v.setItemDelegate(&delegate);
+      if (c.centred) v.setJustify(FlowLayout::JustifyCenter);
       v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       v.setModel(&model);
       v.resize(420, 300);
