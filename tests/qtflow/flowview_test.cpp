@@ -505,6 +505,7 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
     bool centred = false;  // rows centred: an edit moves the items before it in its row
   };
   const QSize big(200, 90);
+  const FlowView* shownView = nullptr;
   const std::vector<Case> cases = {
       {"an insert below the viewport", 0, [](TileModel& m) { m.insertRows(3'000, 2); }, true},
       {"a removal below it", 0, [](TileModel& m) { m.removeRows(3'000, 2); }, true},
@@ -517,7 +518,12 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
       {"an insert above it", 2'000, [](TileModel& m) { m.insertRows(100, 1); }, false},
       {"a removal above it", 2'000, [](TileModel& m) { m.removeRows(100, 2); }, false},
       {"a removal at its end", 0, [](TileModel& m) { m.removeRows(10, m.rowCount() - 10); }, false},
-      {"an insert in a centred row", 0, [](TileModel& m) { m.insertRows(6, 1); }, false, true},
+      // (after the first item of a row: that item moves when the row is centred)
+      {"an insert in a centred row", 0,
+       [&](TileModel& m) {
+         m.insertRows(shownView->firstInRow(shownView->rowOf(m.index(6, 0))) + 1, 1);
+       },
+       false, true},
       // (the pass over centred rows may move items before the row it resumes at: all repainted)
       {"an insert below a centred viewport", 0, [](TileModel& m) { m.insertRows(3'000, 1); }, false,
        true},
@@ -538,6 +544,7 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
       CountingDelegate delegate;
       v.setItemDelegate(&delegate);
       if (c.centred) v.setJustify(FlowLayout::JustifyCenter);
+      shownView = &v;
       v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       v.setModel(&model);
       v.resize(420, 300);
