@@ -27,11 +27,14 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <typeinfo>
 #include <vector>
 
 #include "flow/engine.h"
+#include "flow/placement.h"
 #include "flow/uniform.h"
 #include "qtflow/flow_geometry.h"
 #include "qtflow/flow_settings_qt.h"
@@ -58,49 +61,41 @@ int Clamp32(int64_t v) {
 constexpr size_t kNoticesBeforeRefill = 32;
 
 // The last pass's places and rows: the engine's, or the uniform flow's when every item is a
-// copy of one and it could place them all without the engine holding any.
+// copy of one and it could place them all without the engine holding any. Place chooses one
+// per pass; every question goes to the one chosen.
 struct Places {
   FlowEngine engine;
-  UniformFlow uniform;
-  bool uniformPlaced = false;
-  int64_t mainExtent = 0;
+  EnginePlacement engined{engine};
+  UniformPlacement uniform;
+  const FlowPlacement* placed = &engined;
 
-  // The items placed with their rows (a continued pass may leave a tail for later).
-  size_t Count() const { return uniformPlaced ? uniform.Count() : engine.placedCount(); }
-  bool Unfinished() const { return !uniformPlaced && engine.placedCount() < engine.count(); }
-  size_t RowCount() const { return uniformPlaced ? uniform.RowCount() : engine.rowCount(); }
-  FlowRow Row(size_t r) const { return uniformPlaced ? uniform.Row(r) : engine.row(r); }
-  // The row of a placed item; -1 for one that takes no place (hidden).
-  ptrdiff_t RowOf(size_t i) const {
-    return uniformPlaced ? static_cast<ptrdiff_t>(uniform.RowOf(i)) : engine.rowOf(i);
-  }
-  FlowItem Item(size_t i) const { return uniformPlaced ? uniform.Item(i) : engine.item(i); }
-  // Of the placed rows.
-  int64_t CrossExtent() const {
-    if (uniformPlaced) return uniform.CrossExtent();
-    const size_t rows = engine.rowCount();
-    if (!Unfinished()) return engine.lastResult().crossExtent;
-    if (rows == 0) return 0;
-    const tk::TRect& b = engine.row(rows - 1).bounds;
-    const tk::TRect& a = engine.row(0).bounds;
-    return IsRowStyle(engine.lastParams().style)
-               ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
-               : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
-  }
-  // The rows meeting the cross span [from, to), as [first, end).
+  const FlowPlacement& operator*() const { return *placed; }
+  const FlowPlacement* operator->() const { return placed; }
+  size_t Count() const { return placed->Count(); }
+  bool Unfinished() const { return placed->Unfinished(); }
+  size_t RowCount() const { return placed->RowCount(); }
+  FlowRow Row(size_t r) const { return placed->Row(r); }
+  ptrdiff_t RowOf(size_t i) const { return placed->RowOf(i); }
+  FlowItem Item(size_t i) const { return placed->Item(i); }
   std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
-    if (uniformPlaced) return uniform.RowsMeeting(from, to);
-    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
-    const bool rows = IsRowStyle(engine.lastParams().style);
-    return engine.rowsMeeting(rows ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
-                                   : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+    return placed->RowsMeeting(from, to);
   }
-  std::optional<size_t> ItemAt(int64_t x, int64_t y) const {
-    if (uniformPlaced) return uniform.ItemAt(x, y);
-    const ptrdiff_t i = engine.itemAt({tk::Saturate32(x), tk::Saturate32(y)});
-    return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const { return placed->ItemAt(x, y); }
+  // The engine's items and their storage go; the engine's placement is chosen (it has none).
+  void Release() {
+    std::destroy_at(&engine);
+    std::construct_at(&engine);
+    placed = &engined;
   }
 };
+
+// Whether the engine would place two items alike (the view's part of them).
+bool SameItem(const FlowItem& a, const FlowItem& b) {
+  return a.kind == b.kind && a.width == b.width && a.height == b.height &&
+         a.wrapAfter == b.wrapAfter && a.grow == b.grow && a.crossAlign == b.crossAlign;
+}
+
+constexpr size_t kGone = SIZE_MAX;
 
 }  // namespace
 
@@ -111,14 +106,8 @@ struct FlowView::Private {
   Places flow;
   bool uniform = false;
   // Every item's size is asked again before the next pass (a reset, a new layout of the
-  // model, too many notices); else the engine's items follow each notice.
+  // model, too many notices); else the engine's items follow each notice. Set by Remeasure.
   bool refill = true;
-  size_t notices = 0;
-  // The engine holds the first rows of the model; after a refill the first batch covers the
-  // viewport and the rest join in batches from the event loop. known: the model's rows as the
-  // notices tell them.
-  size_t known = 0;
-  QTimer batches;
   bool toStart = true;  // show the flow's start after the next pass
   detail::FlowSettingsQt settings{"flow::FlowView", 0};
   int margin = 0;
@@ -127,25 +116,47 @@ struct FlowView::Private {
   QSize grid;  // valid: every item is a cell of this size
   bool grow = true;
   int column = 0;
+
+  // The engine holds the first rows of the model; after a refill the first batch covers the
+  // viewport and the rest join in batches from the event loop. known: the model's rows as the
+  // notices tell them; notices: those that moved rows since the last pass. The listener is the
+  // context of the model's and the delegates' connections, which go with it.
+  struct Fill {
+    size_t known = 0;
+    size_t notices = 0;
+    QTimer batches;
+    QObject listener;
+  } fill;
+
   bool dirty = true;
-  bool placing = false;  // in Place, which sets the scroll bars from what it placed
+  bool placing = false;  // in Place, which sets the scroll bars and the offset from what it placed
   QSize placedFor;       // the viewport size of the last pass
-  // While a continued pass leaves the tail unplaced, the scroll range keeps the extent of the
-  // last finished flow (the tail moves by about the edit); the rest is placed from the event loop.
-  int64_t finishedCross = 0;
-  size_t placedItems = 0;  // the engine's items at the last pass
 
   // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
   // coordinates start from the far edge of the contents. Right to left mirrors x about the
   // contents' width.
   int64_t contentW = 0, contentH = 0, shiftX = 0, shiftY = 0;
   bool mirror = false;
-  int64_t needW = 0, needH = 0;  // the flow's extent with its margins
 
   // Scroll anchoring: the item kept at its place in the viewport across passes.
-  QPersistentModelIndex anchor;
-  QPoint anchorAt;
-  bool anchored = false;
+  struct Anchor {
+    QPersistentModelIndex index;
+    QPoint at;
+    bool held = false;
+  } anchor;
+
+  // The items the viewport showed before the notices since the last pass, from the row
+  // before the first edited one on (a continued pass moves none before it), by their rows now,
+  // with their viewport rectangles; gone: where those the notices took stood; offset: the
+  // viewport's then. The pass after repaints only what moved (a row inserted out of sight
+  // repaints none); while it tracks, the offset the pass moves leaves the pixels where they are.
+  struct Seen {
+    bool tracking = false;
+    size_t from = 0;
+    QPoint offset;
+    std::vector<std::pair<size_t, QRect>> items;
+    QRect gone;
+  } seen;
 
   // Rubber band and drop indicator, in viewport coordinates.
   QPoint pressContent;
@@ -155,8 +166,6 @@ struct FlowView::Private {
   bool movedInDrop = false;
   // The rows a drag of the view's own took, while it runs.
   std::vector<QPersistentModelIndex> dragged;
-
-  std::vector<QMetaObject::Connection> connections;
 
   // Hidden rows, followed by the model as persistent indexes; their rows sorted, found again
   // after each notice.
@@ -189,9 +198,7 @@ struct FlowView::Private {
     if (from <= hi) selection.select(IndexOf(from), IndexOf(hi));
   }
   // Whether item i of the last pass takes a place (hidden ones take none).
-  bool Shown(size_t i) const {
-    return flow.uniformPlaced || flow.engine.kind(i) == ItemKind::kPlaced;
-  }
+  bool Shown(size_t i) const { return flow->Shown(i); }
 
   bool Rows() const { return settings.Rows(); }
   // The gaps the pass takes (-1: the view's style's spacing).
@@ -207,12 +214,18 @@ struct FlowView::Private {
   }
   bool Ours(const QModelIndex& parent) const { return parent == q->rootIndex(); }
 
+  // A change the whole viewport shows (a setting, a reset, a move of rows).
   void Invalidate() {
+    Unsee();
+    Schedule();
+    q->viewport()->update();
+  }
+  void Schedule() {
     dirty = true;
     hiddenFound = false;
     q->scheduleDelayedItemsLayout();
-    q->viewport()->update();
   }
+  void Remeasure() { refill = true; }
   // Before the first show a resize leaves the viewport at its first size (the resize event
   // waits for the show): the scroll area lays it out now, so that the flow fills the size set.
   void LayOutViewport() const {
@@ -230,47 +243,45 @@ struct FlowView::Private {
     return !flow.Unfinished() ||
            CrossSpan(q->viewport()->rect()).second +
                    (Rows() ? q->viewport()->height() : q->viewport()->width()) <=
-               flow.CrossExtent();
+               flow->CrossExtent();
   }
 
   // The delegates the sizes came from: one that says a size changed, or a new delegate of the
   // view or of its column, has every item asked again, as QListView asks them.
-  struct Watched {
-    QPointer<QAbstractItemDelegate> delegate;
-    QMetaObject::Connection connection;
+  struct Delegates {
+    std::vector<QPointer<QAbstractItemDelegate>> watched;
+    QAbstractItemDelegate* last = nullptr;  // the last item's, watched
+    QPointer<QAbstractItemDelegate> usedDefault, usedColumn;
   };
-  mutable std::vector<Watched> watched;
-  mutable QAbstractItemDelegate* lastDelegate = nullptr;  // the last item's, watched
-  QPointer<QAbstractItemDelegate> usedDefault, usedColumn;
+  mutable Delegates delegates;
   void Watch(QAbstractItemDelegate* delegate) const {
-    lastDelegate = delegate;
+    delegates.last = delegate;
     if (delegate == nullptr) return;
-    watched.erase(std::remove_if(watched.begin(), watched.end(),
-                                 [](const Watched& w) { return w.delegate.isNull(); }),
-                  watched.end());
-    for (const Watched& w : watched)
-      if (w.delegate == delegate) return;
+    auto& w = delegates.watched;
+    w.erase(std::remove_if(w.begin(), w.end(), [](const auto& d) { return d.isNull(); }), w.end());
+    if (std::find(w.begin(), w.end(), delegate) != w.end()) return;
     auto* self = const_cast<Private*>(this);
-    watched.push_back(
-        {delegate, QObject::connect(delegate, &QAbstractItemDelegate::sizeHintChanged, q, [self] {
-           self->refill = true;
-           self->Invalidate();
-         })});
+    w.emplace_back(delegate);
+    QObject::connect(delegate, &QAbstractItemDelegate::sizeHintChanged, &self->fill.listener,
+                     [self] {
+                       self->Remeasure();
+                       self->Invalidate();
+                     });
   }
   // Whether the view's or its column's delegate is another than the sizes came from.
   bool NewDelegates() {
     QAbstractItemDelegate* d = q->itemDelegate();
     QAbstractItemDelegate* c = q->itemDelegateForColumn(column);
-    if (d == usedDefault && c == usedColumn) return false;
-    usedDefault = d;
-    usedColumn = c;
+    if (d == delegates.usedDefault && c == delegates.usedColumn) return false;
+    delegates.usedDefault = d;
+    delegates.usedColumn = c;
     return true;
   }
 
   void FillItem(FlowItem& it, const QModelIndex& index, const QStyleOptionViewItem& option,
                 bool rules) const {
     QAbstractItemDelegate* delegate = q->itemDelegateForIndex(index);
-    if (delegate != lastDelegate) Watch(delegate);
+    if (delegate != delegates.last) Watch(delegate);
     // One call asks the model for all the item's roles; Qt's own delegate answers a size hint
     // role with it as it stands, so that only other delegates are asked.
     std::array<QModelRoleData, 3> roles{QModelRoleData(Qt::SizeHintRole), QModelRoleData(WrapRole),
@@ -290,6 +301,7 @@ struct FlowView::Private {
     it.height = std::max(0, s.height());
     if (settings.values().stretchItems) it.crossAlign = CrossAlign::kStretch;
     if (!rules) return;
+    if (!roles[1].data().isValid() && !roles[2].data().isValid()) return;
     bool ok = false;
     const int wrap = roles[1].data().toInt(&ok);
     if (ok && wrap >= 0 && wrap < kWrapAfterCount) it.wrapAfter = static_cast<TWrapAfter>(wrap);
@@ -298,10 +310,32 @@ struct FlowView::Private {
       if (ok) it.grow = static_cast<uint16_t>(std::clamp(g, 0, 65535));
     }
   }
+  // The items of model rows [first, first + n).
+  void Measure(std::vector<FlowItem>& items, size_t first, size_t n) const {
+    QStyleOptionViewItem option;
+    q->initViewItemOption(&option);
+    items.resize(n);
+    for (size_t k = 0; k < n; ++k) FillItem(items[k], IndexOf(first + k), option, true);
+  }
+  // The engine's items [first, first + gone) become items, in one descent into the engine.
+  void Store(size_t first, size_t gone, std::span<const FlowItem> items) {
+    FlowEngine& e = flow.engine;
+    const size_t same = std::min(gone, items.size());
+    // An unchanged item leaves the flow as it is.
+    for (size_t k = 0; k < same; ++k)
+      if (!SameItem(e.item(first + k), items[k])) e.set(first + k, items[k]);
+    if (gone > same) e.removed(first + same, gone - same);
+    if (items.size() > same) {
+      e.inserted(first + same, items.size() - same);
+      e.set(first + same, items.subspan(same));
+    }
+  }
 
   // Places the flow: every item after a change of the viewport or settings; after an edit, at
   // least the items through the one the viewport shows last, the anchor and item want.
   void Place(size_t want = 0);
+  // The first batch of a refill: the items that fill a viewport of the size about twice.
+  void FillFirst(QSize vp);
   // From the flow's coordinates to the viewport's scrolled by offset (the contents' at 0).
   detail::ScreenMap Map(QPoint offset) const {
     // Right to left the contents mirror about their width.
@@ -309,7 +343,8 @@ struct FlowView::Private {
     return {mirror, x - offset.x(), shiftY - offset.y()};
   }
   detail::FlowBox Box(const FlowItem& it) const {
-    return {it.left, it.top, it.PlacedWidth(settings.values().style), it.PlacedHeight(settings.values().style)};
+    return {it.left, it.top, it.PlacedWidth(settings.values().style),
+            it.PlacedHeight(settings.values().style)};
   }
   QRect ContentRect(const FlowItem& it) const { return Map({}).Rect(Box(it)); }
   QPoint Offset() const { return {q->horizontalOffset(), q->verticalOffset()}; }
@@ -331,32 +366,28 @@ struct FlowView::Private {
   }
 
   // ---- filling: the engine's items from the model
-  size_t Filled() const { return uniform ? known : flow.engine.count(); }
-  bool Pending() const { return !uniform && !refill && flow.engine.count() < known; }
+  size_t Filled() const { return uniform ? fill.known : flow.engine.count(); }
+  bool Pending() const { return !uniform && !refill && flow.engine.count() < fill.known; }
   // Appends the next n model rows to the engine.
   void FillMore(size_t n) {
-    QStyleOptionViewItem option;
-    q->initViewItemOption(&option);
     const size_t at = flow.engine.count();
-    n = std::min(n, known - at);
-    flow.engine.inserted(at, n);
+    n = at < fill.known ? std::min(n, fill.known - at) : 0;
+    std::vector<FlowItem> chunk;
+    for (size_t k = 0; k < n; k += chunk.size()) {
+      Measure(chunk, at + k, std::min<size_t>(4096, n - k));
+      if (flow.engine.count() != at + k) return Remeasure();  // (as in Notice)
+      Store(at + k, 0, chunk);
+    }
     // As many new items as there were: a whole pass costs no more than continuing the last,
     // and keeps no copy of the new rows.
     if (n >= at) flow.engine.allChanged();
-    std::vector<FlowItem> chunk;
-    for (size_t k = 0; k < n; k += chunk.size()) {
-      chunk.resize(std::min<size_t>(4096, n - k));
-      for (size_t j = 0; j < chunk.size(); ++j)
-        FillItem(chunk[j], IndexOf(at + k + j), option, true);
-      flow.engine.set(at + k, chunk);
-    }
   }
   // Makes sure the engine holds and has placed row i (kAll: every row, counted after the
   // refill that Ensure may run).
   static constexpr size_t kAll = SIZE_MAX;
   void FillTo(size_t i) {
     Ensure();
-    i = std::min(i, known);
+    i = std::min(i, fill.known);
     if (Pending() && i >= flow.engine.count()) {
       FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
       Place(i);
@@ -367,7 +398,7 @@ struct FlowView::Private {
   bool More() const { return Pending() || flow.Unfinished(); }
   // Whether item i is placed, placing the items through it (and a batch more) if need be.
   bool Reach(size_t i) {
-    if (i >= flow.Count() && i < known && More()) FillTo(i + 4096);
+    if (i >= flow.Count() && i < fill.known && More()) FillTo(i + 4096);
     return i < flow.Count();
   }
   // Places the rows through row r whole: the row after it started, or the flow ended.
@@ -389,21 +420,25 @@ struct FlowView::Private {
     const int32_t c0 = IsCrossForward(settings.values().style) ? 0 : -cross, c1 = c0 + cross;
     return settings.Params(rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main}, Gaps());
   }
+  // The flow's extent, margins included: along the rows and across them.
+  std::pair<int64_t, int64_t> Need() const {
+    return {flow->MainExtent() + 2 * int64_t{margin}, flow->ScrollCross() + 2 * int64_t{margin}};
+  }
   // The flow's extent across, margins included, at a viewport extent along the rows.
   int64_t CrossAt(int64_t vpMain) {
     FillTo(kAll);
-    if (known == 0) return 2 * int64_t{margin};
+    if (fill.known == 0) return 2 * int64_t{margin};
     QSize vp = placedFor;
     (Rows() ? vp.rwidth() : vp.rheight()) = Clamp32(vpMain);
     const FlowParams p = ParamsFor(vp);
     int64_t cross = 0;
-    if (flow.uniformPlaced) {
+    if (flow.placed == &flow.uniform) {
       FlowItem one;
       QStyleOptionViewItem option;
       q->initViewItemOption(&option);
       FillItem(one, IndexOf(0), option, false);
       UniformFlow at;
-      cross = at.Place(p, one, known) ? at.CrossExtent() : flow.CrossExtent();
+      cross = at.Place(p, one, fill.known) ? at.CrossExtent() : flow->CrossExtent();
     } else {
       cross = flow.engine.measure(p);
     }
@@ -428,54 +463,122 @@ struct FlowView::Private {
   }
 
   // ---- notices: the engine's items follow the model's rows
-  bool Follows(size_t knownNow) {
-    known = knownNow;
-    hiddenFound = false;
-    if (uniform || refill) return false;
-    if (++notices > kNoticesBeforeRefill || known != static_cast<size_t>(ModelCount())) {
-      refill = true;
-      return false;
-    }
-    return true;
-  }
-  void Inserted(size_t first, size_t n) {
+  // The one entrance of the model's rows: rows [first, first + removed) were replaced by added
+  // rows (a change of their data: as many as were). The engine's items follow in one descent;
+  // too many notices between passes, or a count they do not explain, ask every item again.
+  void Notice(size_t first, size_t removed, size_t added) {
+    Track(first, removed, added);
+    Schedule();
     const size_t held = flow.engine.count();
-    const bool tail = first > held || (first == held && held < known);  // a batch fills it
-    if (!Follows(known + n) || tail) return;
-    flow.engine.inserted(first, n);
-    QStyleOptionViewItem option;
-    q->initViewItemOption(&option);
-    for (size_t i = first; i < first + n; ++i) {
-      FlowItem it;
-      FillItem(it, IndexOf(i), option, true);
-      flow.engine.set(i, it);
+    const bool resized = removed != added;
+    const bool tail = first > held || (first == held && held < fill.known);  // a batch fills it
+    fill.known = fill.known - std::min(removed, fill.known) + added;
+    if (uniform || refill) return;
+    if (resized && (++fill.notices > kNoticesBeforeRefill ||
+                    fill.known != static_cast<size_t>(ModelCount()))) {
+      Remeasure();
+      return;
     }
+    if (resized && tail) return;
+    const size_t gone = first < held ? std::min(removed, held - first) : 0;
+    std::vector<FlowItem> items;
+    Measure(items, first, resized ? added : gone);  // a change measures the items held
+    // A delegate that edited the model while it was asked leaves the engine's items unknown.
+    if (refill || flow.engine.count() != held) return Remeasure();
+    Store(first, gone, items);
   }
-  void Removed(size_t first, size_t n) {
-    if (!Follows(known - std::min(n, known))) return;
-    const size_t held = flow.engine.count();
-    if (first < held) flow.engine.removed(first, std::min(n, held - first));
-  }
+  // Rows [first, first + n) moved to stand before row to.
   void Moved(size_t first, size_t n, size_t to) {
-    if (!Follows(known)) return;
-    if (Pending())
-      refill = true;
+    Invalidate();
+    if (uniform || refill) return;
+    if (++fill.notices > kNoticesBeforeRefill || fill.known != static_cast<size_t>(ModelCount()) ||
+        Pending())
+      Remeasure();
     else
       flow.engine.moved(first, n, to);
   }
-  void Changed(size_t first, size_t last) {
-    if (uniform || refill || flow.engine.count() == 0) return;
-    last = std::min(last, flow.engine.count() - 1);
-    QStyleOptionViewItem option;
-    q->initViewItemOption(&option);
-    for (size_t i = first; i <= last; ++i) {
-      FlowItem it;
-      FillItem(it, IndexOf(i), option, true);
-      const FlowItem was = flow.engine.item(i);
-      if (it.width != was.width || it.height != was.height || it.wrapAfter != was.wrapAfter ||
-          it.grow != was.grow || it.crossAlign != was.crossAlign)
-        flow.engine.set(i, it);
+  // Anything may have changed: every item is asked again.
+  void Renew() {
+    Remeasure();
+    Invalidate();
+  }
+  // Whether a data change of the roles may change an item's size.
+  bool Sizing(const QModelIndex& index, const QList<int>& roles) const;
+  void Listen(QAbstractItemModel* model);
+
+  // ---- repainting what the notices moved
+  // The viewport's items as the last pass placed them, seen at the first notice after it; each
+  // notice maps them to their rows.
+  void Track(size_t first, size_t removed, size_t added) {
+    if (!dirty && !seen.tracking) {
+      seen.tracking = true;
+      seen.items.clear();
+      seen.gone = QRect();
+      seen.offset = Offset();
+      // The first item of the row before the edited one (every item when it has none).
+      seen.from = first;
+      if (first < flow.Count()) {
+        const ptrdiff_t r = flow.RowOf(first);
+        seen.from = r <= 0 ? 0 : flow.Row(static_cast<size_t>(r) - 1).first;
+      }
+      const auto [a, b] = ItemsMeeting(q->viewport()->rect());
+      for (size_t i = std::max(a, seen.from); i < b; ++i)
+        if (Shown(i)) seen.items.emplace_back(i, ItemRect(i));
+    } else if (seen.tracking && first < seen.from) {
+      // Items before those seen: their old places are not known.
+      Unsee();
+      q->viewport()->update();
     }
+    if (!seen.tracking) return;
+    auto& items = seen.items;
+    for (auto& [i, r] : items) {
+      if (i < first) continue;
+      if (i < first + removed) {
+        seen.gone |= r;
+        i = kGone;
+      } else {
+        i = i - removed + added;
+      }
+    }
+    items.erase(
+        std::remove_if(items.begin(), items.end(), [](const auto& e) { return e.first == kGone; }),
+        items.end());
+  }
+  // The viewport as seen is gone (a change shown whole, or a scroll before the pass).
+  void Unsee() {
+    seen.tracking = false;
+    seen.items.clear();
+  }
+  // After a pass: the items that stand elsewhere on screen, or show another row, and those
+  // the notices took; everything when the contents moved as a whole, the pass moved items
+  // before those seen (movedFrom: the first it moved), or the offset moved those.
+  void RepaintMoved(bool contentsMoved, size_t movedFrom) {
+    if (!seen.tracking) return;
+    seen.tracking = false;
+    const auto [a, b] = ItemsMeeting(q->viewport()->rect());
+    if (contentsMoved || movedFrom < seen.from ||
+        (Offset() != seen.offset && a < std::min(b, seen.from))) {
+      seen.items.clear();
+      q->viewport()->update();
+      return;
+    }
+    QRect damage = seen.gone;
+    auto was = seen.items.begin();
+    const auto end = seen.items.end();
+    for (size_t j = std::max(a, seen.from); j < b; ++j) {
+      if (!Shown(j)) continue;
+      const QRect r = ItemRect(j);
+      for (; was != end && was->first < j; ++was) damage |= was->second;  // not shown now
+      if (was != end && was->first == j) {
+        if (was->second != r) damage |= was->second | r;
+        ++was;
+      } else {
+        damage |= r;
+      }
+    }
+    for (; was != end; ++was) damage |= was->second;
+    seen.items.clear();
+    if (!damage.isEmpty()) q->viewport()->update(damage);
   }
 
   // The single step the view last gave a bar: a bar whose step differs has the program's,
@@ -486,7 +589,7 @@ struct FlowView::Private {
     ScrollMode mode = ScrollPerItem;
     int step = 1;
   };
-  BarStep hStep, vStep;
+  std::array<BarStep, 2> steps;  // horizontal, vertical
   static void Step(QScrollBar* bar, ScrollMode mode, BarStep& last, int step) {
     if (last.bar != bar || last.mode != mode) last = {bar, mode, 1};
     if (bar->singleStep() != last.step) return;
@@ -531,63 +634,78 @@ struct FlowView::Private::Placed final : detail::PlacedFlow {
 
 // ---- placing
 
+void FlowView::Private::FillFirst(QSize vp) {
+  // Every item asked again: first those that fill the viewport about twice, the rest in
+  // batches (Batch), so that a million items show at once. The engine's storage goes with
+  // the old items.
+  const size_t count = fill.known;
+  flow.Release();
+  // Room for edits: an insert into full storage would copy every item to grow it.
+  flow.engine.reserve(count + std::min<size_t>(count / 16, 65'536));
+  const int64_t area = int64_t{vp.width()} * vp.height() * 2;
+  int64_t covered = 0;
+  const detail::FlowSettingsQt::Gaps gaps = Gaps();
+  while (flow.engine.count() < count && covered < area) {
+    const size_t from = flow.engine.count();
+    FillMore(512);
+    if (flow.engine.count() == from) break;  // (the model changed while asked)
+    for (size_t i = from; i < flow.engine.count() && covered < area; ++i) {
+      const FlowItem it = flow.engine.item(i);
+      // Saturates at the area: sizes and gaps near the int limit overflow a plain product.
+      const int64_t w = int64_t{it.width} + gaps.control;
+      const int64_t h = int64_t{it.height} + gaps.row;
+      const int64_t room = area - covered;
+      covered += w != 0 && h > room / w ? room : w * h + 1;
+    }
+  }
+  // The item that keeps its place must be placed to keep it.
+  const QPersistentModelIndex& a = anchor.index;
+  if (anchor.held && a.isValid() && a.parent() == q->rootIndex() &&
+      static_cast<size_t>(a.row()) >= flow.engine.count())
+    FillMore(static_cast<size_t>(a.row()) + 4096 - flow.engine.count());
+  flow.engine.allChanged();
+}
+
 void FlowView::Private::Place(size_t want) {
   LayOutViewport();
+  const bool wasPlacing = placing;
+  placing = true;
   dirty = false;
   const QSize vp = q->viewport()->size();
   const bool sameViewport = placedFor == vp;
   placedFor = vp;
+  const int64_t wasShiftX = shiftX, wasShiftY = shiftY, wasWidth = contentW;
+  const bool wasMirror = mirror;
   const size_t count = static_cast<size_t>(ModelCount());
-  if (NewDelegates()) refill = true;
+  if (NewDelegates()) Remeasure();
   FlowItem one;
   if (uniform) {
-    known = count;
+    fill.known = count;
     if (count > 0) {
       QStyleOptionViewItem option;
       q->initViewItemOption(&option);
       FillItem(one, IndexOf(0), option, false);
     }
-  } else if (refill || known != count || flow.engine.count() > count) {
-    // Every item asked again: first those that fill the viewport about twice, the rest in
-    // batches (Batch), so that a million items show at once.
-    flow.engine.assign({});
-    known = count;
-    // Room for edits: an insert into full storage would copy every item to grow it.
-    flow.engine.reserve(count + std::min<size_t>(count / 16, 65'536));
-    const int64_t area = int64_t{vp.width()} * vp.height() * 2;
-    int64_t covered = 0;
-    const detail::FlowSettingsQt::Gaps gaps = Gaps();
-    while (flow.engine.count() < known && covered < area) {
-      const size_t from = flow.engine.count();
-      FillMore(512);
-      for (size_t i = from; i < flow.engine.count() && covered < area; ++i) {
-        const FlowItem it = flow.engine.item(i);
-        // Saturates at the area: sizes and gaps near the int limit overflow a plain product.
-        const int64_t w = int64_t{it.width} + gaps.control;
-        const int64_t h = int64_t{it.height} + gaps.row;
-        const int64_t room = area - covered;
-        covered += w != 0 && h > room / w ? room : w * h + 1;
-      }
-    }
-    // The item that keeps its place must be placed to keep it.
-    if (anchored && anchor.isValid() && anchor.parent() == q->rootIndex() &&
-        static_cast<size_t>(anchor.row()) >= flow.engine.count())
-      FillMore(static_cast<size_t>(anchor.row()) + 4096 - flow.engine.count());
-    flow.engine.allChanged();
+  } else if (refill || fill.known != count || flow.engine.count() > count) {
+    fill.known = count;
+    FillFirst(vp);
   }
   refill = false;
-  notices = 0;
+  fill.notices = 0;
 
   const bool rows = Rows();
   const int64_t vpMain = rows ? vp.width() : vp.height();
   const int64_t vpCross = rows ? vp.height() : vp.width();
   const bool forward = IsCrossForward(settings.values().style);
   const FlowParams p = ParamsFor(vp);
-  flow.uniformPlaced = uniform && hidden.empty() && flow.uniform.Place(p, one, count);
-  if (flow.uniformPlaced) {
-    if (flow.engine.count() > 0) flow.engine.assign({});
-    flow.mainExtent = flow.uniform.MainExtent();
+  size_t movedFrom = SIZE_MAX;  // the first item the engine's passes moved
+  // The placement, chosen once: copies of one item need no engine while the uniform flow
+  // supports the settings.
+  if (uniform && hidden.empty() && flow.uniform.Place(p, one, count)) {
+    if (flow.engine.count() > 0) flow.Release();
+    flow.placed = &flow.uniform;
   } else {
+    flow.placed = &flow.engined;
     if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
@@ -601,35 +719,25 @@ void FlowView::Private::Place(size_t want) {
     // placed them, moved by the items the edit added), the anchor and want, the rest later.
     size_t through = want;
     if (!uniform && sameViewport) {
-      const size_t added =
-          flow.engine.count() > placedItems ? flow.engine.count() - placedItems : 0;
-      through = std::max(through, ItemsMeeting(q->viewport()->rect()).second + added + 1024);
-      if (anchored && anchor.isValid() && anchor.parent() == q->rootIndex())
-        through = std::max(through, static_cast<size_t>(anchor.row()) + 1);
+      through = std::max(through, ItemsMeeting(q->viewport()->rect()).second +
+                                      flow.engined.AddedSincePass() + 1024);
+      const QPersistentModelIndex& a = anchor.index;
+      if (anchor.held && a.isValid() && a.parent() == q->rootIndex())
+        through = std::max(through, static_cast<size_t>(a.row()) + 1);
     } else {
       through = SIZE_MAX;
     }
-    flow.engine.place(p, through);
-    placedItems = flow.engine.count();
+    const auto note = [&movedFrom](const FlowResult& r) {
+      if (r.movedBegin < r.movedEnd) movedFrom = std::min(movedFrom, r.movedBegin);
+    };
+    note(flow.engined.Place(p, through));
     // Rows reaching a viewport past the old extent (the view scrolled there).
-    while (flow.Unfinished() && !Covers()) flow.engine.place(p, flow.engine.placedCount() + 65'536);
-    if (!flow.Unfinished()) {
-      flow.mainExtent = 0;
-      for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
-        const tk::TRect& bounds = flow.engine.row(r).bounds;
-        flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
-      }
-      finishedCross = flow.CrossExtent();
-    }  // else the rows' main extent stays the finished flow's until the tail is placed
+    while (flow.Unfinished() && !Covers())
+      note(flow.engined.Place(p, flow.engine.placedCount() + 65'536));
   }
-  if ((Pending() || flow.Unfinished()) && !batches.isActive()) batches.start();
+  if ((Pending() || flow.Unfinished()) && !fill.batches.isActive()) fill.batches.start();
 
-  const int64_t needMain = flow.mainExtent + 2 * int64_t{margin};
-  const int64_t needCross =
-      (flow.Unfinished() ? std::max(finishedCross, flow.CrossExtent()) : flow.CrossExtent()) +
-      2 * int64_t{margin};
-  needW = rows ? needMain : needCross;
-  needH = rows ? needCross : needMain;
+  const auto [needMain, needCross] = Need();
   const int64_t contentMain = std::max(vpMain, needMain);
   const int64_t contentCross = std::max(vpCross, needCross);
   contentW = rows ? contentMain : contentCross;
@@ -640,14 +748,16 @@ void FlowView::Private::Place(size_t want) {
   const int64_t mainArea = std::max<int64_t>(0, vpMain - 2 * int64_t{margin});
   const int64_t mainShift = margin + (IsMainForward(settings.values().style)
                                           ? 0
-                                          : std::max<int64_t>(0, flow.mainExtent - mainArea));
+                                          : std::max<int64_t>(0, flow->MainExtent() - mainArea));
   shiftX = rows ? mainShift : crossShift;
   shiftY = rows ? crossShift : mainShift;
   mirror = q->isRightToLeft();
-  placing = true;
   q->updateGeometries();
-  placing = false;
   RestoreAnchor();
+  placing = wasPlacing;
+  RepaintMoved(shiftX != wasShiftX || shiftY != wasShiftY || mirror != wasMirror ||
+                   (mirror && contentW != wasWidth),
+               movedFrom);
 }
 
 // ---- scrolling and anchoring
@@ -661,7 +771,7 @@ void FlowView::Private::SetOffsets(int64_t x, int64_t y) {
 }
 
 void FlowView::Private::RememberAnchor() {
-  anchored = false;
+  anchor.held = false;
   if (Model() == nullptr || flow.Count() == 0 || dirty) return;
   const QRect vp = q->viewport()->rect();
   const QModelIndex cur = q->currentIndex();
@@ -673,23 +783,24 @@ void FlowView::Private::RememberAnchor() {
   } else {
     // At the flow's start a view stays there; elsewhere the first item seen keeps its place.
     const QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
-    const bool atStart = IsCrossForward(settings.values().style) != (bar->value() == bar->maximum()) &&
-                         (bar->value() == bar->minimum() || bar->value() == bar->maximum());
+    const bool atStart =
+        IsCrossForward(settings.values().style) != (bar->value() == bar->maximum()) &&
+        (bar->value() == bar->minimum() || bar->value() == bar->maximum());
     if (atStart || bar->maximum() == 0) return;
     const auto [first, end] = ItemsMeeting(vp);
     if (first >= end) return;
     a = IndexOf(first);
   }
-  anchor = a;
-  anchorAt = ItemRect(static_cast<size_t>(a.row())).topLeft();
-  anchored = true;
+  anchor.index = a;
+  anchor.at = ItemRect(static_cast<size_t>(a.row())).topLeft();
+  anchor.held = true;
 }
 
 void FlowView::Private::RestoreAnchor() {
   if (toStart) {
     // Rows that advance up or left start at the far end of the contents.
     toStart = false;
-    anchored = false;
+    anchor.held = false;
     const bool forward = IsCrossForward(settings.values().style);
     QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
     // (horizontalOffset already counts from the right edge right to left)
@@ -697,18 +808,18 @@ void FlowView::Private::RestoreAnchor() {
     RememberAnchor();
     return;
   }
-  if (!anchored || !anchor.isValid() || anchor.parent() != q->rootIndex() ||
-      static_cast<size_t>(anchor.row()) >= flow.Count() ||
-      !Shown(static_cast<size_t>(anchor.row()))) {
+  const QPersistentModelIndex& a = anchor.index;
+  if (!anchor.held || !a.isValid() || a.parent() != q->rootIndex() ||
+      static_cast<size_t>(a.row()) >= flow.Count() || !Shown(static_cast<size_t>(a.row()))) {
     RememberAnchor();
     return;
   }
-  const QRect r = ContentRect(flow.Item(static_cast<size_t>(anchor.row())));
+  const QRect r = ContentRect(flow.Item(static_cast<size_t>(a.row())));
   // Only the offset across the rows follows the anchor; along them the view stays.
   if (Rows())
-    SetOffsets(q->horizontalOffset(), int64_t{r.top()} - anchorAt.y());
+    SetOffsets(q->horizontalOffset(), int64_t{r.top()} - anchor.at.y());
   else
-    SetOffsets(int64_t{r.left()} - anchorAt.x(), q->verticalOffset());
+    SetOffsets(int64_t{r.left()} - anchor.at.x(), q->verticalOffset());
   RememberAnchor();
 }
 
@@ -721,9 +832,9 @@ FlowView::FlowView(QWidget* parent)
   setHorizontalScrollMode(ScrollPerPixel);
   setVerticalScrollMode(ScrollPerPixel);
   viewport()->setAttribute(Qt::WA_Hover);
-  d_->batches.setSingleShot(true);
-  d_->batches.setInterval(0);
-  connect(&d_->batches, &QTimer::timeout, this, [this] { d_->Batch(); });
+  d_->fill.batches.setSingleShot(true);
+  d_->fill.batches.setInterval(0);
+  connect(&d_->fill.batches, &QTimer::timeout, this, [this] { d_->Batch(); });
   static const bool accessible = [] {
     QAccessible::installFactory(&detail::FlowViewAccessible);
     return true;
@@ -731,105 +842,110 @@ FlowView::FlowView(QWidget* parent)
   (void)accessible;
 }
 
-FlowView::~FlowView() {
-  for (const auto& c : d_->connections) disconnect(c);
-  for (const auto& w : d_->watched) disconnect(w.connection);
+FlowView::~FlowView() = default;
+
+void FlowView::Private::Listen(QAbstractItemModel* model) {
+  // Connected before the base class's own, so that the flow knows of a change first.
+  QObject* const on = &fill.listener;
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, on,
+                   [this](const QModelIndex& parent, int first, int last) {
+                     if (Ours(parent))
+                       Notice(static_cast<size_t>(first), 0, static_cast<size_t>(last - first + 1));
+                   });
+  QObject::connect(model, &QAbstractItemModel::rowsRemoved, on,
+                   [this](const QModelIndex& parent, int first, int last) {
+                     if (Ours(parent))
+                       Notice(static_cast<size_t>(first), static_cast<size_t>(last - first + 1), 0);
+                   });
+  QObject::connect(
+      model, &QAbstractItemModel::rowsMoved, on,
+      [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int row) {
+        const bool a = Ours(from), b = Ours(to);
+        const size_t n = static_cast<size_t>(last - first + 1);
+        if (a && b)
+          Moved(static_cast<size_t>(first), n, static_cast<size_t>(row));
+        else if (a)
+          Notice(static_cast<size_t>(first), n, 0);
+        else if (b)
+          Notice(static_cast<size_t>(row), 0, n);
+      });
+  QObject::connect(
+      model, &QAbstractItemModel::dataChanged, on,
+      [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+        if (topLeft.isValid() && Ours(topLeft.parent()) && topLeft.column() <= column &&
+            column <= bottomRight.column() && Sizing(topLeft, roles)) {
+          const size_t n = static_cast<size_t>(bottomRight.row() - topLeft.row() + 1);
+          Notice(static_cast<size_t>(topLeft.row()), n, n);
+        }
+      });
+  const auto renew = [this] { Renew(); };
+  QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, on, renew);
+  QObject::connect(model, &QAbstractItemModel::layoutChanged, on, renew);
+  QObject::connect(model, &QAbstractItemModel::modelReset, on, renew);
+  QObject::connect(model, &QAbstractItemModel::columnsInserted, on, renew);
+  QObject::connect(model, &QAbstractItemModel::columnsRemoved, on, renew);
+  QObject::connect(model, &QAbstractItemModel::columnsMoved, on, renew);
+}
+
+bool FlowView::Private::Sizing(const QModelIndex& index, const QList<int>& roles) const {
+  // The roles Qt's own delegates size an item by, and the view's; any other delegate may size
+  // by any role, so then every change measures again.
+  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,
+                                                 Qt::SizeHintRole, Qt::CheckStateRole, WrapRole,
+                                                 GrowRole};
+  if (roles.isEmpty()) return true;
+  const QAbstractItemDelegate* delegate = q->itemDelegateForIndex(index);
+  if (delegate == nullptr || (typeid(*delegate) != typeid(QStyledItemDelegate) &&
+                              typeid(*delegate) != typeid(QItemDelegate)))
+    return true;
+  return std::any_of(roles.begin(), roles.end(), [](int r) {
+    return std::find(kSizing.begin(), kSizing.end(), r) != kSizing.end();
+  });
 }
 
 void FlowView::setModel(QAbstractItemModel* model) {
-  for (const auto& c : d_->connections) disconnect(c);
-  d_->connections.clear();
-  // Connected before the base class's own, so that the flow knows of a change first.
-  if (model != nullptr) {
-    auto& cs = d_->connections;
-    cs.push_back(connect(model, &QAbstractItemModel::rowsRemoved, this,
-                         [this](const QModelIndex& parent, int first, int last) {
-                           if (!d_->Ours(parent)) return;
-                           d_->Removed(static_cast<size_t>(first),
-                                       static_cast<size_t>(last - first + 1));
-                           d_->Invalidate();
-                         }));
-    cs.push_back(connect(
-        model, &QAbstractItemModel::rowsMoved, this,
-        [this](const QModelIndex& from, int first, int last, const QModelIndex& to, int row) {
-          const bool a = d_->Ours(from), b = d_->Ours(to);
-          if (a && b)
-            d_->Moved(static_cast<size_t>(first), static_cast<size_t>(last - first + 1),
-                      static_cast<size_t>(row));
-          else if (a)
-            d_->Removed(static_cast<size_t>(first), static_cast<size_t>(last - first + 1));
-          else if (b)
-            d_->Inserted(static_cast<size_t>(row), static_cast<size_t>(last - first + 1));
-          if (a || b) d_->Invalidate();
-        }));
-    auto all = [this] {
-      d_->refill = true;
-      d_->Invalidate();
-    };
-    cs.push_back(connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, all));
-    cs.push_back(connect(model, &QAbstractItemModel::layoutChanged, this, all));
-    cs.push_back(connect(model, &QAbstractItemModel::modelReset, this, all));
-    cs.push_back(connect(model, &QAbstractItemModel::columnsInserted, this, all));
-    cs.push_back(connect(model, &QAbstractItemModel::columnsRemoved, this, all));
-    cs.push_back(connect(model, &QAbstractItemModel::columnsMoved, this, all));
-  }
+  if (QAbstractItemModel* old = this->model()) old->disconnect(&d_->fill.listener);
+  if (model != nullptr) d_->Listen(model);
   QAbstractItemView::setModel(model);
-  d_->refill = true;
+  // Without a model the engine keeps no item.
+  if (model == nullptr) d_->flow.Release();
+  d_->Remeasure();
   d_->toStart = true;
   d_->Invalidate();
 }
 
 void FlowView::reset() {
   d_->hidden.clear();
-  d_->refill = true;
   d_->toStart = true;
-  d_->Invalidate();
+  d_->Renew();
   QAbstractItemView::reset();
 }
 
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
   d_->hidden.clear();
-  d_->refill = true;
   d_->toStart = true;
-  d_->Invalidate();
+  d_->Renew();
 }
 
 void FlowView::doItemsLayout() {
+  if (d_->seen.tracking) {
+    // After notices alone the pass repaints what moved, where the base class repaints
+    // everything. A posted layout is this one: it runs now (this function again) and goes.
+    executeDelayedItemsLayout();
+    if (d_->seen.tracking) d_->Place();
+    return;
+  }
   d_->Place();
   QAbstractItemView::doItemsLayout();
 }
 
 void FlowView::rowsInserted(const QModelIndex& parent, int start, int end) {
-  if (d_->Ours(parent)) {
-    d_->Inserted(static_cast<size_t>(start), static_cast<size_t>(end - start + 1));
-    d_->Invalidate();
-  }
   QAbstractItemView::rowsInserted(parent, start, end);
 }
 
 void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                            const QList<int>& roles) {
-  // The roles Qt's own delegates size an item by, and the view's; any other delegate may size
-  // by any role, so then every change measures again.
-  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,
-                                                 Qt::SizeHintRole, Qt::CheckStateRole, WrapRole,
-                                                 GrowRole};
-  const auto sizing = [&] {
-    if (roles.isEmpty()) return true;
-    const QAbstractItemDelegate* delegate = itemDelegateForIndex(topLeft);
-    if (delegate == nullptr || (typeid(*delegate) != typeid(QStyledItemDelegate) &&
-                                typeid(*delegate) != typeid(QItemDelegate)))
-      return true;
-    return std::any_of(roles.begin(), roles.end(), [](int r) {
-      return std::find(kSizing.begin(), kSizing.end(), r) != kSizing.end();
-    });
-  };
-  if (topLeft.isValid() && d_->Ours(topLeft.parent()) && topLeft.column() <= d_->column &&
-      d_->column <= bottomRight.column() && sizing()) {
-    d_->Changed(static_cast<size_t>(topLeft.row()), static_cast<size_t>(bottomRight.row()));
-    d_->Invalidate();
-  }
   QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 }
 
@@ -1092,7 +1208,7 @@ int FlowView::rowOf(const QModelIndex& index) const {
 
 double FlowView::bytesPerItem() const {
   d_->Ensure();
-  return d_->flow.uniformPlaced ? 0 : d_->flow.engine.bytesPerItem();
+  return d_->flow.placed == &d_->flow.uniform ? 0 : d_->flow.engine.bytesPerItem();
 }
 
 QRect FlowView::visualRect(const QModelIndex& index) const {
@@ -1139,18 +1255,19 @@ void FlowView::updateGeometries() {
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
   h->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentW - vp.width())));
   h->setPageStep(vp.width());
-  d_->Step(h, horizontalScrollMode(), d_->hStep, std::max(1, vp.width() / 20));
+  d_->Step(h, horizontalScrollMode(), d_->steps[0], std::max(1, vp.width() / 20));
   if (isRightToLeft()) h->setValue(h->maximum() - fromRight);
   v->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentH - vp.height())));
   v->setPageStep(vp.height());
-  d_->Step(v, verticalScrollMode(), d_->vStep, std::max(1, vp.height() / 20));
+  d_->Step(v, verticalScrollMode(), d_->steps[1], std::max(1, vp.height() / 20));
   QAbstractItemView::updateGeometries();
 }
 
 QSize FlowView::viewportSizeHint() const {
   // The rows' own extent: the viewport's counts no more (a view sized to it would grow with it).
   const_cast<Private&>(*d_).FillTo(Private::kAll);
-  return {Clamp32(d_->needW), Clamp32(d_->needH)};
+  const auto [main, cross] = d_->Need();
+  return d_->Rows() ? QSize(Clamp32(main), Clamp32(cross)) : QSize(Clamp32(cross), Clamp32(main));
 }
 
 bool FlowView::hasHeightForWidth() const {
@@ -1191,6 +1308,13 @@ QSize FlowView::minimumSizeHint() const {
 }
 
 void FlowView::scrollContentsBy(int dx, int dy) {
+  // The offset a pass after notices moves (the anchor) moves the items with it: the pass
+  // repaints those that stand elsewhere on screen. A scroll before that pass repaints all.
+  if (d_->placing && d_->seen.tracking) return;
+  if (d_->seen.tracking) {
+    d_->Unsee();
+    viewport()->update();
+  }
   viewport()->scroll(dx, dy);
   if (!d_->dirty && !d_->placing) d_->RememberAnchor();
 }

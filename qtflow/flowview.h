@@ -174,6 +174,7 @@ class FLOW_QT_EXPORT FlowView : public QAbstractItemView {
   void updateGeometries() override;
   void scrollContentsBy(int dx, int dy) override;
 
+  // The flow follows the model through connections of its own; these are the base class's.
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;

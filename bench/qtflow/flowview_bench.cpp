@@ -1,11 +1,15 @@
 // flow::FlowView against QListView in icon mode with wrapping (resize mode Adjust), on the same
 // model (example::TileModel: sizes as Qt::SizeHintRole), the same sizes, the same delegate and
 // the same 1000 x 700 window on Qt's offscreen platform: a re-flow after a width change, with
-// and without the paint after it, a page scrolled, one row inserted in the middle, setModel to
-// the first painted frame, uniform item sizes, and the heap each view takes per item.
+// and without the paint after it, a page scrolled, one row inserted in the middle (laid out; to
+// the painted frame, with the pixels painted; and the event loop's turns after it), setModel to
+// the first painted frame and to every varied item placed, uniform item sizes, and the heap
+// each view takes per item (equal and varied sizes, and what stays after setModel(nullptr)).
+// GTK 4's GtkGridView is not built here.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QListView>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 #include <array>
@@ -143,6 +147,58 @@ void InsertMiddle(benchmark::State& state, Kind kind, size_t n) {
   Settle();
 }
 
+// Sums the area of the viewport's paint events.
+class PaintArea : public QObject {
+ public:
+  int64_t pixels = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        pixels += int64_t{r.width()} * r.height();
+    return false;
+  }
+};
+
+std::map<Kind, double> g_painted;  // pixels painted per insert, by the last run
+
+// One row inserted in the middle, below the viewport, to the painted frame: the view's layout
+// (what its delayed layout runs) and the paint the insert asked for; with deferred, the event
+// loop's turns after it too (the batches that place the rest of the flow). Removed again
+// outside the timing. Counts the pixels painted per insert.
+void InsertToFrame(benchmark::State& state, Kind kind, size_t n, bool deferred) {
+  QAbstractItemView& v = Shared(kind, n, false);
+  example::TileModel& m = ModelFor(n, false);
+  const int at = static_cast<int>(n / 2);
+  m.insertRows(at, 1);
+  Settle();
+  m.removeRows(at, 1);
+  Settle();
+  PaintArea area;
+  v.viewport()->installEventFilter(&area);
+  for (auto _ : state) {
+    m.insertRows(at, 1);
+    if (deferred) {
+      Settle();
+    } else {
+      v.doItemsLayout();
+      QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    state.PauseTiming();
+    v.viewport()->removeEventFilter(&area);
+    m.removeRows(at, 1);
+    Settle();
+    v.viewport()->installEventFilter(&area);
+    state.ResumeTiming();
+  }
+  v.viewport()->removeEventFilter(&area);
+  const double px = static_cast<double>(area.pixels) / static_cast<double>(state.iterations());
+  state.counters["px"] = px;
+  if (!deferred) g_painted[kind] = px;
+  Settle();
+}
+
 // The same insert into the model with no view on it: the model's own part of the figure above.
 void InsertIntoModel(benchmark::State& state, size_t n) {
   g_shown.reset();
@@ -200,11 +256,35 @@ void FirstFrame(benchmark::State& state, Kind kind, size_t n) {
   }
 }
 
-// Heap bytes a view over n tiles holds once laid out and painted, per tile.
-double HeapPerItem(Kind kind, size_t n, bool uniform) {
+// A shown view without a model is given n varied tiles: the whole work, to every item
+// placed (the first frame and the deferred fill for ours, the one layout for QListView) and
+// a painted frame.
+void SetModelAll(benchmark::State& state, Kind kind, size_t n) {
+  g_shown.reset();
+  example::TileModel& m = ModelFor(n, true);
+  auto v = Make(kind, false);
+  v->resize(kWidth, kHeight);
+  v->show();
+  Settle();
+  for (auto _ : state) {
+    v->setModel(&m);
+    v->doItemsLayout();
+    v->visualRect(m.index(static_cast<int>(n) - 1, 0));
+    v->viewport()->repaint();
+    state.PauseTiming();
+    v->setModel(nullptr);
+    Settle();
+    state.ResumeTiming();
+  }
+}
+
+// Heap bytes a view over n tiles holds once laid out and painted, per tile; and, with
+// afterNull, what it still holds once given no model.
+double HeapPerItem(Kind kind, size_t n, bool uniform, bool varied = false,
+                   double* afterNull = nullptr) {
   g_shown.reset();
   Settle();
-  example::TileModel& m = ModelFor(n, false);
+  example::TileModel& m = ModelFor(n, varied);
   const size_t before = HeapBytesInUse();
   auto v = Make(kind, uniform);
   v->setModel(&m);
@@ -215,6 +295,12 @@ double HeapPerItem(Kind kind, size_t n, bool uniform) {
   v->viewport()->repaint();
   Settle();
   const size_t after = HeapBytesInUse();
+  if (afterNull != nullptr) {
+    v->setModel(nullptr);
+    Settle();
+    *afterNull = (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) /
+                 static_cast<double>(n);
+  }
   v.reset();
   Settle();
   return (static_cast<double>(after) - static_cast<double>(before)) / static_cast<double>(n);
@@ -252,7 +338,14 @@ void Register() {
     });
     add("scroll", 1'000'000, ScrollPage);
     add("insert", 1'000'000, InsertMiddle)->Iterations(k == Kind::kOurs ? 50 : 5);
+    add("insertframe", 1'000'000, [](benchmark::State& s, Kind kind, size_t c) {
+      InsertToFrame(s, kind, c, false);
+    })->Iterations(k == Kind::kOurs ? 50 : 5);
+    add("insertsettled", 1'000'000, [](benchmark::State& s, Kind kind, size_t c) {
+      InsertToFrame(s, kind, c, true);
+    })->Iterations(k == Kind::kOurs ? 50 : 5);
     add("firstframe", 100'000, FirstFrame, true);
+    add("setmodel", 1'000'000, SetModelAll)->Iterations(3);
   }
   benchmark::RegisterBenchmark("insertmodel/model/1000000",
                                [](benchmark::State& s) { InsertIntoModel(s, 1'000'000); })
@@ -267,6 +360,7 @@ std::string Label(size_t n) {
 
 struct Memory {
   double ours = 0, listview = 0, oursUniform = 0, listviewUniform = 0, engine = 0;
+  double oursVaried = 0, listviewVaried = 0, oursNull = 0, listviewNull = 0;
 };
 
 void PrintTable(const Recorder& r, const Memory& mem) {
@@ -314,7 +408,16 @@ void PrintTable(const Recorder& r, const Memory& mem) {
     if (*insert > 1.0) misses.push_back("insert one row at 1e6: above 1 ms");
     if (*insert / *whole > 0.01) misses.push_back("insert one row at 1e6: above 0.01x a re-flow");
   }
+  row("insert one row, to the painted frame", "insertframe", 1'000'000, 0, "<= 1 ms");
+  {
+    std::printf("%-34s %-4s %9.0f %9.0f (pixels painted per insert)\n", "  painted", "1e6",
+                g_painted[Kind::kOurs], g_painted[Kind::kListView]);
+    const auto frame = ms("insertframe", Kind::kOurs, 1'000'000);
+    if (frame && *frame > 1.0)
+      misses.push_back("insert one row to the painted frame at 1e6: above 1 ms");
+  }
   row("setModel to the first painted frame", "firstframe", 100'000, 0.5, "<= 0.5x");
+  row("setModel, every varied item placed", "setmodel", 1'000'000, 1.0, "<= 1.0x");
   for (size_t n : kCounts) {
     const auto u =
         row("uniform sizes, width change", "uniform", n, 0, n == 1'000'000 ? "<= 5 ms" : "");
@@ -328,6 +431,11 @@ void PrintTable(const Recorder& r, const Memory& mem) {
               mem.listview != 0 ? mem.ours / mem.listview : 0.0, mem.engine);
   std::printf("%-34s %-4s %9.1f %9.1f\n", "heap per item, uniform sizes", "1e6", mem.oursUniform,
               mem.listviewUniform);
+  std::printf("%-34s %-4s %9.1f %9.1f   <= 24 B\n", "heap per item, varied sizes", "1e6",
+              mem.oursVaried, mem.listviewVaried);
+  std::printf("%-34s %-4s %9.1f %9.1f   0\n", "  kept after setModel(nullptr)", "1e6", mem.oursNull,
+              mem.listviewNull);
+  if (mem.oursVaried > 24) misses.push_back("heap per item, varied sizes, at 1e6: above 24 bytes");
   if (mem.ours > 32) misses.push_back("heap per item at 1e6: above 32 bytes");
   std::printf(
       "  re-flow: resize between 1000 and 940 px wide and doItemsLayout(); paint: and a\n"
@@ -352,6 +460,10 @@ int main(int argc, char** argv) {
   mem.listview = bench::HeapPerItem(bench::Kind::kListView, 1'000'000, false);
   mem.oursUniform = bench::HeapPerItem(bench::Kind::kOurs, 1'000'000, true);
   mem.listviewUniform = bench::HeapPerItem(bench::Kind::kListView, 1'000'000, true);
+  bench::ModelFor(1'000'000, true);
+  mem.oursVaried = bench::HeapPerItem(bench::Kind::kOurs, 1'000'000, false, true, &mem.oursNull);
+  mem.listviewVaried =
+      bench::HeapPerItem(bench::Kind::kListView, 1'000'000, false, true, &mem.listviewNull);
   {
     flow::FlowView v;
     v.setModel(&bench::ModelFor(1'000'000, false));

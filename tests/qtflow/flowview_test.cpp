@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 
@@ -476,6 +478,111 @@ TEST(FlowView, FollowsModelChangesAsAFreshView) {
     const QPoint scrolled(v.horizontalScrollBar()->value(), v.verticalScrollBar()->value());
     for (QRect& r : got) r.translate(scrolled);
     ASSERT_EQ(got, Rects(fresh.view)) << "step " << step;
+  }
+}
+
+// Counts the items it paints.
+class CountingDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    ++painted;
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  mutable int painted = 0;
+};
+
+// A notice repaints the items that stand elsewhere on screen or show another row, and no
+// other: the pixels on screen after it equal a whole paint of the view, and an edit out of
+// sight paints no item.
+TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
+  struct Case {
+    const char* name;
+    int top;  // the row scrolled to the top first (0: the flow's start)
+    std::function<void(TileModel&)> edit;
+    bool paintsNone;
+    bool centred = false;  // rows centred: an edit moves the items before it in its row
+  };
+  const QSize big(200, 90);
+  const FlowView* shownView = nullptr;
+  const std::vector<Case> cases = {
+      {"an insert below the viewport", 0, [](TileModel& m) { m.insertRows(3'000, 2); }, true},
+      {"a removal below it", 0, [](TileModel& m) { m.removeRows(3'000, 2); }, true},
+      {"a new size below it", 0,
+       [&](TileModel& m) { m.setData(m.index(3'000, 0), big, Qt::SizeHintRole); }, true},
+      {"an insert in it", 0, [](TileModel& m) { m.insertRows(6, 1); }, false},
+      {"a removal in it", 0, [](TileModel& m) { m.removeRows(6, 3); }, false},
+      {"a new size in it", 0,
+       [&](TileModel& m) { m.setData(m.index(6, 0), big, Qt::SizeHintRole); }, false},
+      {"an insert above it", 2'000, [](TileModel& m) { m.insertRows(100, 1); }, false},
+      {"a removal above it", 2'000, [](TileModel& m) { m.removeRows(100, 2); }, false},
+      {"a removal at its end", 0, [](TileModel& m) { m.removeRows(10, m.rowCount() - 10); }, false},
+      // (after the first item of a row: that item moves when the row is centred)
+      {"an insert in a centred row", 0,
+       [&](TileModel& m) {
+         m.insertRows(shownView->firstInRow(shownView->rowOf(m.index(6, 0))) + 1, 1);
+       },
+       false, true},
+      // (the pass over centred rows may move items before the row it resumes at: all repainted)
+      {"an insert below a centred viewport", 0, [](TileModel& m) { m.insertRows(3'000, 1); }, false,
+       true},
+      {"notices one after another", 2'000,
+       [](TileModel& m) {
+         m.insertRows(2'003, 2);
+         m.removeRows(2'010, 1);
+         m.insertRows(10, 1);
+       },
+       false},
+  };
+  // The delegate's edits come from the event loop, or from a layout the program asks for.
+  for (const Case& c : cases)
+    for (const bool asked : {false, true}) {
+      TileModel model;
+      model.generate(4'000, 9, true);
+      TestView v;
+      CountingDelegate delegate;
+      v.setItemDelegate(&delegate);
+      if (c.centred) v.setJustify(FlowLayout::JustifyCenter);
+      shownView = &v;
+      v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      v.setModel(&model);
+      v.resize(420, 300);
+      v.show();
+      if (c.top > 0) v.scrollTo(model.index(c.top, 0), QAbstractItemView::PositionAtTop);
+      Settle();
+      delegate.painted = 0;
+      c.edit(model);
+      if (asked) v.doItemsLayout();
+      Settle();
+      if (c.paintsNone) EXPECT_EQ(delegate.painted, 0) << c.name << (asked ? ", laid out" : "");
+      const QImage screen =
+          v.screen()->grabWindow(v.winId(), 0, 0, v.width(), v.height()).toImage();
+      const QImage whole = v.grab().toImage().convertToFormat(screen.format());
+      EXPECT_TRUE(screen == whole) << c.name << (asked ? ", laid out" : "");
+    }
+}
+
+// The engine's storage follows the model's rows: a reset to fewer rows, or no model, leaves
+// none of the old items' storage.
+TEST(FlowView, AResetOrNoModelReleasesTheItemsStorage) {
+  for (const bool viaNull : {false, true}) {
+    TileModel model;
+    model.generate(100'000, 4, true);
+    Shown shown(&model);
+    FlowView& v = shown.view;
+    v.rowCount();  // every row placed
+    if (viaNull) {
+      v.setModel(nullptr);
+      v.doItemsLayout();
+      model.generate(10, 4, true);
+      v.setModel(&model);
+    } else {
+      model.generate(10, 4, true);
+    }
+    v.doItemsLayout();
+    ASSERT_EQ(v.rowCount() > 0, true);
+    EXPECT_LT(v.bytesPerItem(), 100) << (viaNull ? "no model first" : "a reset");
   }
 }
 

@@ -1,0 +1,147 @@
+// A placed flow as a view asks it: the items placed with their rows, each item's box, the rows
+// meeting a span across and the item at a point. Two implementations: the engine's rows
+// (EnginePlacement), and a flow of equal items that holds no item (UniformPlacement). A view
+// chooses one per pass and asks it without caring which.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "flow/engine.h"
+#include "flow/uniform.h"
+
+namespace flow {
+
+class FlowPlacement {
+ public:
+  virtual ~FlowPlacement() = default;
+  // Items [0, Count()) are placed with their rows (a continued pass may leave a tail for later).
+  virtual size_t Count() const = 0;
+  virtual bool Unfinished() const = 0;
+  virtual size_t RowCount() const = 0;
+  virtual FlowRow Row(size_t r) const = 0;
+  // The row of a placed item; -1 for one that is not placed or takes no place (hidden).
+  virtual ptrdiff_t RowOf(size_t i) const = 0;
+  // Item i (< Count()) with its place and grown size, and its box.
+  virtual FlowItem Item(size_t i) const = 0;
+  virtual tk::TRect Rect(size_t i) const = 0;
+  // Whether placed item i takes a place.
+  virtual bool Shown(size_t i) const = 0;
+  // The placed rows' extent across, and the widest finished row's along.
+  virtual int64_t CrossExtent() const = 0;
+  virtual int64_t MainExtent() const = 0;
+  // The extent across that a scroll range covers: while a tail waits, the finished flow's
+  // (the tail moves by about the edit).
+  virtual int64_t ScrollCross() const { return CrossExtent(); }
+  // The rows whose cross span meets [from, to), as [first, end).
+  virtual std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const = 0;
+  virtual std::optional<size_t> ItemAt(int64_t x, int64_t y) const = 0;
+};
+
+// The engine's last pass.
+class EnginePlacement final : public FlowPlacement {
+ public:
+  explicit EnginePlacement(FlowEngine& engine) : engine_(&engine) {}
+
+  // Places the items through item through (every item: SIZE_MAX), as FlowEngine::place.
+  FlowResult Place(const FlowParams& params, size_t through) {
+    heldAtPass_ = engine_->count();
+    const FlowResult r = engine_->place(params, through);
+    Settle();
+    return r;
+  }
+  // The items the engine holds more than at the last pass.
+  size_t AddedSincePass() const {
+    return engine_->count() > heldAtPass_ ? engine_->count() - heldAtPass_ : 0;
+  }
+
+  size_t Count() const override { return engine_->placedCount(); }
+  bool Unfinished() const override { return engine_->placedCount() < engine_->count(); }
+  size_t RowCount() const override { return engine_->rowCount(); }
+  FlowRow Row(size_t r) const override { return engine_->row(r); }
+  ptrdiff_t RowOf(size_t i) const override { return engine_->rowOf(i); }
+  FlowItem Item(size_t i) const override { return engine_->item(i); }
+  tk::TRect Rect(size_t i) const override { return engine_->rect(i); }
+  bool Shown(size_t i) const override { return engine_->kind(i) == ItemKind::kPlaced; }
+  int64_t CrossExtent() const override {
+    if (!Unfinished()) return engine_->lastResult().crossExtent;
+    const size_t rows = engine_->rowCount();
+    if (rows == 0) return 0;
+    const tk::TRect& b = engine_->row(rows - 1).bounds;
+    const tk::TRect& a = engine_->row(0).bounds;
+    return IsRowStyle(engine_->lastParams().style)
+               ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
+               : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
+  }
+  int64_t MainExtent() const override { return mainExtent_; }
+  int64_t ScrollCross() const override {
+    return Unfinished() ? std::max(finishedCross_, CrossExtent()) : CrossExtent();
+  }
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
+    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
+    const bool rows = IsRowStyle(engine_->lastParams().style);
+    return engine_->rowsMeeting(rows ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
+                                     : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+  }
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override {
+    const ptrdiff_t i = engine_->itemAt({tk::Saturate32(x), tk::Saturate32(y)});
+    return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
+  }
+
+ private:
+  // A finished flow's extents; while a tail waits they stay the last finished flow's.
+  void Settle() {
+    if (Unfinished()) return;
+    const bool rows = IsRowStyle(engine_->lastParams().style);
+    mainExtent_ = 0;
+    for (size_t r = 0; r < engine_->rowCount(); ++r) {
+      const tk::TRect& bounds = engine_->row(r).bounds;
+      mainExtent_ = std::max(mainExtent_, rows ? bounds.Width() : bounds.Height());
+    }
+    finishedCross_ = CrossExtent();
+  }
+
+  FlowEngine* engine_;
+  int64_t mainExtent_ = 0, finishedCross_ = 0;
+  size_t heldAtPass_ = 0;
+};
+
+// Copies of one item, placed without holding any.
+class UniformPlacement final : public FlowPlacement {
+ public:
+  // Whether the copies could be placed so (UniformFlow::Place); else the engine places them.
+  bool Place(const FlowParams& params, const FlowItem& item, size_t count) {
+    style_ = params.style;
+    return flow_.Place(params, item, count);
+  }
+
+  size_t Count() const override { return flow_.Count(); }
+  bool Unfinished() const override { return false; }
+  size_t RowCount() const override { return flow_.RowCount(); }
+  FlowRow Row(size_t r) const override { return flow_.Row(r); }
+  ptrdiff_t RowOf(size_t i) const override {
+    return i < flow_.Count() ? static_cast<ptrdiff_t>(flow_.RowOf(i)) : -1;
+  }
+  FlowItem Item(size_t i) const override { return flow_.Item(i); }
+  tk::TRect Rect(size_t i) const override {
+    const FlowItem it = flow_.Item(i);
+    return {it.left, it.top, tk::Saturate32(int64_t{it.left} + it.PlacedWidth(style_)),
+            tk::Saturate32(int64_t{it.top} + it.PlacedHeight(style_))};
+  }
+  bool Shown(size_t) const override { return true; }
+  int64_t CrossExtent() const override { return flow_.CrossExtent(); }
+  int64_t MainExtent() const override { return flow_.MainExtent(); }
+  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
+    return flow_.RowsMeeting(from, to);
+  }
+  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override { return flow_.ItemAt(x, y); }
+
+ private:
+  UniformFlow flow_;
+  TFlowStyle style_ = fsLeftRightTopBottom;
+};
+
+}  // namespace flow
