@@ -477,10 +477,10 @@ int32_t FlowEngine::placedHeight(size_t i) const {
   return sizes_[i].height;
 }
 
-tk::TRect FlowEngine::rect(size_t i) const {
-  const tk::TPoint p = places_[i];
-  return {p.x, p.y, tk::Saturate32(int64_t{p.x} + placedWidth(i)),
-          tk::Saturate32(int64_t{p.y} + placedHeight(i))};
+Rect FlowEngine::rect(size_t i) const {
+  const Point p = places_[i];
+  return {p.x, p.y, Saturate32(int64_t{p.x} + placedWidth(i)),
+          Saturate32(int64_t{p.y} + placedHeight(i))};
 }
 
 // ---- rows
@@ -495,7 +495,7 @@ ptrdiff_t FlowEngine::rowOf(size_t i) const {
   return row - rows.begin();
 }
 
-std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
+std::pair<size_t, size_t> FlowEngine::rowsMeeting(const Rect& rect) const {
   if (!valid_) return {0, 0};
   const std::vector<FlowRow>& rows = buffers_.rows;
   const TFlowStyle style = params_.style;
@@ -519,29 +519,29 @@ std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
   return {static_cast<size_t>(first - rows.begin()), static_cast<size_t>(last - rows.begin())};
 }
 
-void FlowEngine::itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const {
+void FlowEngine::itemsIn(const Rect& rect, std::vector<size_t>& out) const {
   out.clear();
   const auto [first, last] = rowsMeeting(rect);
   for (size_t r = first; r < last; ++r) {
     const FlowRow& row = buffers_.rows[r];
     for (size_t i = row.first; i <= row.last; ++i) {
       if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
-      const tk::TRect b = this->rect(i);
+      const Rect b = this->rect(i);
       if (b.left < rect.right && rect.left < b.right && b.top < rect.bottom && rect.top < b.bottom)
         out.push_back(i);
     }
   }
 }
 
-ptrdiff_t FlowEngine::itemAt(tk::TPoint point) const {
-  const tk::TRect probe{point.x, point.y, tk::Saturate32(int64_t{point.x} + 1),
-                        tk::Saturate32(int64_t{point.y} + 1)};
+ptrdiff_t FlowEngine::itemAt(Point point) const {
+  const Rect probe{point.x, point.y, Saturate32(int64_t{point.x} + 1),
+                   Saturate32(int64_t{point.y} + 1)};
   const auto [first, last] = rowsMeeting(probe);
   for (size_t r = first; r < last; ++r) {
     const FlowRow& row = buffers_.rows[r];
     for (size_t i = row.first; i <= row.last; ++i) {
       if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
-      const tk::TRect b = rect(i);
+      const Rect b = rect(i);
       if (point.x >= b.left && point.x < b.right && point.y >= b.top && point.y < b.bottom)
         return static_cast<ptrdiff_t>(i);
     }
@@ -551,11 +551,10 @@ ptrdiff_t FlowEngine::itemAt(tk::TPoint point) const {
 
 double FlowEngine::bytesPerItem() const {
   if (count() == 0) return 0;
-  const size_t bytes = sizes_.capacity() * sizeof(Extent) + flags_.capacity() +
-                       places_.capacity() * sizeof(tk::TPoint) +
-                       spacing_.capacity() * sizeof(ItemSpacing) +
-                       growth_.capacity() * sizeof(Growth) + cross_.capacity() * sizeof(CrossSide) +
-                       wide_.capacity() * sizeof(FlowItem);
+  const size_t bytes =
+      sizes_.capacity() * sizeof(Extent) + flags_.capacity() + places_.capacity() * sizeof(Point) +
+      spacing_.capacity() * sizeof(ItemSpacing) + growth_.capacity() * sizeof(Growth) +
+      cross_.capacity() * sizeof(CrossSide) + wide_.capacity() * sizeof(FlowItem);
   return static_cast<double>(bytes) / static_cast<double>(count());
 }
 

@@ -21,7 +21,6 @@
 #include "flow/item.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
-#include "toolkit/core/geometry.h"
 
 namespace flow {
 
@@ -106,11 +105,11 @@ class FLOW_EXPORT FlowEngine {
   void setContinuePasses(bool on) { continuePasses_ = on; }
 
   // ---- results of the last pass
-  tk::TPoint position(size_t i) const { return places_[i]; }
+  Point position(size_t i) const { return places_[i]; }
   // The size of the item's own box after growing in the last pass's style.
   int32_t placedWidth(size_t i) const;
   int32_t placedHeight(size_t i) const;
-  tk::TRect rect(size_t i) const;
+  Rect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
   size_t rowCount() const { return rowsValid() ? buffers_.rows.size() : 0; }
@@ -118,11 +117,11 @@ class FLOW_EXPORT FlowEngine {
   // The row the last pass placed item i in, or -1.
   ptrdiff_t rowOf(size_t i) const;
   // The rows that meet rect across: [first, last) in flow order, by binary search.
-  std::pair<size_t, size_t> rowsMeeting(const tk::TRect& rect) const;
+  std::pair<size_t, size_t> rowsMeeting(const Rect& rect) const;
   // The placed items whose boxes meet rect, in flow order: O(log rows + items of those rows).
-  void itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const;
+  void itemsIn(const Rect& rect, std::vector<size_t>& out) const;
   // The placed item whose box holds point, or -1.
-  ptrdiff_t itemAt(tk::TPoint point) const;
+  ptrdiff_t itemAt(Point point) const;
 
   // Bytes the engine holds per item now (its storage, not the rows).
   double bytesPerItem() const;
@@ -154,7 +153,7 @@ class FLOW_EXPORT FlowEngine {
 
   std::vector<ItemExtent> sizes_;
   std::vector<uint8_t> flags_;
-  std::vector<tk::TPoint> places_;
+  std::vector<Point> places_;
   std::vector<ItemSpacing> spacing_;  // empty while no item has spacing
   std::vector<Growth> growth_;        // empty while no item grows
   std::vector<CrossSide> cross_;      // empty while no item has its own cross alignment

@@ -17,7 +17,6 @@
 
 #include "flow/settings.h"
 #include "flow/types.h"
-#include "toolkit/core/geometry.h"
 
 namespace flow {
 
@@ -88,7 +87,7 @@ struct FlowItem {
 };
 
 struct FlowParams {
-  tk::TRect area;  // the inner area to flow in
+  Rect area;  // the inner area to flow in
   TFlowStyle style = fsLeftRightTopBottom;
   TRowAlign layout = raStart;  // the row alignment (named layout since 1.0)
   bool autoWrap = true;
@@ -131,7 +130,7 @@ struct FlowParams {
   friend bool operator==(const FlowParams&, const FlowParams&) = default;
 
   // The parameters of a placing pass over area with the given settings.
-  static FlowParams For(const FlowSettings& s, const tk::TRect& area) {
+  static FlowParams For(const FlowSettings& s, const Rect& area) {
     FlowParams p;
     p.area = area;
     p.style = s.style;
@@ -153,7 +152,7 @@ struct FlowRow {
   size_t first = 0, last = 0;  // list indexes of its first and last placed item
   int64_t count = 0;           // placed items
   // The outer boxes of its items along the main axis, its full thickness across; saturated.
-  tk::TRect bounds;
+  Rect bounds;
   // More placed items than maxPerRow: a waForbid chain that could not be split, or AutoWrap
   // off.
   bool overLimit = false;

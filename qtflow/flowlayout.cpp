@@ -64,7 +64,7 @@ int HintSize(int64_t v) {
 }
 
 int32_t ClampToInt(int64_t v) {
-  return tk::Saturate32(v);
+  return Saturate32(v);
 }
 
 // A rectangle's height as a hint, without the overflow of QRect::height() for extreme corners.
@@ -75,7 +75,7 @@ int HeightOf(const QRect& r) {
 // The area inside the margins, in 64 bits: margins may be as large as an int goes.
 struct Inner {
   int64_t left, top, right, bottom;  // right and bottom exclusive, never before left and top
-  tk::TRect Area() const {
+  Rect Area() const {
     return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
   }
 };
@@ -245,7 +245,7 @@ struct FlowLayout::Private {
   void OverflowFocusOrder(const FlowLayout& layout);
   QMetaObject::Connection overflowClick;
   // The engine's parameters for a pass over area by this layout.
-  FlowParams Params(const FlowLayout& layout, const tk::TRect& area) const;
+  FlowParams Params(const FlowLayout& layout, const Rect& area) const;
 
   // Gives an item its rectangle, or makes its widget glide there when animations are on and
   // the item stood somewhere before.
@@ -382,7 +382,7 @@ struct FlowLayout::Private {
     for (size_t i = 0; i < n; ++i) {
       FlowItem it = ItemFor(i, mainSize);
       // Where the item stands, so that a pass reports it moved only when it places it elsewhere.
-      const tk::TPoint at = e.position(i);
+      const Point at = e.position(i);
       it.left = at.x, it.top = at.y;
       e.set(i, it);
     }
@@ -825,8 +825,7 @@ int FlowLayout::spacing() const {
 namespace {
 
 // The pass's parameters over an area: the settings, the area and the effective gaps.
-FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int controlGap,
-                     int rowGap) {
+FlowParams ParamsFor(const FlowParams& settings, const Rect& area, int controlGap, int rowGap) {
   FlowParams p = settings;
   p.area = area;
   p.controlGap = controlGap;
@@ -838,7 +837,7 @@ FlowParams ParamsFor(const FlowParams& settings, const tk::TRect& area, int cont
 
 }  // namespace
 
-FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect& area) const {
+FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const Rect& area) const {
   const Gaps g = GapsOf(layout);
   FlowParams p = ParamsFor(settings, area, g.control, g.row);
   p.itemAlignments = rowStretch || anyAligned;
@@ -887,8 +886,7 @@ int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
     }
     e = &d.measurer;
   }
-  const tk::TRect area =
-      rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
+  const Rect area = rows ? Rect{0, 0, ClampToInt(inner), 0} : Rect{0, 0, 0, ClampToInt(inner)};
   const FlowParams p = d.Params(layout, area);
   const int cross = HintSize(
       e->measure(p) + (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
@@ -940,7 +938,7 @@ QSize FlowLayout::sizeHint() const {
     items[i].grow = 0;
   }
   FlowPassBuffers buffers;
-  FlowParams p = d_->Params(*this, tk::TRect{0, 0, kUnbounded, kUnbounded});
+  FlowParams p = d_->Params(*this, Rect{0, 0, kUnbounded, kUnbounded});
   p.maxRows = 0;
   p.justify = fjStart;
   p.distribution = rdStart;
@@ -969,8 +967,8 @@ QSize FlowLayout::sizeHint() const {
                        .averageCharWidth()};
   if (widest > bound && bound > 0) {
     buffers = FlowPassBuffers{};
-    p.area = rows ? tk::TRect{0, 0, ClampToInt(bound), kUnbounded}
-                  : tk::TRect{0, 0, kUnbounded, ClampToInt(bound)};
+    p.area = rows ? Rect{0, 0, ClampToInt(bound), kUnbounded}
+                  : Rect{0, 0, kUnbounded, ClampToInt(bound)};
     LayOutFlow(p, items, &buffers);
     widest = widestRow();
   }
@@ -1114,7 +1112,7 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
       if (!e.alwaysShown) e.placed = false;
       return true;
     }
-    const tk::TPoint at = d.engine.position(i);
+    const Point at = d.engine.position(i);
     const int width = d.engine.placedWidth(i);
     const QRect r =
         ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
@@ -1178,7 +1176,7 @@ QRect FlowLayout::rowRect(int row) const {
     qWarning("flow::FlowLayout::rowRect: row %d is outside 0..%d", row, rowCount() - 1);
     return {};
   }
-  const tk::TRect b = d_->engine.row(static_cast<size_t>(row)).bounds;
+  const Rect b = d_->engine.row(static_cast<size_t>(row)).bounds;
   const auto width = static_cast<int>(std::min<int64_t>(b.Width(), INT32_MAX));
   const auto height = static_cast<int>(std::min<int64_t>(b.Height(), INT32_MAX));
   const int64_t x = d_->appliedMirror ? d_->appliedMirrorSum - b.right : b.left;
@@ -1412,7 +1410,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
   if (placed.overflowCount > 0 && engine.rowCount() > 0) {
     // After the last row's last item (before it in a backward style), centred across: the
     // widgets always shown in flow order, then the overflow widget.
-    const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
+    const Rect row = engine.row(engine.rowCount() - 1).bounds;
     const bool forward = IsMainForward(settings.style);
     int64_t pen =
         forward ? (rows ? row.right : row.bottom) + gap : (rows ? row.left : row.top) - gap;

@@ -84,8 +84,8 @@ struct Places {
     const size_t rows = engine.rowCount();
     if (!Unfinished()) return engine.lastResult().crossExtent;
     if (rows == 0) return 0;
-    const tk::TRect& b = engine.row(rows - 1).bounds;
-    const tk::TRect& a = engine.row(0).bounds;
+    const Rect& b = engine.row(rows - 1).bounds;
+    const Rect& a = engine.row(0).bounds;
     return IsRowStyle(engine.lastParams().style)
                ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
                : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
@@ -93,14 +93,14 @@ struct Places {
   // The rows meeting the cross span [from, to), as [first, end).
   std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
     if (uniformPlaced) return uniform.RowsMeeting(from, to);
-    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
+    const int32_t a = Saturate32(from), b = Saturate32(to);
     const bool rows = IsRowStyle(engine.lastParams().style);
-    return engine.rowsMeeting(rows ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
-                                   : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+    return engine.rowsMeeting(rows ? Rect{INT32_MIN, a, INT32_MAX, b}
+                                   : Rect{a, INT32_MIN, b, INT32_MAX});
   }
   std::optional<size_t> ItemAt(int64_t x, int64_t y) const {
     if (uniformPlaced) return uniform.ItemAt(x, y);
-    const ptrdiff_t i = engine.itemAt({tk::Saturate32(x), tk::Saturate32(y)});
+    const ptrdiff_t i = engine.itemAt({Saturate32(x), Saturate32(y)});
     return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
   }
 };
@@ -392,7 +392,7 @@ struct FlowView::Private {
             : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
     const int32_t c0 = CrossForward(settings.style) ? 0 : -cross, c1 = c0 + cross;
     FlowParams p = settings;
-    p.area = rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main};
+    p.area = rows ? Rect{0, c0, main, c1} : Rect{c0, 0, c1, main};
     p.itemAlignments = rowStretch;
     return p;
   }
@@ -594,7 +594,7 @@ void FlowView::Private::Place(size_t want) {
     if (!flow.Unfinished()) {
       flow.mainExtent = 0;
       for (size_t r = 0; r < flow.engine.rowCount(); ++r) {
-        const tk::TRect& bounds = flow.engine.row(r).bounds;
+        const Rect& bounds = flow.engine.row(r).bounds;
         flow.mainExtent = std::max(flow.mainExtent, rows ? bounds.Width() : bounds.Height());
       }
       finishedCross = flow.CrossExtent();
@@ -617,7 +617,8 @@ void FlowView::Private::Place(size_t want) {
   // reaches past its near edge, so the flow moves by that much to keep it in the content.
   const int64_t mainArea = std::max<int64_t>(0, vpMain - 2 * int64_t{margin});
   const int64_t mainShift =
-      margin + (IsMainForward(settings.style) ? 0 : std::max<int64_t>(0, flow.mainExtent - mainArea));
+      margin +
+      (IsMainForward(settings.style) ? 0 : std::max<int64_t>(0, flow.mainExtent - mainArea));
   shiftX = rows ? mainShift : crossShift;
   shiftY = rows ? crossShift : mainShift;
   mirror = q->isRightToLeft();
@@ -790,9 +791,8 @@ void FlowView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
                            const QList<int>& roles) {
   // The roles Qt's own delegates size an item by, and the view's; any other delegate may size
   // by any role, so then every change measures again.
-  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,    Qt::DecorationRole,
-                                                 Qt::FontRole,       Qt::SizeHintRole,
-                                                 Qt::CheckStateRole, WrapRole,
+  static constexpr std::array<int, 7> kSizing = {Qt::DisplayRole,  Qt::DecorationRole, Qt::FontRole,
+                                                 Qt::SizeHintRole, Qt::CheckStateRole, WrapRole,
                                                  GrowRole};
   const auto sizing = [&] {
     if (roles.isEmpty()) return true;
@@ -1064,8 +1064,8 @@ QRect FlowView::rowRect(int row) const {
   box.kind = ItemKind::kPlaced;
   box.left = r.bounds.left;
   box.top = r.bounds.top;
-  box.width = tk::Saturate32(r.bounds.Width());
-  box.height = tk::Saturate32(r.bounds.Height());
+  box.width = Saturate32(r.bounds.Width());
+  box.height = Saturate32(r.bounds.Height());
   return d_->ContentRect(box).translated(-d_->Offset());
 }
 

@@ -9,6 +9,7 @@
 
 #include "flow/engine.h"
 #include "flow/pass.h"
+#include "toolkit/core/geometry.h"
 
 namespace {
 
