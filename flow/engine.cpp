@@ -509,9 +509,9 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     // A measure writes no position, so none leaves 32 bits.
     run::RunOut out;
     out.growers = &measureBuffers_.growers;
-    extent = run::RunNarrow(key, {sizes_.whole(), flags_.whole(), places_.whole()}, out,
-                            &outOfRange)
-                 .crossExtent;
+    extent =
+        run::RunNarrow(key, {sizes_.whole(), flags_.whole(), places_.whole()}, out, &outOfRange)
+            .crossExtent;
   } else {
     wide();
     extent = LayOutFlow(key, wide_, &measureBuffers_).crossExtent;
