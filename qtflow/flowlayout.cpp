@@ -114,13 +114,23 @@ struct FlowLayout::Private {
   FlowParams settings;  // everything but the area and the gaps
   int controlGap = -1, rowGap = -1;
 
-  // Caches, cleared by invalidate().
-  std::vector<Hint> hints;
-  bool hintsValid = false;
-  std::optional<QSize> sizeHint, minimumSize;
-  // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
-  // would cost 2^depth.
-  std::optional<Qt::Orientations> expanding;
+  // What the items told since the last invalidation and what it gives, dropped by
+  // invalidate(): then every hint is read again, and every item pushed to the engine again.
+  struct Told {
+    std::vector<Hint> hints;
+    bool valid = false;
+    std::optional<QSize> sizeHint, minimumSize;
+    // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
+    // would cost 2^depth.
+    std::optional<Qt::Orientations> expanding;
+    // Items depend on the main size: some has a height for its width, or the largest hint
+    // along the main axis (widest) is clamped by a narrower main size.
+    bool anyHeightForWidth = false;
+    int64_t widest = 0;
+    QSize uniformSize;  // the cells' size, from the hints and cellSize
+    bool anyAligned = false;
+    int32_t spacerGap = 0;  // the control gap, which a spacer takes back
+  } told;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
   bool growPosted = false;       // a window's growth to the height its rows need is on its way
 
@@ -136,10 +146,6 @@ struct FlowLayout::Private {
     changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
     changedEnd = std::max(changedEnd, hi);
   }
-  // Filled items depend on the main size: some has a height for its width, or the largest
-  // hint along the main axis (widest) is clamped by a narrower main size.
-  bool anyHeightForWidth = false;
-  int64_t widest = 0;
 
   // What the last setGeometry applied; a call with the same rectangle and direction moves
   // nothing while the items are unchanged.
@@ -165,18 +171,15 @@ struct FlowLayout::Private {
   bool rowStretch = false;  // RowStretch: every item without its own alignment stretches
   bool uniform = false;
   QSize cellSize;
-  QSize uniformSize;  // the cells' size, from the hints and cellSize
-  bool anyAligned = false;
   bool Uniform() const { return uniform || cellSize.width() > 0 || cellSize.height() > 0; }
   QSize UniformSize() const {
-    return QSize(uniform || cellSize.width() > 0 ? uniformSize.width() : 0,
-                 uniform || cellSize.height() > 0 ? uniformSize.height() : 0);
+    return QSize(uniform || cellSize.width() > 0 ? told.uniformSize.width() : 0,
+                 uniform || cellSize.height() > 0 ? told.uniformSize.height() : 0);
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
   int reportedOverflow = 0;  // the count overflowChanged last gave
   bool overflowPosted = false;
-  int32_t spacerGap = 0;                            // the control gap, which a spacer takes back
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
   // The alignment flags that stand across the rows (vertical ones in row styles).
@@ -258,7 +261,7 @@ struct FlowLayout::Private {
     ++changes;
     // The engine makes an empty item there; the next push says what it is.
     engine.inserted(index, 1);
-    hintsValid = false;
+    told.valid = false;
     // Entries noted changed moved up: the next setGeometry looks at all.
     if (changedBegin < changedEnd) NoteChanged(0, entries.size());
   }
@@ -287,7 +290,7 @@ struct FlowLayout::Private {
 
   void ReadHint(size_t i) {
     QLayoutItem* item = entries[i].item;
-    Hint& h = hints[i];
+    Hint& h = told.hints[i];
     if (entries[i].cut) {
       h = entries[i].cutHint;
       return;
@@ -306,34 +309,34 @@ struct FlowLayout::Private {
   }
 
   void EnsureHints() {
-    if (hintsValid) return;
-    hints.resize(entries.size());
-    anyHeightForWidth = false;
-    widest = 0;
-    anyAligned = false;
-    uniformSize = QSize(0, 0);
+    if (told.valid) return;
+    told.hints.resize(entries.size());
+    told.anyHeightForWidth = false;
+    told.widest = 0;
+    told.anyAligned = false;
+    told.uniformSize = QSize(0, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
       ReadHint(i);
-      NoteHint(hints[i]);
-      if (!hints[i].empty) uniformSize = uniformSize.expandedTo(hints[i].size);
-      anyAligned = anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
+      NoteHint(told.hints[i]);
+      if (!told.hints[i].empty) told.uniformSize = told.uniformSize.expandedTo(told.hints[i].size);
+      told.anyAligned = told.anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
     }
-    if (cellSize.width() > 0) uniformSize.setWidth(cellSize.width());
-    if (cellSize.height() > 0) uniformSize.setHeight(cellSize.height());
-    hintsValid = true;
+    if (cellSize.width() > 0) told.uniformSize.setWidth(cellSize.width());
+    if (cellSize.height() > 0) told.uniformSize.setHeight(cellSize.height());
+    told.valid = true;
     Push();
   }
   void NoteHint(const Hint& h) {
     if (h.empty) return;
-    anyHeightForWidth = anyHeightForWidth || (h.heightForWidth && Rows());
-    widest = std::max<int64_t>(widest, Rows() ? h.size.width() : h.size.height());
+    told.anyHeightForWidth = told.anyHeightForWidth || (h.heightForWidth && Rows());
+    told.widest = std::max<int64_t>(told.widest, Rows() ? h.size.width() : h.size.height());
   }
 
   // The pass's item of entry i at the main-axis size the engine holds its items for, standing
   // where it stands. Hidden widgets are absent (kEmpty), as in Qt's layouts; their rules still
   // count.
   FlowItem ItemFor(size_t i) const {
-    const Hint& h = hints[i];
+    const Hint& h = told.hints[i];
     FlowItem it;
     it.wrapAfter = entries[i].wrap;
     const Point at = engine.position(i);
@@ -350,7 +353,7 @@ struct FlowLayout::Private {
     // over the gap after it, so that its neighbours stand one gap apart plus its extent, and
     // one after a spacer that heads a row follows it directly.
     if (entries[i].item->spacerItem() != nullptr)
-      (rows ? it.spaceRight : it.spaceBottom) = -spacerGap;
+      (rows ? it.spaceRight : it.spaceBottom) = -told.spacerGap;
     const ItemExtent size = SizeAt(i, engine.itemsMain());
     it.width = size.width;
     it.height = size.height;
@@ -360,7 +363,7 @@ struct FlowLayout::Private {
   // its minimum), with a height for width as tall as its width needs; the cells' size when
   // they are uniform.
   ItemExtent SizeAt(size_t i, int32_t mainSize) const {
-    const Hint& h = hints[i];
+    const Hint& h = told.hints[i];
     if (h.empty) return {};
     QSize size = h.size;
     if (Uniform()) {
@@ -375,7 +378,7 @@ struct FlowLayout::Private {
   }
   // Entry i's height at a width, within its bounds; its hint's height when it has none.
   int32_t HeightFor(size_t i, int width) const {
-    const Hint& h = hints[i];
+    const Hint& h = told.hints[i];
     if (!h.heightForWidth) return -1;
     const int hfw = entries[i].item->heightForWidth(width);
     return hfw >= 0 ? std::clamp(hfw, h.min.height(), h.max.height()) : h.size.height();
@@ -386,9 +389,9 @@ struct FlowLayout::Private {
   // sizes, all of which give the same sizes from the widest hint on unless some item has a
   // height for its width.
   void Push() {
-    spacerGap = GapsOf(*owner).control;
+    told.spacerGap = GapsOf(*owner).control;
     const int32_t fixedFrom =
-        Uniform() ? 0 : (anyHeightForWidth ? INT32_MAX : static_cast<int32_t>(widest));
+        Uniform() ? 0 : (told.anyHeightForWidth ? INT32_MAX : static_cast<int32_t>(told.widest));
     engine.setSizeFor([this](size_t i, int32_t main) { return SizeAt(i, main); }, fixedFrom);
     for (size_t i = 0; i < entries.size(); ++i)
       if (engine.set(i, ItemFor(i))) NoteChanged(i, i + 1);
@@ -818,7 +821,7 @@ FlowParams ParamsFor(const FlowParams& settings, const Rect& area, int controlGa
 FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const Rect& area) const {
   const Gaps g = GapsOf(layout);
   FlowParams p = ParamsFor(settings, area, g.control, g.row);
-  p.itemAlignments = rowStretch || anyAligned;
+  p.itemAlignments = rowStretch || told.anyAligned;
   if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
   if (p.distribution == rdStart && !p.stretchRows) {
     // The layout's own alignment across the rows places their block, as justify along them.
@@ -863,10 +866,10 @@ int FlowLayout::heightForWidth(int width) const {
 }
 
 QSize FlowLayout::minimumSize() const {
-  if (d_->minimumSize) return *d_->minimumSize;
+  if (d_->told.minimumSize) return *d_->told.minimumSize;
   d_->EnsureHints();
   QSize s(0, 0);
-  for (const Hint& h : d_->hints)
+  for (const Hint& h : d_->told.hints)
     if (!h.empty) s = s.expandedTo(h.min);
   const QMargins m = contentsMargins();
   s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
@@ -876,12 +879,12 @@ QSize FlowLayout::minimumSize() const {
     d_->reportedColumnWidth = d_->MeasureCross(*this, HeightOf(geometry()));
     s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
   }
-  d_->minimumSize = s;
+  d_->told.minimumSize = s;
   return s;
 }
 
 QSize FlowLayout::sizeHint() const {
-  if (d_->sizeHint) return *d_->sizeHint;
+  if (d_->told.sizeHint) return *d_->told.sizeHint;
   d_->EnsureHints();
   // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
   // justify and growing change no break, so the plain settings measure it.
@@ -903,8 +906,8 @@ QSize FlowLayout::sizeHint() const {
       bool spacers = r.count > 0;
       for (size_t i = r.first; i <= r.last && spacers; ++i)
         spacers = d_->engine.kind(i) != ItemKind::kPlaced || d_->entries[i].item->spacerItem();
-      widest = std::max(
-          widest, (rows ? r.bounds.Width() : r.bounds.Height()) + (spacers ? d_->spacerGap : 0));
+      widest = std::max(widest, (rows ? r.bounds.Width() : r.bounds.Height()) +
+                                    (spacers ? d_->told.spacerGap : 0));
     }
     return widest;
   };
@@ -926,16 +929,16 @@ QSize FlowLayout::sizeHint() const {
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
   if (!rows && HeightOf(geometry()) > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
-  d_->sizeHint = s.expandedTo(minimumSize());
-  return *d_->sizeHint;
+  d_->told.sizeHint = s.expandedTo(minimumSize());
+  return *d_->told.sizeHint;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const {
-  if (d_->expanding) return *d_->expanding;
+  if (d_->told.expanding) return *d_->told.expanding;
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
     if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
-  d_->expanding = o;
+  d_->told.expanding = o;
   return o;
 }
 
@@ -943,10 +946,10 @@ void FlowLayout::invalidate() {
   // Anything may have changed (a style, a hint, a widget shown): every item is read and pushed
   // again, but the engine keeps its items and rows, so that the next pass continues from the
   // first that changed.
-  d_->hintsValid = false;
-  d_->sizeHint.reset();
-  d_->minimumSize.reset();
-  d_->expanding.reset();
+  d_->told.valid = false;
+  d_->told.sizeHint.reset();
+  d_->told.minimumSize.reset();
+  d_->told.expanding.reset();
   d_->applied = false;
   ++d_->changes;
   QLayout::invalidate();
@@ -1096,8 +1099,8 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   if (!rows) {
     const int width = d.MeasureCross(layout, HeightOf(rect));
     if (d.reportedColumnWidth != width) {
-      d.sizeHint.reset();
-      d.minimumSize.reset();
+      d.told.sizeHint.reset();
+      d.told.minimumSize.reset();
       d.reportedColumnWidth = width;
       if (QWidget* w = layout.parentWidget()) w->updateGeometry();
       layout.update();
@@ -1326,7 +1329,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
     if (w == nullptr) continue;
     const bool cut = i >= from && engine.kind(i) == ItemKind::kPlaced && !e.alwaysShown;
     if (cut && !e.cut) {
-      e.cutHint = i < hints.size() ? hints[i] : Hint{};
+      e.cutHint = i < told.hints.size() ? told.hints[i] : Hint{};
       e.cut = true;
       e.hidden = w;
       e.placed = false;
