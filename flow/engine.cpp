@@ -377,8 +377,10 @@ void FlowEngine::setSizeFor(SizeFor sizeFor, int32_t fixedFrom) {
 }
 
 void FlowEngine::sizeFor(int32_t main) {
-  if (!sizeFor_ || sameSizes(main, itemsMain_)) return;
+  if (!sizeFor_) return;
+  const bool same = sameSizes(main, itemsMain_);
   itemsMain_ = main;
+  if (same) return;
   for (size_t i = 0; i < count(); ++i) {
     const ItemExtent e = sizeFor_(i, main);
     if (e.width != sizes_[i].width || e.height != sizes_[i].height) setSize(i, e.width, e.height);

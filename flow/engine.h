@@ -124,8 +124,8 @@ class FLOW_EXPORT FlowEngine {
   // count as sizes at itemsMain(). Nothing is asked when it is set: the items keep their sizes.
   using SizeFor = std::function<ItemExtent(size_t item, int32_t main)>;
   void setSizeFor(SizeFor sizeFor, int32_t fixedFrom = INT32_MAX);
-  // The main size the items' sizes are for: the last pass's since the source sized them,
-  // INT32_MAX before.
+  // The main size the items' sizes are for: the last pass's once a source is set, INT32_MAX
+  // before.
   int32_t itemsMain() const { return itemsMain_; }
   // Off: every pass is whole (checks and benchmarks compare the two).
   void setContinuePasses(bool on) { continuePasses_ = on; }

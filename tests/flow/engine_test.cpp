@@ -431,7 +431,7 @@ TEST(EngineSource, SizesItemsForTheMainSizeItPlacesOrMeasuresAt) {
     engine.assign(sized(engine.itemsMain()));
     const FlowParams wide = Area(300);
     engine.place(wide);
-    EXPECT_EQ(engine.itemsMain(), fixed ? INT32_MAX : 300);
+    EXPECT_EQ(engine.itemsMain(), 300);
     ExpectSameAsWholePass(engine, sized(300), wide);
     const std::vector<tk::TPoint> placedAt = [&] {
       std::vector<tk::TPoint> v;
