@@ -172,6 +172,26 @@ void ReflowAppend(benchmark::State& state, const FlowCase& c, size_t n, bool con
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 2 * static_cast<int64_t>(n));
 }
 
+// One item inserted in the middle of an engine's n placed items and placed through the first
+// rows, as a view places what it shows: the engine's part of a model's rowsInserted. The item
+// is removed again and every row placed outside the timing.
+void EngineInsert(benchmark::State& state, size_t n) {
+  flow::FlowEngine engine;
+  engine.append(n, 75, 25);
+  const flow::FlowParams params{.area = {0, 0, kPanelWidth, kPanelHeight}};
+  engine.place(params);
+  const size_t at = n / 2, through = 1'000;
+  const flow::FlowItem one{.width = 75, .height = 25, .kind = flow::ItemKind::kPlaced};
+  for (auto _ : state) {
+    engine.insert(at, {&one, 1});
+    benchmark::DoNotOptimize(engine.place(params, through).rowCount);
+    state.PauseTiming();
+    engine.removed(at, 1);
+    engine.place(params);
+    state.ResumeTiming();
+  }
+}
+
 // Qt's example loop over plain rectangles, on the same sizes.
 void QtLoop(benchmark::State& state, const FlowCase& c, size_t n) {
   RectFlowLoop loop;
@@ -326,6 +346,11 @@ void Register(size_t maxN) {
       }
     }
   }
+  if (maxN >= 1'000'000)
+    benchmark::RegisterBenchmark("engine/insert/1000000",
+                                 [](benchmark::State& s) { EngineInsert(s, 1'000'000); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
   FlowCase stored = Cases().front();
   stored.name = "stored";
   stored.storedList = true;

@@ -155,6 +155,12 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       Ratio(r.NsPerControl("resize/uniform", 100'000), r.NsPerControl("pass/uniform", 100'000)),
       "<= 5", 5);
 
+  if (const auto insert = r.NsPerIteration("engine/insert", 1'000'000)) {
+    std::printf("%-34s %4s %9.4f %9s\n", "engine: insert one in the middle, ms", "1e6",
+                *insert / 1e6, "<= 0.05");
+    if (*insert / 1e6 > 0.05) miss("engine insert at 1e6", *insert / 1e6, "<= 0.05 ms");
+  }
+
   std::printf("\nMemory\n");
   std::printf("  heap bytes per headless control (panel of %zu buttons, after a pass): %.1f\n",
               memory.count, memory.bytesPerControl);

@@ -21,6 +21,11 @@ ItemSpacing SpacingOf(const FlowItem& it) {
   return {it.spaceLeft, it.spaceTop, it.spaceRight, it.spaceBottom, it.around};
 }
 
+// The main size of a pass over params.
+int32_t MainOf(const FlowParams& p) {
+  return Saturate32(IsRowStyle(p.style) ? p.area.Width() : p.area.Height());
+}
+
 // The parameters a measure depends on: the main extent of the area and the settings.
 FlowParams MeasureKey(const FlowParams& params) {
   FlowParams p = params;
@@ -40,6 +45,10 @@ template <class V>
 void EraseAt(V& v, size_t i, size_t n) {
   if (!v.empty())
     v.erase(v.begin() + static_cast<ptrdiff_t>(i), v.begin() + static_cast<ptrdiff_t>(i + n));
+}
+template <class T>
+void MoveBlock(GapVector<T>& v, size_t from, size_t n, size_t to) {
+  v.move(from, n, to);
 }
 template <class V>
 void MoveBlock(V& v, size_t from, size_t n, size_t to) {
@@ -80,7 +89,19 @@ void FlowEngine::count(size_t i, size_t n) {
   }
 }
 
-void FlowEngine::set(size_t i, const FlowItem& it) {
+bool FlowEngine::same(size_t i, const FlowItem& it) const {
+  if (!(sizes_[i].width == it.width && sizes_[i].height == it.height &&
+        flags_[i] == PackFlags(it.kind, it.wrapAfter) && places_[i] == Point{it.left, it.top}))
+    return false;
+  if (!(SpacingOf(it) == (spacing_.empty() ? kNoSpacing : spacing_[i]))) return false;
+  const Growth g = growth_.empty() ? Growth{} : growth_[i];
+  if (g.grow != it.grow || g.maxMain != it.maxMain) return false;
+  const CrossSide c = cross_.empty() ? CrossSide{} : cross_[i];
+  return c.align == it.crossAlign && c.maxCross == it.maxCross;
+}
+
+bool FlowEngine::set(size_t i, const FlowItem& it) {
+  if (same(i, it)) return false;
   forget(i, 1);
   sizes_[i] = {it.width, it.height};
   flags_[i] = PackFlags(it.kind, it.wrapAfter);
@@ -96,10 +117,13 @@ void FlowEngine::set(size_t i, const FlowItem& it) {
   count(i, 1);
   if (!wide_.empty()) writeWide(i);
   mark(i, i + 1);
+  return true;
 }
 
-void FlowEngine::set(size_t first, std::span<const FlowItem> items) {
-  for (size_t k = 0; k < items.size(); ++k) set(first + k, items[k]);
+bool FlowEngine::set(size_t first, std::span<const FlowItem> items) {
+  bool any = false;
+  for (size_t k = 0; k < items.size(); ++k) any = set(first + k, items[k]) || any;
+  return any;
 }
 
 void FlowEngine::assign(std::span<const FlowItem> items) {
@@ -118,9 +142,10 @@ void FlowEngine::assign(std::span<const FlowItem> items) {
 void FlowEngine::append(size_t n, int32_t width, int32_t height) {
   const size_t at = count();
   inserted(at, n);
-  std::fill(sizes_.begin() + static_cast<ptrdiff_t>(at), sizes_.end(), Extent{width, height});
-  std::fill(flags_.begin() + static_cast<ptrdiff_t>(at), flags_.end(),
-            PackFlags(ItemKind::kPlaced, waAuto));
+  for (size_t k = at; k < count(); ++k) {
+    sizes_[k] = {width, height};
+    flags_[k] = PackFlags(ItemKind::kPlaced, waAuto);
+  }
   if (!wide_.empty())
     for (size_t k = at; k < count(); ++k) writeWide(k);
 }
@@ -216,10 +241,9 @@ void FlowEngine::changed(size_t i) {
 
 void FlowEngine::inserted(size_t i, size_t n) {
   if (n == 0) return;
-  const auto at = sizes_.begin() + static_cast<ptrdiff_t>(i);
-  sizes_.insert(at, n, {});
-  flags_.insert(flags_.begin() + static_cast<ptrdiff_t>(i), n, PackFlags(ItemKind::kEmpty, waAuto));
-  places_.insert(places_.begin() + static_cast<ptrdiff_t>(i), n, {});
+  sizes_.insert(i, n, {});
+  flags_.insert(i, n, PackFlags(ItemKind::kEmpty, waAuto));
+  places_.insert(i, n, {});
   InsertAt(spacing_, i, n);
   InsertAt(growth_, i, n);
   InsertAt(cross_, i, n);
@@ -237,15 +261,17 @@ void FlowEngine::inserted(size_t i, size_t n) {
   dirtyDelta_ += static_cast<ptrdiff_t>(n);
 }
 
+void FlowEngine::insert(size_t i, std::span<const FlowItem> items) {
+  inserted(i, items.size());
+  set(i, items);
+}
+
 void FlowEngine::removed(size_t i, size_t n) {
   if (n == 0) return;
   forget(i, n);
-  const auto span = [&](auto& v) {
-    v.erase(v.begin() + static_cast<ptrdiff_t>(i), v.begin() + static_cast<ptrdiff_t>(i + n));
-  };
-  span(sizes_);
-  span(flags_);
-  span(places_);
+  sizes_.erase(i, n);
+  flags_.erase(i, n);
+  places_.erase(i, n);
   EraseAt(spacing_, i, n);
   EraseAt(growth_, i, n);
   EraseAt(cross_, i, n);
@@ -316,17 +342,23 @@ FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit
 FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
                                  bool* outOfRange) {
   if (!wide_.empty()) dropWide();
-  const run::NarrowItems view{sizes_, flags_, places_};
+  // A whole pass reads every item; one that continues the last, the items from its first on.
+  const auto itemsFrom = [this](size_t from) {
+    return from == 0 ? run::NarrowItems{sizes_.whole(), flags_.whole(), places_.whole()}
+                     : run::NarrowItems{sizes_.from(from), flags_.from(from), places_.from(from)};
+  };
   FlowPassBuffers& b = buffers_;
   auto whole = [&] {
     run::RunOut out;
     run::RecordInto(out, b, params);
-    return run::RunNarrow(params, view, out, outOfRange);
+    return run::RunNarrow(params, itemsFrom(0), out, outOfRange);
   };
   if (edit == nullptr) return whole();
   run::ContinueHooks hooks;
   hooks.wrapAt = [&](size_t i) { return RuleOf(flags_[i]); };
-  hooks.run = [&](run::RunOut& out) { return run::RunNarrow(params, view, out, outOfRange); };
+  hooks.run = [&](run::RunOut& out) {
+    return run::RunNarrow(params, itemsFrom(out.resume->from), out, outOfRange);
+  };
   hooks.whole = whole;
   hooks.placeThrough = through;
   hooks.placedEnd = &placedEnd_;
@@ -336,6 +368,36 @@ FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit,
 void FlowEngine::setHeightFor(HeightFor heightFor) {
   heightFor_ = std::move(heightFor);
   allChanged();
+}
+
+void FlowEngine::setSizeFor(SizeFor sizeFor, int32_t fixedFrom) {
+  sizeFor_ = std::move(sizeFor);
+  fixedFrom_ = fixedFrom;
+  measured_.clear();
+}
+
+void FlowEngine::sizeFor(int32_t main) {
+  if (!sizeFor_) return;
+  const bool same = sameSizes(main, itemsMain_);
+  itemsMain_ = main;
+  if (same) return;
+  for (size_t i = 0; i < count(); ++i) {
+    const ItemExtent e = sizeFor_(i, main);
+    if (e.width != sizes_[i].width || e.height != sizes_[i].height) setSize(i, e.width, e.height);
+  }
+}
+
+std::vector<FlowItem> FlowEngine::copyAt(int32_t main) const {
+  std::vector<FlowItem> items(count());
+  const bool resize = sizeFor_ && !sameSizes(main, itemsMain_);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i] = item(i);
+    if (!resize) continue;
+    const ItemExtent e = sizeFor_(i, main);
+    items[i].width = e.width;
+    items[i].height = e.height;
+  }
+  return items;
 }
 
 bool FlowEngine::settleHeights() {
@@ -356,6 +418,7 @@ FlowResult FlowEngine::place(const FlowParams& given) {
 }
 
 FlowResult FlowEngine::place(const FlowParams& given, size_t through) {
+  sizeFor(MainOf(given));
   // Settling heights reads every grown item: such a flow is placed whole.
   if (heightFor_ && growing_ > 0) through = SIZE_MAX;
   FlowResult r = placeOnce(given, through);
@@ -421,26 +484,36 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     if (m.key == key) return m.extent;
   int64_t extent = 0;
   bool outOfRange = false;
-  if (heightFor_ && growing_ > 0 && IsRowStyle(key.style)) {
-    // Measuring equals placing: the items are grown, and measured at the widths they get, on a
-    // copy.
-    FlowEngine copy;
-    copy.sizes_ = sizes_;
-    copy.flags_ = flags_;
-    copy.places_ = places_;
-    copy.spacing_ = spacing_;
-    copy.growth_ = growth_;
-    copy.cross_ = cross_;
-    copy.notAuto_ = notAuto_, copy.spaced_ = spaced_, copy.growing_ = growing_;
-    copy.heightFor_ = heightFor_;
-    FlowParams placing = key;
-    placing.measureOnly = false;
-    extent = copy.place(placing).crossExtent;
+  const int32_t main = MainOf(key);
+  const bool settle = heightFor_ && growing_ > 0 && IsRowStyle(key.style);
+  if (settle || (sizeFor_ && !sameSizes(main, itemsMain_))) {
+    std::vector<FlowItem> items = copyAt(main);
+    FlowResult r;
+    if (settle) {
+      // Measuring equals placing: the items are grown, and measured at the widths they get.
+      FlowParams placing = key;
+      placing.measureOnly = false;
+      r = LayOutFlow(placing, items, &measureBuffers_);
+      bool changed = false;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].Grown()) continue;
+        const int32_t h = heightFor_(i, items[i].grownMain);
+        if (h < 0 || h == items[i].height) continue;
+        items[i].height = h;
+        changed = true;
+      }
+      if (changed) r = LayOutFlow(placing, items, &measureBuffers_);
+    } else {
+      r = LayOutFlow(key, items, &measureBuffers_);
+    }
+    extent = r.crossExtent;
   } else if (run::NarrowParams(key) && narrowItems()) {
     // A measure writes no position, so none leaves 32 bits.
     run::RunOut out;
     out.growers = &measureBuffers_.growers;
-    extent = run::RunNarrow(key, {sizes_, flags_, places_}, out, &outOfRange).crossExtent;
+    extent =
+        run::RunNarrow(key, {sizes_.whole(), flags_.whole(), places_.whole()}, out, &outOfRange)
+            .crossExtent;
   } else {
     wide();
     extent = LayOutFlow(key, wide_, &measureBuffers_).crossExtent;
@@ -452,6 +525,15 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     measured_[measuredNext_] = {key, extent};
   measuredNext_ = (measuredNext_ + 1) % kKept;
   return extent;
+}
+
+std::span<const FlowRow> FlowEngine::rowsAt(const FlowParams& params) {
+  FlowParams placing = params;
+  placing.measureOnly = false;
+  std::vector<FlowItem> items = copyAt(MainOf(params));
+  for (FlowItem& it : items) it.grow = 0;
+  LayOutFlow(placing, items, &measureBuffers_);
+  return measureBuffers_.rows;
 }
 
 // ---- results
@@ -477,10 +559,10 @@ int32_t FlowEngine::placedHeight(size_t i) const {
   return sizes_[i].height;
 }
 
-tk::TRect FlowEngine::rect(size_t i) const {
-  const tk::TPoint p = places_[i];
-  return {p.x, p.y, tk::Saturate32(int64_t{p.x} + placedWidth(i)),
-          tk::Saturate32(int64_t{p.y} + placedHeight(i))};
+Rect FlowEngine::rect(size_t i) const {
+  const Point p = places_[i];
+  return {p.x, p.y, Saturate32(int64_t{p.x} + placedWidth(i)),
+          Saturate32(int64_t{p.y} + placedHeight(i))};
 }
 
 // ---- rows
@@ -495,7 +577,7 @@ ptrdiff_t FlowEngine::rowOf(size_t i) const {
   return row - rows.begin();
 }
 
-std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
+std::pair<size_t, size_t> FlowEngine::rowsMeeting(const Rect& rect) const {
   if (!valid_) return {0, 0};
   const std::vector<FlowRow>& rows = buffers_.rows;
   const TFlowStyle style = params_.style;
@@ -517,29 +599,29 @@ std::pair<size_t, size_t> FlowEngine::rowsMeeting(const tk::TRect& rect) const {
   return {static_cast<size_t>(first - rows.begin()), static_cast<size_t>(last - rows.begin())};
 }
 
-void FlowEngine::itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const {
+void FlowEngine::itemsIn(const Rect& rect, std::vector<size_t>& out) const {
   out.clear();
   const auto [first, last] = rowsMeeting(rect);
   for (size_t r = first; r < last; ++r) {
     const FlowRow& row = buffers_.rows[r];
     for (size_t i = row.first; i <= row.last; ++i) {
       if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
-      const tk::TRect b = this->rect(i);
+      const Rect b = this->rect(i);
       if (b.left < rect.right && rect.left < b.right && b.top < rect.bottom && rect.top < b.bottom)
         out.push_back(i);
     }
   }
 }
 
-ptrdiff_t FlowEngine::itemAt(tk::TPoint point) const {
-  const tk::TRect probe{point.x, point.y, tk::Saturate32(int64_t{point.x} + 1),
-                        tk::Saturate32(int64_t{point.y} + 1)};
+ptrdiff_t FlowEngine::itemAt(Point point) const {
+  const Rect probe{point.x, point.y, Saturate32(int64_t{point.x} + 1),
+                   Saturate32(int64_t{point.y} + 1)};
   const auto [first, last] = rowsMeeting(probe);
   for (size_t r = first; r < last; ++r) {
     const FlowRow& row = buffers_.rows[r];
     for (size_t i = row.first; i <= row.last; ++i) {
       if (KindOf(flags_[i]) != ItemKind::kPlaced) continue;
-      const tk::TRect b = rect(i);
+      const Rect b = rect(i);
       if (point.x >= b.left && point.x < b.right && point.y >= b.top && point.y < b.bottom)
         return static_cast<ptrdiff_t>(i);
     }
@@ -549,11 +631,10 @@ ptrdiff_t FlowEngine::itemAt(tk::TPoint point) const {
 
 double FlowEngine::bytesPerItem() const {
   if (count() == 0) return 0;
-  const size_t bytes = sizes_.capacity() * sizeof(Extent) + flags_.capacity() +
-                       places_.capacity() * sizeof(tk::TPoint) +
-                       spacing_.capacity() * sizeof(ItemSpacing) +
-                       growth_.capacity() * sizeof(Growth) + cross_.capacity() * sizeof(CrossSide) +
-                       wide_.capacity() * sizeof(FlowItem);
+  const size_t bytes =
+      sizes_.capacity() * sizeof(Extent) + flags_.capacity() + places_.capacity() * sizeof(Point) +
+      spacing_.capacity() * sizeof(ItemSpacing) + growth_.capacity() * sizeof(Growth) +
+      cross_.capacity() * sizeof(CrossSide) + wide_.capacity() * sizeof(FlowItem);
   return static_cast<double>(bytes) / static_cast<double>(count());
 }
 

@@ -4,11 +4,13 @@
 //
 // Map: items and their kinds; change notices; placing and measuring; results; row queries.
 //
-// Storage per item: its size (8 bytes), a byte of kind and rule, its place (8 bytes): 17 bytes.
-// Spacing (20 bytes) is kept only once some item has spacing, growing (12 bytes) only once some
-// item grows. The pass over items with neither, every rule waAuto and the plain settings reads
-// 9 bytes an item (narrow.h); any other pass runs over a wide copy of the items (48 bytes an
-// item), kept while passes need it and freed by the next narrow pass.
+// Storage per item: its size (8 bytes), a byte of kind and rule, its place (8 bytes): 17 bytes,
+// in arrays with a gap where they were last edited (gap_vector.h). Spacing (20 bytes) is kept
+// only once some item has spacing, growing (12 bytes) only once some item grows, its own cross
+// alignment (12 bytes) only once some item has one. The pass over items with neither, every rule
+// waAuto and the plain settings reads 9 bytes an item (narrow.h); any other pass runs over a wide
+// copy of the items (48 bytes an item), kept while passes need it and freed by the next narrow
+// pass.
 #pragma once
 
 #include <cstddef>
@@ -18,10 +20,10 @@
 #include <vector>
 
 #include "flow/flow_export.h"
+#include "flow/gap_vector.h"
 #include "flow/item.h"
 #include "flow/pass.h"
 #include "flow/reflow.h"
-#include "toolkit/core/geometry.h"
 
 namespace flow {
 
@@ -45,10 +47,12 @@ class FLOW_EXPORT FlowEngine {
   size_t count() const { return sizes_.size(); }
   void reserve(size_t n);
   // Item i's size, spacing, rule, kind, factor and bound from item; its left and top say where
-  // it stands now (a pass reports it moved when it places it elsewhere).
-  void set(size_t i, const FlowItem& item);
-  // Items [first, first + items.size()) at once.
-  void set(size_t first, std::span<const FlowItem> items);
+  // it stands now (a pass reports it moved when it places it elsewhere). An item equal to the
+  // one held in all but the sizes a pass grew it to (grownMain, grownCross) changes nothing
+  // and sends no notice: false.
+  bool set(size_t i, const FlowItem& item);
+  // Items [first, first + items.size()) at once; whether any changed.
+  bool set(size_t first, std::span<const FlowItem> items);
   // Every item from items: the list replaced, and a whole pass next.
   void assign(std::span<const FlowItem> items);
   // n placed items of one size at the end (a uniform model's rows, without a call per item).
@@ -72,6 +76,8 @@ class FLOW_EXPORT FlowEngine {
   // Items [from, from + n) move to stand before item to (an index before the move, outside the
   // moved range), as QAbstractItemModel's rowsMoved says.
   void moved(size_t from, size_t n, size_t to);
+  // items are put in at i, and items from i on move up by their count: one notice.
+  void insert(size_t i, std::span<const FlowItem> items);
   // Anything may have changed: the next pass is whole.
   void allChanged();
   // Whether a pass with the last parameters would place anything differently.
@@ -89,8 +95,15 @@ class FLOW_EXPORT FlowEngine {
   // Items [0, placedCount()) are placed with their rows (count() after a pass that finished).
   size_t placedCount() const { return valid_ ? placedEnd_ : 0; }
   // The cross extent the rows need at params' main size (the area's cross size, place and
-  // measureOnly do not count); from the last pass while it stands, or from a cache of a few.
+  // measureOnly do not count); from the last pass while it stands, or from a cache of a few
+  // (the engine's only one: a change of any item, or a new source, empties it). Nothing placed
+  // changes: at another main size than the items are sized for, or with heights that follow
+  // grown widths, it runs on a copy of the items.
   int64_t measure(const FlowParams& params);
+  // The rows a placing pass with params would make, every item at its size before growing (its
+  // natural extent, as a size hint asks), from a copy of the items: nothing placed changes.
+  // Valid until the next measure or rowsAt.
+  std::span<const FlowRow> rowsAt(const FlowParams& params);
   // Whether a pass has placed the items, nothing changed since, and the last parameters.
   bool placed() const { return valid_ && !dirty(); }
   const FlowParams& lastParams() const { return params_; }
@@ -102,15 +115,27 @@ class FLOW_EXPORT FlowEngine {
   // only, so one more pass settles it.
   using HeightFor = std::function<int32_t(size_t item, int32_t width)>;
   void setHeightFor(HeightFor heightFor);
+  // The items' source of sizes: item i's size at a main size (the area's width in row styles,
+  // its height in column styles), for items whose size depends on it (a word-wrapped label, an
+  // item no longer than the row). Set, a pass at another main size than the items are sized
+  // for asks it for every item first (and goes on from the first that changed), and a measure
+  // or rowsAt at another main size asks it on their copy. From fixedFrom on, every item has
+  // the size it has at fixedFrom (INT32_MAX: every main size may differ). Sizes given by set()
+  // count as sizes at itemsMain(). Nothing is asked when it is set: the items keep their sizes.
+  using SizeFor = std::function<ItemExtent(size_t item, int32_t main)>;
+  void setSizeFor(SizeFor sizeFor, int32_t fixedFrom = INT32_MAX);
+  // The main size the items' sizes are for: the last pass's once a source is set, INT32_MAX
+  // before.
+  int32_t itemsMain() const { return itemsMain_; }
   // Off: every pass is whole (checks and benchmarks compare the two).
   void setContinuePasses(bool on) { continuePasses_ = on; }
 
   // ---- results of the last pass
-  tk::TPoint position(size_t i) const { return places_[i]; }
+  Point position(size_t i) const { return places_[i]; }
   // The size of the item's own box after growing in the last pass's style.
   int32_t placedWidth(size_t i) const;
   int32_t placedHeight(size_t i) const;
-  tk::TRect rect(size_t i) const;
+  Rect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
   size_t rowCount() const { return rowsValid() ? buffers_.rows.size() : 0; }
@@ -118,11 +143,11 @@ class FLOW_EXPORT FlowEngine {
   // The row the last pass placed item i in, or -1.
   ptrdiff_t rowOf(size_t i) const;
   // The rows that meet rect across: [first, last) in flow order, by binary search.
-  std::pair<size_t, size_t> rowsMeeting(const tk::TRect& rect) const;
+  std::pair<size_t, size_t> rowsMeeting(const Rect& rect) const;
   // The placed items whose boxes meet rect, in flow order: O(log rows + items of those rows).
-  void itemsIn(const tk::TRect& rect, std::vector<size_t>& out) const;
+  void itemsIn(const Rect& rect, std::vector<size_t>& out) const;
   // The placed item whose box holds point, or -1.
-  ptrdiff_t itemAt(tk::TPoint point) const;
+  ptrdiff_t itemAt(Point point) const;
 
   // Bytes the engine holds per item now (its storage, not the rows).
   double bytesPerItem() const;
@@ -137,6 +162,14 @@ class FLOW_EXPORT FlowEngine {
     int32_t maxCross = INT32_MAX, grownCross = 0;
   };
   bool rowsValid() const { return valid_; }
+  bool same(size_t i, const FlowItem& item) const;
+  // Whether items sized for main sizes a and b have the same sizes.
+  bool sameSizes(int32_t a, int32_t b) const {
+    return a == b || (a >= fixedFrom_ && b >= fixedFrom_);
+  }
+  void sizeFor(int32_t main);  // the items sized by the source for main
+  // Every item as a pass sees it, sized for main: the copy measure and rowsAt run on.
+  std::vector<FlowItem> copyAt(int32_t main) const;
   bool stretched(size_t i) const;
   bool narrowItems() const { return notAuto_ == 0 && spaced_ == 0 && growing_ == 0; }
   void mark(size_t lo, size_t hi);
@@ -152,9 +185,9 @@ class FLOW_EXPORT FlowEngine {
   FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
                        bool* outOfRange);
 
-  std::vector<ItemExtent> sizes_;
-  std::vector<uint8_t> flags_;
-  std::vector<tk::TPoint> places_;
+  GapVector<ItemExtent> sizes_;
+  GapVector<uint8_t> flags_;
+  GapVector<Point> places_;
   std::vector<ItemSpacing> spacing_;  // empty while no item has spacing
   std::vector<Growth> growth_;        // empty while no item grows
   std::vector<CrossSide> cross_;      // empty while no item has its own cross alignment
@@ -178,6 +211,8 @@ class FLOW_EXPORT FlowEngine {
   };
   std::vector<Measured> measured_;
   HeightFor heightFor_;
+  SizeFor sizeFor_;
+  int32_t fixedFrom_ = INT32_MAX, itemsMain_ = INT32_MAX;
   size_t measuredNext_ = 0;
 };
 

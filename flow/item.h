@@ -17,7 +17,6 @@
 
 #include "flow/settings.h"
 #include "flow/types.h"
-#include "toolkit/core/geometry.h"
 
 namespace flow {
 
@@ -83,7 +82,7 @@ struct FlowItem {
 };
 
 struct FlowParams {
-  tk::TRect area;  // the inner area to flow in
+  Rect area;  // the inner area to flow in
   TFlowStyle style = fsLeftRightTopBottom;
   TRowAlign layout = raStart;  // the row alignment (named layout since 1.0)
   bool autoWrap = true;
@@ -127,7 +126,7 @@ struct FlowParams {
 
   // The parameters of a placing pass over area with the given settings: the one way every
   // adapter builds them. The settings that size the items (uniform cells) are the adapter's.
-  static FlowParams For(const FlowSettings& s, const tk::TRect& area) {
+  static FlowParams For(const FlowSettings& s, const Rect& area) {
     FlowParams p;
     p.area = area;
     p.style = s.style;
@@ -154,7 +153,7 @@ struct FlowRow {
   size_t first = 0, last = 0;  // list indexes of its first and last placed item
   int64_t count = 0;           // placed items
   // The outer boxes of its items along the main axis, its full thickness across; saturated.
-  tk::TRect bounds;
+  Rect bounds;
   // More placed items than maxPerRow: a waForbid chain that could not be split, or AutoWrap
   // off.
   bool overLimit = false;

@@ -19,7 +19,7 @@ FlowResult RunNarrowStyle(const FlowParams& p, NarrowItems items, RunOut& out, b
   constexpr bool kForward = Style % 2 == 0;
   constexpr int kCrossStep = kRows ? kStepY[Style] : kStepX[Style];
   constexpr int kBack = kCrossStep > 0 ? 0 : -1;
-  const tk::TRect& r = p.area;
+  const Rect& r = p.area;
   const Wide nearMain = kRows ? r.left : r.top;
   const Wide farMain = kRows ? r.right : r.bottom;
   const Wide gap = std::max(0, p.controlGap);
@@ -31,7 +31,7 @@ FlowResult RunNarrowStyle(const FlowParams& p, NarrowItems items, RunOut& out, b
   std::vector<FlowRow>* const rows = out.rows;
   const Extent* const sizes = items.sizes.data();
   const uint8_t* const flags = items.flags.data();
-  tk::TPoint* const places = items.places.data();
+  Point* const places = items.places.data();
   size_t end = count;
 
   const Wide fit = p.exactFit ? 1 : 0;  // an item ending at the far edge fits
@@ -60,9 +60,9 @@ FlowResult RunNarrowStyle(const FlowParams& p, NarrowItems items, RunOut& out, b
       const Wide mainLo = kForward ? nearMain : farMain - used;
       const Wide mainHi = kForward ? nearMain + used : farMain;
       const Wide rowNear = cross + kBack * thickness;
-      const auto s = [](Wide v) { return tk::Saturate32(v); };
-      row.bounds = kRows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(rowNear + thickness)}
-                         : tk::TRect{s(rowNear), s(mainLo), s(rowNear + thickness), s(mainHi)};
+      const auto s = [](Wide v) { return Saturate32(v); };
+      row.bounds = kRows ? Rect{s(mainLo), s(rowNear), s(mainHi), s(rowNear + thickness)}
+                         : Rect{s(rowNear), s(mainLo), s(rowNear + thickness), s(mainHi)};
     }
     crossDone += thickness + rowGap;
     ++rowIndex;
@@ -107,7 +107,7 @@ FlowResult RunNarrowStyle(const FlowParams& p, NarrowItems items, RunOut& out, b
     if constexpr (Place) {
       const Wide mainWide = kForward ? pen : pen - own;
       const Wide crossWide = cross + kBack * thick;
-      tk::TPoint& at = places[i];
+      Point& at = places[i];
       const Wide x = kRows ? mainWide : crossWide, y = kRows ? crossWide : mainWide;
       if (x != at.x || y != at.y) [[unlikely]] {
         offsetPositions |= static_cast<uint64_t>(x - kLow) | static_cast<uint64_t>(y - kLow);

@@ -10,7 +10,6 @@
 
 #include "flow/item.h"
 #include "flow/run.h"
-#include "toolkit/core/geometry.h"
 
 namespace flow::run {
 
@@ -31,7 +30,7 @@ constexpr TWrapAfter RuleOf(uint8_t flags) {
 struct NarrowItems {
   std::span<const Extent> sizes;
   std::span<const uint8_t> flags;
-  std::span<tk::TPoint> places;  // in: where each item stands; out: placed items' places
+  std::span<Point> places;  // in: where each item stands; out: placed items' places
 };
 
 // Whether the parameters are ones the narrow pass follows (the items' part is the caller's).

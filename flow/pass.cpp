@@ -70,7 +70,7 @@ struct RowSpan {
 template <bool Rows>
 void RecordRow(const FlowParams& p, const RowSpan& row, Wide mainLo, Wide mainHi, Wide rowNear,
                std::vector<FlowRow>& rows) {
-  const auto s = [](Wide v) { return tk::Saturate32(v); };
+  const auto s = [](Wide v) { return Saturate32(v); };
   // Written in place: a row built aside and copied in stalls on the copy's wide loads.
   FlowRow& r = rows.emplace_back();
   r.first = row.first;
@@ -78,8 +78,8 @@ void RecordRow(const FlowParams& p, const RowSpan& row, Wide mainLo, Wide mainHi
   r.count = row.count;
   r.overLimit = p.maxPerRow > 0 && row.count > p.maxPerRow;
   const Wide crossHi = rowNear + row.thickness;
-  r.bounds = Rows ? tk::TRect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
-                  : tk::TRect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
+  r.bounds = Rows ? Rect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
+                  : Rect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
 }
 
 // Grows, justifies and aligns a finished row and records it; returns whether it placed the
@@ -108,10 +108,10 @@ void Stretch(FlowItem& it, Wide rowNear, Wide thickness) {
   const Wide size = A::kRows ? it.height : it.width;
   const Wide spaces = A::CrossExtent(it) - size;
   const Wide grown = std::max(size, std::min<Wide>(thickness - spaces, it.maxCross));
-  it.grownCross = tk::Saturate32(grown);
+  it.grownCross = Saturate32(grown);
   const Wide nearSpace = A::NearCrossSpace(it);
-  A::Cross(it) = tk::Saturate32(
-      A::kCrossStep > 0 ? rowNear + nearSpace : rowNear + thickness - grown - spaces + nearSpace);
+  A::Cross(it) = Saturate32(A::kCrossStep > 0 ? rowNear + nearSpace
+                                              : rowNear + thickness - grown - spaces + nearSpace);
 }
 
 // reuse: the justify offsets to take instead of the row's own (the last row aligned with the
@@ -161,26 +161,25 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row,
         const Wide own = A::MainExtent(it) + grown;
         const Wide extra = share.Next();
         const Wide pen = A::kForward ? m.nearMain + extra + run : m.farMain - extra - run - own;
-        A::Main(it) = tk::Saturate32(pen + A::NearMainSpace(it));
+        A::Main(it) = Saturate32(pen + A::NearMainSpace(it));
         run += own + m.gap;
       }
       if (p.itemAlignments && it.crossAlign != CrossAlign::kRow) {
         if (it.crossAlign == CrossAlign::kStretch)
           Stretch<Style>(it, rowNear, row.thickness);
         else
-          A::Cross(it) =
-              tk::Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
+          A::Cross(it) = Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
       } else if (p.layout == raCenter) {
         // Signed division truncates toward zero, also for items thicker than the row.
-        A::Cross(it) = tk::Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
-                                      A::NearCrossSpace(it));
+        A::Cross(it) =
+            Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 + A::NearCrossSpace(it));
       } else if (p.layout == raEnd && A::kCrossStep > 0) {
         const Wide size = A::kRows ? it.height : it.width;
         const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
-        A::Cross(it) = tk::Saturate32(rowNear + row.thickness - size - farSpace);
+        A::Cross(it) = Saturate32(rowNear + row.thickness - size - farSpace);
       } else if (p.layout == raEnd) {
         // The far edge of an upward/leftward row is its near side.
-        A::Cross(it) = tk::Saturate32(rowNear + A::NearCrossSpace(it));
+        A::Cross(it) = Saturate32(rowNear + A::NearCrossSpace(it));
       }
     }
   }
@@ -199,7 +198,7 @@ template <int Style, bool Planned, bool Place, bool Saturating>
 FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
                     RunOut& out, bool* outOfRange) {
   using A = Axes<Style>;
-  const tk::TRect& r = p.area;
+  const Rect& r = p.area;
   MainAxis m;
   m.nearMain = A::kRows ? r.left : r.top;
   m.farMain = A::kRows ? r.right : r.bottom;
@@ -330,8 +329,8 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
       int32_t mainAt, crossAt;
       bool moved;
       if constexpr (Saturating) {
-        mainAt = tk::Saturate32(mainWide);
-        crossAt = tk::Saturate32(crossWide);
+        mainAt = Saturate32(mainWide);
+        crossAt = Saturate32(crossWide);
         moved = mainAt != A::Main(it) || crossAt != A::Cross(it);
       } else {
         // A position equal to the one held fits in 32 bits; only a moved one needs the check.
@@ -421,8 +420,8 @@ FlowResult RunStyle(const FlowParams& p, std::span<FlowItem> items, Plan plan, S
             const size_t k = static_cast<size_t>(at - base);
             int32_t mainPos, crossPos;
             if constexpr (Saturating) {
-              mainPos = tk::Saturate32(mainWide);
-              crossPos = tk::Saturate32(crossWide);
+              mainPos = Saturate32(mainWide);
+              crossPos = Saturate32(crossWide);
             } else {
               offsetPositions |= static_cast<uint64_t>(mainWide - kLow);
               offsetPositions |= static_cast<uint64_t>(crossWide - kLow);
@@ -568,7 +567,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
 
   Plan plan;
   if (params.balanced && params.autoWrap && params.minPerRow <= 1) {
-    const tk::TRect& a = params.area;
+    const Rect& a = params.area;
     const BalanceInput in{rowsHorizontal, rowsHorizontal ? a.Width() : a.Height(),
                           std::max(0, params.controlGap), params.maxPerRow, params.exactFit};
     if (PlanBalancedRows(in, items, b.balance, b.rowStarts))

@@ -27,7 +27,7 @@ class FlowPlacement {
   virtual ptrdiff_t RowOf(size_t i) const = 0;
   // Item i (< Count()) with its place and grown size, and its box.
   virtual FlowItem Item(size_t i) const = 0;
-  virtual tk::TRect Rect(size_t i) const = 0;
+  virtual flow::Rect Rect(size_t i) const = 0;
   // Whether placed item i takes a place.
   virtual bool Shown(size_t i) const = 0;
   // The placed rows' extent across, and the widest finished row's along.
@@ -64,14 +64,14 @@ class EnginePlacement final : public FlowPlacement {
   FlowRow Row(size_t r) const override { return engine_->row(r); }
   ptrdiff_t RowOf(size_t i) const override { return engine_->rowOf(i); }
   FlowItem Item(size_t i) const override { return engine_->item(i); }
-  tk::TRect Rect(size_t i) const override { return engine_->rect(i); }
+  flow::Rect Rect(size_t i) const override { return engine_->rect(i); }
   bool Shown(size_t i) const override { return engine_->kind(i) == ItemKind::kPlaced; }
   int64_t CrossExtent() const override {
     if (!Unfinished()) return engine_->lastResult().crossExtent;
     const size_t rows = engine_->rowCount();
     if (rows == 0) return 0;
-    const tk::TRect& b = engine_->row(rows - 1).bounds;
-    const tk::TRect& a = engine_->row(0).bounds;
+    const flow::Rect& b = engine_->row(rows - 1).bounds;
+    const flow::Rect& a = engine_->row(0).bounds;
     return IsRowStyle(engine_->lastParams().style)
                ? std::max<int64_t>(b.bottom, a.bottom) - std::min<int64_t>(a.top, b.top)
                : std::max<int64_t>(b.right, a.right) - std::min<int64_t>(a.left, b.left);
@@ -81,13 +81,13 @@ class EnginePlacement final : public FlowPlacement {
     return Unfinished() ? std::max(finishedCross_, CrossExtent()) : CrossExtent();
   }
   std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
-    const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
+    const int32_t a = Saturate32(from), b = Saturate32(to);
     const bool rows = IsRowStyle(engine_->lastParams().style);
-    return engine_->rowsMeeting(rows ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
-                                     : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+    return engine_->rowsMeeting(rows ? flow::Rect{INT32_MIN, a, INT32_MAX, b}
+                                     : flow::Rect{a, INT32_MIN, b, INT32_MAX});
   }
   std::optional<size_t> ItemAt(int64_t x, int64_t y) const override {
-    const ptrdiff_t i = engine_->itemAt({tk::Saturate32(x), tk::Saturate32(y)});
+    const ptrdiff_t i = engine_->itemAt({Saturate32(x), Saturate32(y)});
     return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
   }
 
@@ -98,7 +98,7 @@ class EnginePlacement final : public FlowPlacement {
     const bool rows = IsRowStyle(engine_->lastParams().style);
     mainExtent_ = 0;
     for (size_t r = 0; r < engine_->rowCount(); ++r) {
-      const tk::TRect& bounds = engine_->row(r).bounds;
+      const flow::Rect& bounds = engine_->row(r).bounds;
       mainExtent_ = std::max(mainExtent_, rows ? bounds.Width() : bounds.Height());
     }
     finishedCross_ = CrossExtent();
@@ -126,10 +126,10 @@ class UniformPlacement final : public FlowPlacement {
     return i < flow_.Count() ? static_cast<ptrdiff_t>(flow_.RowOf(i)) : -1;
   }
   FlowItem Item(size_t i) const override { return flow_.Item(i); }
-  tk::TRect Rect(size_t i) const override {
+  flow::Rect Rect(size_t i) const override {
     const FlowItem it = flow_.Item(i);
-    return {it.left, it.top, tk::Saturate32(int64_t{it.left} + it.PlacedWidth(style_)),
-            tk::Saturate32(int64_t{it.top} + it.PlacedHeight(style_))};
+    return {it.left, it.top, Saturate32(int64_t{it.left} + it.PlacedWidth(style_)),
+            Saturate32(int64_t{it.top} + it.PlacedHeight(style_))};
   }
   bool Shown(size_t) const override { return true; }
   int64_t CrossExtent() const override { return flow_.CrossExtent(); }

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "flow/geometry.h"
+
 namespace flow {
 
 // Direction of the flow: where the pen starts, how controls advance, how rows advance.

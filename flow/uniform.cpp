@@ -107,7 +107,7 @@ FlowItem UniformFlow::Item(size_t i) const {
   const size_t r = i / perRow_, k = i % perRow_;
   const Line& line = LineOf(r);
   const bool rows = IsRowStyle(style_);
-  const int32_t cross = tk::Saturate32(RowCross(r) + itemCross_);
+  const int32_t cross = Saturate32(RowCross(r) + itemCross_);
   (rows ? it.left : it.top) = line.main[k];
   (rows ? it.top : it.left) = cross;
   if (it.Grown()) it.grownMain = line.size[k];
@@ -120,10 +120,10 @@ FlowRow UniformFlow::Row(size_t r) const {
   row.last = std::min(count_, row.first + perRow_) - 1;
   row.count = static_cast<int64_t>(row.last - row.first + 1);
   const Line& line = LineOf(r);
-  const int32_t from = tk::Saturate32(RowCross(r)), to = tk::Saturate32(RowCross(r) + thickness_);
-  const int32_t mainFrom = tk::Saturate32(line.boundsFrom), mainTo = tk::Saturate32(line.boundsTo);
-  row.bounds = IsRowStyle(style_) ? tk::TRect{mainFrom, from, mainTo, to}
-                                  : tk::TRect{from, mainFrom, to, mainTo};
+  const int32_t from = Saturate32(RowCross(r)), to = Saturate32(RowCross(r) + thickness_);
+  const int32_t mainFrom = Saturate32(line.boundsFrom), mainTo = Saturate32(line.boundsTo);
+  row.bounds =
+      IsRowStyle(style_) ? Rect{mainFrom, from, mainTo, to} : Rect{from, mainFrom, to, mainTo};
   return row;
 }
 

@@ -40,18 +40,18 @@ ptrdiff_t EngineFlow::RowOf(size_t i) const {
 }
 
 FlowBox EngineFlow::Box(size_t i) const {
-  const tk::TRect r = engine_.rect(i);
+  const Rect r = engine_.rect(i);
   return {r.left, r.top, r.Width(), r.Height()};
 }
 
 std::pair<size_t, size_t> EngineFlow::RowsMeeting(int64_t from, int64_t to) const {
-  const int32_t a = tk::Saturate32(from), b = tk::Saturate32(to);
-  return engine_.rowsMeeting(IsRowStyle(Style()) ? tk::TRect{INT32_MIN, a, INT32_MAX, b}
-                                                 : tk::TRect{a, INT32_MIN, b, INT32_MAX});
+  const int32_t a = Saturate32(from), b = Saturate32(to);
+  return engine_.rowsMeeting(IsRowStyle(Style()) ? Rect{INT32_MIN, a, INT32_MAX, b}
+                                                 : Rect{a, INT32_MIN, b, INT32_MAX});
 }
 
 std::optional<size_t> EngineFlow::ItemAt(int64_t x, int64_t y) const {
-  const ptrdiff_t i = engine_.itemAt({tk::Saturate32(x), tk::Saturate32(y)});
+  const ptrdiff_t i = engine_.itemAt({Saturate32(x), Saturate32(y)});
   return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
 }
 
@@ -74,12 +74,12 @@ QRect FlowGeometry::ItemRect(size_t i) const {
 }
 
 QRect FlowGeometry::RowRect(size_t r) const {
-  const tk::TRect b = flow_.Row(r).bounds;
+  const Rect b = flow_.Row(r).bounds;
   return map_.Rect({b.left, b.top, int64_t{b.right} - b.left, int64_t{b.bottom} - b.top});
 }
 
 std::pair<int64_t, int64_t> FlowGeometry::RowBand(size_t r) const {
-  const tk::TRect b = flow_.Row(r).bounds;
+  const Rect b = flow_.Row(r).bounds;
   if (Rows()) return {map_.Y(b.top), map_.Y(b.bottom)};
   const int64_t width = int64_t{b.right} - b.left, x = map_.X(b.left, width);
   return {x, x + width};
@@ -233,7 +233,7 @@ std::optional<size_t> FlowGeometry::Page(size_t from, int steps, int64_t extent,
   if (!HasRow(row, step)) return step < 0 ? First(usable) : Last(usable);
   const bool rows = Rows();
   const auto startOf = [&](size_t r) {
-    const tk::TRect b = flow_.Row(r).bounds;
+    const Rect b = flow_.Row(r).bounds;
     return int64_t{rows ? b.top : b.left};
   };
   const int64_t start = startOf(row);
@@ -288,11 +288,11 @@ std::optional<size_t> FlowGeometry::NearestRow(int64_t cross) const {
   if (flow_.RowCount() == 0 && !flow_.ReachRow(0)) return std::nullopt;
   const bool rows = Rows(), forward = IsCrossForward(flow_.Style());
   const auto lo = [&](size_t r) {
-    const tk::TRect b = flow_.Row(r).bounds;
+    const Rect b = flow_.Row(r).bounds;
     return int64_t{rows ? b.top : b.left};
   };
   const auto hi = [&](size_t r) {
-    const tk::TRect b = flow_.Row(r).bounds;
+    const Rect b = flow_.Row(r).bounds;
     return int64_t{rows ? b.bottom : b.right};
   };
   // From a band to the pixel at cross: 0 inside.

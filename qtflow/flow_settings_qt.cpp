@@ -152,7 +152,7 @@ FlowSettingsQt::Gaps FlowSettingsQt::Effective(const QWidget* widget, int spacin
   return {gap(s_.controlGap, along), gap(s_.rowGap, across)};
 }
 
-FlowParams FlowSettingsQt::Params(const tk::TRect& area, Gaps gaps) const {
+FlowParams FlowSettingsQt::Params(const Rect& area, Gaps gaps) const {
   FlowParams p = FlowParams::For(s_, area);
   p.controlGap = gaps.control;
   p.rowGap = gaps.row;

@@ -95,7 +95,7 @@ class FlowSettingsQt {
   };
   Gaps Effective(const QWidget* widget, int spacing = -1) const;
   // A pass's parameters over area with the gaps it takes.
-  FlowParams Params(const tk::TRect& area, Gaps gaps) const;
+  FlowParams Params(const Rect& area, Gaps gaps) const;
 
  private:
   template <class T>

@@ -10,7 +10,6 @@
 #include <QtGlobal>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -59,7 +58,7 @@ int HintSize(int64_t v) {
 }
 
 int32_t ClampToInt(int64_t v) {
-  return tk::Saturate32(v);
+  return Saturate32(v);
 }
 
 // A rectangle's height as a hint, without the overflow of QRect::height() for extreme corners.
@@ -70,7 +69,7 @@ int HeightOf(const QRect& r) {
 // The area inside the margins, in 64 bits: margins may be as large as an int goes.
 struct Inner {
   int64_t left, top, right, bottom;  // right and bottom exclusive, never before left and top
-  tk::TRect Area() const {
+  Rect Area() const {
     return {ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
   }
 };
@@ -109,36 +108,38 @@ struct FlowLayout::Private {
   int placingDepth = 0;
   detail::FlowSettingsQt settings{"flow::FlowLayout", -1};
 
-  // Caches, cleared by invalidate().
-  std::vector<Hint> hints;
-  bool hintsValid = false;
-  std::optional<QSize> sizeHint, minimumSize;
-  // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
-  // would cost 2^depth.
-  std::optional<Qt::Orientations> expanding;
+  // What the items told since the last invalidation and what it gives, dropped by
+  // invalidate(): then every hint is read again, and every item pushed to the engine again.
+  struct Told {
+    std::vector<Hint> hints;
+    bool valid = false;
+    std::optional<QSize> sizeHint, minimumSize;
+    // Qt's widget items ask a nested layout twice: asked afresh each time, nested containers
+    // would cost 2^depth.
+    std::optional<Qt::Orientations> expanding;
+    // Items depend on the main size: some has a height for its width, or the largest hint
+    // along the main axis (widest) is clamped by a narrower main size.
+    bool anyHeightForWidth = false;
+    int64_t widest = 0;
+    QSize uniformSize;  // the cells' size, from the hints and cellSize
+    bool anyAligned = false;
+    int32_t spacerGap = 0;  // the control gap, which a spacer takes back
+  } told;
   int reportedColumnWidth = -1;  // the width a column style last reported in its hints
   bool growPosted = false;       // a window's growth to the height its rows need is on its way
 
-  // The flow's state: the items as filled for the main size below, the rows, the measures.
-  // measurer holds the items filled for another main size, when items depend on it.
-  FlowEngine engine, measurer;
-  int64_t filledMain = 0, measurerMain = 0;
-  bool filled = false, measurerFilled = false;
-  // Since the last fill the layout was invalidated: any item may have changed, so each is read
-  // again and the engine told of those that did (entries added or taken were told as they
-  // came and went), and the pass continues from the first.
-  bool stale = false;
-  // The entries refreshes found changed since the last setGeometry (a measure may refresh
-  // before it): given their rectangles again, as a changed size need not move them.
+  // The flow's state: one item per entry, the rows, the measures at any main size (it asks
+  // SizeAt for the items' sizes at a main size, HeightFor for a grown item's height). Entries
+  // added or taken are told as they come and go; after an invalidation every item is pushed
+  // again (Push), and the engine notices those that changed.
+  FlowEngine engine;
+  // The entries pushes found changed since the last setGeometry (a measure may push before
+  // it): given their rectangles again, as a changed size need not move them.
   size_t changedBegin = 0, changedEnd = 0;
   void NoteChanged(size_t lo, size_t hi) {
     changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
     changedEnd = std::max(changedEnd, hi);
   }
-  // Filled items depend on the main size: some has a height for its width, or the largest
-  // hint along the main axis (widest) is clamped by a narrower main size.
-  bool anyHeightForWidth = false;
-  int64_t widest = 0;
 
   // What the last setGeometry applied; a call with the same rectangle and direction moves
   // nothing while the items are unchanged.
@@ -161,19 +162,16 @@ struct FlowLayout::Private {
   const FlowLayout* owner = nullptr;
 
   // What the settings need of the items.
-  QSize uniformSize;  // the cells' size, from the hints and cellSize
-  bool anyAligned = false;
   bool Uniform() const { return settings.values().Uniform(); }
   QSize UniformSize() const {
     const FlowSettings& s = settings.values();
-    return QSize(s.uniformCells || s.cellWidth > 0 ? uniformSize.width() : 0,
-                 s.uniformCells || s.cellHeight > 0 ? uniformSize.height() : 0);
+    return QSize(s.uniformCells || s.cellWidth > 0 ? told.uniformSize.width() : 0,
+                 s.uniformCells || s.cellHeight > 0 ? told.uniformSize.height() : 0);
   }
   QPointer<QWidget> overflow;
   int overflowCount = 0;
   int reportedOverflow = 0;  // the count overflowChanged last gave
   bool overflowPosted = false;
-  int32_t spacerGap = 0;                            // the control gap, which a spacer takes back
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
   // The alignment flags that stand across the rows (vertical ones in row styles).
@@ -194,7 +192,8 @@ struct FlowLayout::Private {
       nearSide = (a & Qt::AlignLeft) != 0;
       if (direction == Qt::RightToLeft) nearSide = !nearSide;
     }
-    return nearSide == IsCrossForward(settings.values().style) ? CrossAlign::kStart : CrossAlign::kEnd;
+    return nearSide == IsCrossForward(settings.values().style) ? CrossAlign::kStart
+                                                               : CrossAlign::kEnd;
   }
   // The layout's own alignment along the rows as a justify rule, while justify is the start.
   TFlowJustify JustifyOf(Qt::Alignment a) const {
@@ -234,7 +233,7 @@ struct FlowLayout::Private {
   void OverflowFocusOrder(const FlowLayout& layout);
   QMetaObject::Connection overflowClick;
   // The engine's parameters for a pass over area by this layout.
-  FlowParams Params(const FlowLayout& layout, const tk::TRect& area) const;
+  FlowParams Params(const FlowLayout& layout, const Rect& area) const;
 
   // Gives an item its rectangle, or makes its widget glide there when animations are on and
   // the item stood somewhere before.
@@ -250,8 +249,9 @@ struct FlowLayout::Private {
     if (w != nullptr) ++widgets[w];
     if (item->layout() != nullptr) ++nestedLayouts;
     ++changes;
-    // The engine makes an empty item there; the refresh reads what it is.
-    if (filled) engine.inserted(index, 1);
+    // The engine makes an empty item there; the next push says what it is.
+    engine.inserted(index, 1);
+    told.valid = false;
     // Entries noted changed moved up: the next setGeometry looks at all.
     if (changedBegin < changedEnd) NoteChanged(0, entries.size());
   }
@@ -265,7 +265,7 @@ struct FlowLayout::Private {
     if (item->layout() != nullptr) --nestedLayouts;
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
     ++changes;
-    if (filled) engine.removed(index, 1);
+    engine.removed(index, 1);
     if (changedBegin < changedEnd) NoteChanged(0, entries.size());
     return item;
   }
@@ -278,7 +278,7 @@ struct FlowLayout::Private {
 
   void ReadHint(size_t i) {
     QLayoutItem* item = entries[i].item;
-    Hint& h = hints[i];
+    Hint& h = told.hints[i];
     if (entries[i].cut) {
       h = entries[i].cutHint;
       return;
@@ -297,36 +297,39 @@ struct FlowLayout::Private {
   }
 
   void EnsureHints() {
-    if (hintsValid) return;
-    hints.resize(entries.size());
-    anyHeightForWidth = false;
-    widest = 0;
-    anyAligned = false;
-    uniformSize = QSize(0, 0);
+    if (told.valid) return;
+    told.hints.resize(entries.size());
+    told.anyHeightForWidth = false;
+    told.widest = 0;
+    told.anyAligned = false;
+    told.uniformSize = QSize(0, 0);
     for (size_t i = 0; i < entries.size(); ++i) {
       ReadHint(i);
-      NoteHint(hints[i]);
-      if (!hints[i].empty) uniformSize = uniformSize.expandedTo(hints[i].size);
-      anyAligned = anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
+      NoteHint(told.hints[i]);
+      if (!told.hints[i].empty) told.uniformSize = told.uniformSize.expandedTo(told.hints[i].size);
+      told.anyAligned = told.anyAligned || CrossFlags(entries[i].item->alignment()) != 0;
     }
     const FlowSettings& s = settings.values();
-    if (s.cellWidth > 0) uniformSize.setWidth(s.cellWidth);
-    if (s.cellHeight > 0) uniformSize.setHeight(s.cellHeight);
-    hintsValid = true;
+    if (s.cellWidth > 0) told.uniformSize.setWidth(s.cellWidth);
+    if (s.cellHeight > 0) told.uniformSize.setHeight(s.cellHeight);
+    told.valid = true;
+    Push();
   }
   void NoteHint(const Hint& h) {
     if (h.empty) return;
-    anyHeightForWidth = anyHeightForWidth || (h.heightForWidth && Rows());
-    widest = std::max<int64_t>(widest, Rows() ? h.size.width() : h.size.height());
+    told.anyHeightForWidth = told.anyHeightForWidth || (h.heightForWidth && Rows());
+    told.widest = std::max<int64_t>(told.widest, Rows() ? h.size.width() : h.size.height());
   }
 
-  // The pass's item of entry i for a main-axis size: at its hint, no longer than the main size
-  // allows (down to its minimum), with a height for width as tall as its width needs. Hidden
-  // widgets are absent (kEmpty), as in Qt's layouts; their rules still count.
-  FlowItem ItemFor(size_t i, int64_t mainSize) const {
-    const Hint& h = hints[i];
+  // The pass's item of entry i at the main-axis size the engine holds its items for, standing
+  // where it stands. Hidden widgets are absent (kEmpty), as in Qt's layouts; their rules still
+  // count.
+  FlowItem ItemFor(size_t i) const {
+    const Hint& h = told.hints[i];
     FlowItem it;
     it.wrapAfter = entries[i].wrap;
+    const Point at = engine.position(i);
+    it.left = at.x, it.top = at.y;
     if (h.empty) return it;
     const bool rows = Rows();
     it.kind = ItemKind::kPlaced;
@@ -340,74 +343,51 @@ struct FlowLayout::Private {
     // over the gap after it, so that its neighbours stand one gap apart plus its extent, and
     // one after a spacer that heads a row follows it directly.
     if (entries[i].item->spacerItem() != nullptr)
-      (rows ? it.spaceRight : it.spaceBottom) = -spacerGap;
+      (rows ? it.spaceRight : it.spaceBottom) = -told.spacerGap;
+    const ItemExtent size = SizeAt(i, engine.itemsMain());
+    it.width = size.width;
+    it.height = size.height;
+    return it;
+  }
+  // Entry i's size for a main-axis size: its hint, no longer than the main size allows (down to
+  // its minimum), with a height for width as tall as its width needs; the cells' size when
+  // they are uniform.
+  ItemExtent SizeAt(size_t i, int32_t mainSize) const {
+    const Hint& h = told.hints[i];
+    if (h.empty) return {};
     QSize size = h.size;
     if (Uniform()) {
       size = UniformSize().boundedTo(h.max).expandedTo(h.min);
-    } else if (rows) {
-      if (size.width() > mainSize)
-        size.setWidth(static_cast<int>(std::max<int64_t>(h.min.width(), mainSize)));
+    } else if (Rows()) {
+      if (size.width() > mainSize) size.setWidth(std::max(h.min.width(), mainSize));
       if (h.heightForWidth) size.setHeight(HeightFor(i, size.width()));
     } else if (size.height() > mainSize) {
-      size.setHeight(static_cast<int>(std::max<int64_t>(h.min.height(), mainSize)));
+      size.setHeight(std::max(h.min.height(), mainSize));
     }
-    it.width = size.width();
-    it.height = size.height();
-    return it;
+    return {size.width(), size.height()};
   }
   // Entry i's height at a width, within its bounds; its hint's height when it has none.
   int32_t HeightFor(size_t i, int width) const {
-    const Hint& h = hints[i];
+    const Hint& h = told.hints[i];
     if (!h.heightForWidth) return -1;
     const int hfw = entries[i].item->heightForWidth(width);
     return hfw >= 0 ? std::clamp(hfw, h.min.height(), h.max.height()) : h.size.height();
   }
 
-  void Fill(FlowEngine& e, int64_t mainSize) {
-    spacerGap = GapsOf(*owner).control;
-    const size_t n = entries.size();
-    if (e.count() > n) e.removed(n, e.count() - n);
-    if (e.count() < n) e.inserted(e.count(), n - e.count());
-    for (size_t i = 0; i < n; ++i) {
-      FlowItem it = ItemFor(i, mainSize);
-      // Where the item stands, so that a pass reports it moved only when it places it elsewhere.
-      const tk::TPoint at = e.position(i);
-      it.left = at.x, it.top = at.y;
-      e.set(i, it);
-    }
-    e.allChanged();
-    e.setHeightFor([this](size_t i, int32_t width) { return HeightFor(i, width); });
-  }
-
-  // The placing engine's items read again at the main size they were filled for; only those
-  // that differ are set, so the engine continues its last pass from the first of them.
-  void Refresh() {
-    if (!filled || !stale) return;
-    stale = false;
-    EnsureHints();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      FlowItem it = ItemFor(i, filledMain);
-      const FlowItem was = engine.item(i);
-      if (it.width == was.width && it.height == was.height && it.kind == was.kind &&
-          it.wrapAfter == was.wrapAfter && it.grow == was.grow && it.maxMain == was.maxMain &&
-          it.crossAlign == was.crossAlign && it.maxCross == was.maxCross &&
-          it.spaceRight == was.spaceRight && it.spaceBottom == was.spaceBottom)
-        continue;
-      it.left = was.left, it.top = was.top;
-      engine.set(i, it);
-      NoteChanged(i, i + 1);
-    }
+  // Every entry's item given to the engine again, which notices those that changed, so that
+  // the next pass continues from the first of them; the engine asks SizeAt at other main
+  // sizes, all of which give the same sizes from the widest hint on unless some item has a
+  // height for its width.
+  void Push() {
+    told.spacerGap = GapsOf(*owner).control;
+    const int32_t fixedFrom =
+        Uniform() ? 0 : (told.anyHeightForWidth ? INT32_MAX : static_cast<int32_t>(told.widest));
+    engine.setSizeFor([this](size_t i, int32_t main) { return SizeAt(i, main); }, fixedFrom);
+    for (size_t i = 0; i < entries.size(); ++i)
+      if (engine.set(i, ItemFor(i))) NoteChanged(i, i + 1);
   }
 
   int MeasureCross(const FlowLayout& layout, int mainSize);
-
-  // The last few answers for main sizes whose items had to be filled apart (items with a height
-  // for width ask their widgets, as QBoxLayout's cache of its height for width spares them).
-  struct Answer {
-    int main = 0, cross = 0;
-  };
-  std::array<Answer, 4> answers{};
-  size_t answerCount = 0, answerNext = 0;
 
   // Entries that are layouts: each gets its rectangle on every pass.
   size_t nestedLayouts = 0;
@@ -469,6 +449,8 @@ FlowLayout::Private::Gaps FlowLayout::Private::GapsOf(const FlowLayout& layout) 
 
 FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<Private>()) {
   d_->owner = this;
+  d_->engine.setHeightFor(
+      [d = d_.get()](size_t i, int32_t width) { return d->HeightFor(i, width); });
 }
 
 FlowLayout::~FlowLayout() {
@@ -780,9 +762,9 @@ const detail::FlowSettingsQt& FlowLayout::settings() const {
 
 // ---- measuring
 
-FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect& area) const {
+FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const Rect& area) const {
   FlowParams p = settings.Params(area, GapsOf(layout));
-  p.itemAlignments = p.itemAlignments || anyAligned;
+  p.itemAlignments = p.itemAlignments || told.anyAligned;
   if (p.justify == fjStart) p.justify = JustifyOf(layout.alignment());
   if (p.distribution == rdStart && !p.stretchRows) {
     // The layout's own alignment across the rows places their block, as justify along them.
@@ -807,38 +789,14 @@ FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const tk::TRect
 // The cross size (height for rows, width for columns) the items need at a main size, margins
 // included on both; from the pass in its measuring mode, cached for a few sizes.
 int FlowLayout::Private::MeasureCross(const FlowLayout& layout, int mainSize) {
-  Private& d = *this;
-  d.EnsureHints();
+  EnsureHints();
   const QMargins m = layout.contentsMargins();
-  const bool rows = d.Rows();
+  const bool rows = Rows();
   const int64_t inner =
       int64_t{mainSize} - (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom());
-  // The placing engine's items serve any main size they do not depend on; others are filled
-  // for the size asked in the measurer.
-  FlowEngine* e = &d.engine;
-  d.Refresh();
-  const bool independent = !d.anyHeightForWidth && d.widest <= inner;
-  if (!d.filled || !independent || d.widest > d.filledMain) {
-    for (size_t i = 0; i < d.answerCount; ++i)
-      if (d.answers[i].main == mainSize) return d.answers[i].cross;
-    if (!d.measurerFilled || d.measurerMain != inner) {
-      d.Fill(d.measurer, inner);
-      d.measurerMain = inner;
-      d.measurerFilled = true;
-    }
-    e = &d.measurer;
-  }
-  const tk::TRect area =
-      rows ? tk::TRect{0, 0, ClampToInt(inner), 0} : tk::TRect{0, 0, 0, ClampToInt(inner)};
-  const FlowParams p = d.Params(layout, area);
-  const int cross = HintSize(
-      e->measure(p) + (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
-  if (e == &d.measurer) {
-    d.answers[d.answerNext] = {mainSize, cross};
-    d.answerNext = (d.answerNext + 1) % d.answers.size();
-    d.answerCount = std::min(d.answerCount + 1, d.answers.size());
-  }
-  return cross;
+  const Rect area = rows ? Rect{0, 0, ClampToInt(inner), 0} : Rect{0, 0, 0, ClampToInt(inner)};
+  return HintSize(engine.measure(Params(layout, area)) +
+                  (rows ? int64_t{m.top()} + m.bottom() : int64_t{m.left()} + m.right()));
 }
 
 bool FlowLayout::hasHeightForWidth() const {
@@ -851,10 +809,10 @@ int FlowLayout::heightForWidth(int width) const {
 }
 
 QSize FlowLayout::minimumSize() const {
-  if (d_->minimumSize) return *d_->minimumSize;
+  if (d_->told.minimumSize) return *d_->told.minimumSize;
   d_->EnsureHints();
   QSize s(0, 0);
-  for (const Hint& h : d_->hints)
+  for (const Hint& h : d_->told.hints)
     if (!h.empty) s = s.expandedTo(h.min);
   const QMargins m = contentsMargins();
   s = QSize(HintSize(int64_t{s.width()} + m.left() + m.right()),
@@ -864,24 +822,17 @@ QSize FlowLayout::minimumSize() const {
     d_->reportedColumnWidth = d_->MeasureCross(*this, HeightOf(geometry()));
     s.setWidth(std::max(s.width(), d_->reportedColumnWidth));
   }
-  d_->minimumSize = s;
+  d_->told.minimumSize = s;
   return s;
 }
 
 QSize FlowLayout::sizeHint() const {
-  if (d_->sizeHint) return *d_->sizeHint;
+  if (d_->told.sizeHint) return *d_->told.sizeHint;
   d_->EnsureHints();
   // The widest row with nothing to wrap it but the rules and the row limit; its own alignment,
   // justify and growing change no break, so the plain settings measure it.
   const bool rows = d_->Rows();
-  std::vector<FlowItem> items(d_->entries.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (i == 0) d_->spacerGap = d_->GapsOf(*this).control;
-    items[i] = d_->ItemFor(i, kUnbounded);
-    items[i].grow = 0;
-  }
-  FlowPassBuffers buffers;
-  FlowParams p = d_->Params(*this, tk::TRect{0, 0, kUnbounded, kUnbounded});
+  FlowParams p = d_->Params(*this, Rect{0, 0, kUnbounded, kUnbounded});
   p.maxRows = 0;
   p.justify = fjStart;
   p.distribution = rdStart;
@@ -889,18 +840,20 @@ QSize FlowLayout::sizeHint() const {
   const QMargins m = contentsMargins();
   // A row of spacers alone measures one gap short: each gives back the gap after it, and the
   // last has none.
+  bool anyRow = false;
   const auto widestRow = [&] {
+    const std::span<const FlowRow> found = d_->engine.rowsAt(p);
+    anyRow = !found.empty();
     int64_t widest = 0;
-    for (const FlowRow& r : buffers.rows) {
+    for (const FlowRow& r : found) {
       bool spacers = r.count > 0;
       for (size_t i = r.first; i <= r.last && spacers; ++i)
-        spacers = items[i].kind != ItemKind::kPlaced || d_->entries[i].item->spacerItem();
-      widest = std::max(
-          widest, (rows ? r.bounds.Width() : r.bounds.Height()) + (spacers ? d_->spacerGap : 0));
+        spacers = d_->engine.kind(i) != ItemKind::kPlaced || d_->entries[i].item->spacerItem();
+      widest = std::max(widest, (rows ? r.bounds.Width() : r.bounds.Height()) +
+                                    (spacers ? d_->told.spacerGap : 0));
     }
     return widest;
   };
-  LayOutFlow(p, items, &buffers);
   int64_t widest = widestRow();
   // Rows longer than a bound wrap within it, so that a window opens at a sensible shape: as a
   // word-wrapped QLabel, 80 average characters of the font.
@@ -909,43 +862,38 @@ QSize FlowLayout::sizeHint() const {
       80 * int64_t{QFontMetrics(parent != nullptr ? parent->font() : QApplication::font())
                        .averageCharWidth()};
   if (widest > bound && bound > 0) {
-    buffers = FlowPassBuffers{};
-    p.area = rows ? tk::TRect{0, 0, ClampToInt(bound), kUnbounded}
-                  : tk::TRect{0, 0, kUnbounded, ClampToInt(bound)};
-    LayOutFlow(p, items, &buffers);
+    p.area = rows ? Rect{0, 0, ClampToInt(bound), kUnbounded}
+                  : Rect{0, 0, kUnbounded, ClampToInt(bound)};
     widest = widestRow();
   }
   // A row that reaches the far edge exactly fits.
-  const int main = HintSize((buffers.rows.empty() ? 0 : widest) +
+  const int main = HintSize((anyRow ? widest : 0) +
                             (rows ? int64_t{m.left()} + m.right() : int64_t{m.top()} + m.bottom()));
   const int cross = d_->MeasureCross(*this, main);
   QSize s = rows ? QSize(main, cross) : QSize(cross, main);
   if (!rows && HeightOf(geometry()) > 0) s.setWidth(std::max(s.width(), minimumSize().width()));
-  d_->sizeHint = s.expandedTo(minimumSize());
-  return *d_->sizeHint;
+  d_->told.sizeHint = s.expandedTo(minimumSize());
+  return *d_->told.sizeHint;
 }
 
 Qt::Orientations FlowLayout::expandingDirections() const {
-  if (d_->expanding) return *d_->expanding;
+  if (d_->told.expanding) return *d_->told.expanding;
   Qt::Orientations o;
   for (const Entry& e : d_->entries)
     if (!e.item->isEmpty() || e.item->spacerItem() != nullptr) o |= e.item->expandingDirections();
-  d_->expanding = o;
+  d_->told.expanding = o;
   return o;
 }
 
 void FlowLayout::invalidate() {
-  // Anything may have changed (a style, a hint, a widget shown): every item is read again,
-  // but the engine keeps its items and rows, so that the next pass continues from the first
-  // that changed.
-  d_->hintsValid = false;
-  d_->sizeHint.reset();
-  d_->minimumSize.reset();
-  d_->expanding.reset();
+  // Anything may have changed (a style, a hint, a widget shown): every item is read and pushed
+  // again, but the engine keeps its items and rows, so that the next pass continues from the
+  // first that changed.
+  d_->told.valid = false;
+  d_->told.sizeHint.reset();
+  d_->told.minimumSize.reset();
+  d_->told.expanding.reset();
   d_->applied = false;
-  d_->stale = d_->filled;
-  d_->measurerFilled = false;
-  d_->answerCount = d_->answerNext = 0;
   ++d_->changes;
   QLayout::invalidate();
 }
@@ -993,15 +941,13 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   const bool rows = d.Rows();
   // Items keep their sizes while the main size does, unless invalidated.
   const int64_t mainSize = rows ? inner.right - inner.left : inner.bottom - inner.top;
-  const bool refill = !d.filled || d.filledMain != mainSize || layoutDirection != d.direction;
-  if (refill) {
+  // Another main size gives items their sizes at it (the engine asks for them as it places),
+  // another direction their alignments: either may change any item without moving it.
+  const bool refill =
+      ClampToInt(mainSize) != d.engine.itemsMain() || layoutDirection != d.direction;
+  if (layoutDirection != d.direction) {
     d.direction = layoutDirection;
-    d.Fill(d.engine, mainSize);
-    d.filledMain = mainSize;
-    d.filled = true;
-    d.stale = false;
-  } else {
-    d.Refresh();
+    d.Push();
   }
   const size_t rowsBefore = d.engine.rowCount();
   const int64_t extentBefore = d.engine.lastResult().crossExtent;
@@ -1055,7 +1001,7 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
       if (!e.alwaysShown) e.placed = false;
       return true;
     }
-    const tk::TPoint at = d.engine.position(i);
+    const Point at = d.engine.position(i);
     const int width = d.engine.placedWidth(i);
     const QRect r =
         ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
@@ -1096,8 +1042,8 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   if (!rows) {
     const int width = d.MeasureCross(layout, HeightOf(rect));
     if (d.reportedColumnWidth != width) {
-      d.sizeHint.reset();
-      d.minimumSize.reset();
+      d.told.sizeHint.reset();
+      d.told.minimumSize.reset();
       d.reportedColumnWidth = width;
       if (QWidget* w = layout.parentWidget()) w->updateGeometry();
       layout.update();
@@ -1179,7 +1125,7 @@ QRect FlowLayout::rowRect(int row) const {
     qWarning("flow::FlowLayout::rowRect: row %d is outside 0..%d", row, rowCount() - 1);
     return {};
   }
-  const tk::TRect b = d_->engine.row(static_cast<size_t>(row)).bounds;
+  const Rect b = d_->engine.row(static_cast<size_t>(row)).bounds;
   const auto width = static_cast<int>(std::min<int64_t>(b.Width(), INT32_MAX));
   const auto height = static_cast<int>(std::min<int64_t>(b.Height(), INT32_MAX));
   const detail::ScreenMap map{d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
@@ -1324,8 +1270,7 @@ bool FlowLayout::moveItem(int from, int to) {
     std::rotate(e.begin() + from, e.begin() + from + 1, e.begin() + to + 1);
   else
     std::rotate(e.begin() + to, e.begin() + from, e.begin() + from + 1);
-  // The engine's items stand in the old order: all are filled again.
-  d_->filled = false;
+  d_->engine.moved(static_cast<size_t>(from), 1, static_cast<size_t>(from < to ? to + 1 : to));
   invalidate();
   return true;
 }
@@ -1374,7 +1319,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
     if (w == nullptr) continue;
     const bool cut = i >= from && engine.kind(i) == ItemKind::kPlaced && !e.alwaysShown;
     if (cut && !e.cut) {
-      e.cutHint = i < hints.size() ? hints[i] : Hint{};
+      e.cutHint = i < told.hints.size() ? told.hints[i] : Hint{};
       e.cut = true;
       e.hidden = w;
       e.placed = false;
@@ -1400,7 +1345,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
   if (placed.overflowCount > 0 && engine.rowCount() > 0) {
     // After the last row's last item (before it in a backward style), centred across: the
     // widgets always shown in flow order, then the overflow widget.
-    const tk::TRect row = engine.row(engine.rowCount() - 1).bounds;
+    const Rect row = engine.row(engine.rowCount() - 1).bounds;
     const bool forward = IsMainForward(settings.values().style);
     int64_t pen =
         forward ? (rows ? row.right : row.bottom) + gap : (rows ? row.left : row.top) - gap;

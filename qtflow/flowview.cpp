@@ -418,7 +418,7 @@ struct FlowView::Private {
             ? kOpenCross
             : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
     const int32_t c0 = IsCrossForward(settings.values().style) ? 0 : -cross, c1 = c0 + cross;
-    return settings.Params(rows ? tk::TRect{0, c0, main, c1} : tk::TRect{c0, 0, c1, main}, Gaps());
+    return settings.Params(rows ? Rect{0, c0, main, c1} : Rect{c0, 0, c1, main}, Gaps());
   }
   // The flow's extent, margins included: along the rows and across them.
   std::pair<int64_t, int64_t> Need() const {
@@ -1175,8 +1175,8 @@ QRect FlowView::rowRect(int row) const {
   box.kind = ItemKind::kPlaced;
   box.left = r.bounds.left;
   box.top = r.bounds.top;
-  box.width = tk::Saturate32(r.bounds.Width());
-  box.height = tk::Saturate32(r.bounds.Height());
+  box.width = Saturate32(r.bounds.Width());
+  box.height = Saturate32(r.bounds.Height());
   return d_->ContentRect(box).translated(-d_->Offset());
 }
 

@@ -9,6 +9,7 @@
 
 #include "flow/engine.h"
 #include "flow/pass.h"
+#include "toolkit/core/geometry.h"
 
 namespace {
 
@@ -341,6 +342,148 @@ TEST(EngineScale, MillionUniformItems) {
   const flow::FlowResult again = engine.place(p);
   EXPECT_GE(again.movedBegin, 500'000u);
   EXPECT_EQ(engine.position(1'000'000), (tk::TPoint{0, 40'000 * 25}));
+}
+
+}  // namespace
+
+namespace {
+
+const FlowItem kBox{.width = 40, .height = 20, .kind = ItemKind::kPlaced};
+
+FlowParams Area(int32_t main) {
+  FlowParams p;
+  p.area = {0, 0, main, 500};
+  return p;
+}
+
+// set() of what the engine holds, results aside, is no change: nothing to place again, no
+// notice, and the measures kept stay; insert() of several items is one notice, placed as the
+// whole pass places them.
+TEST(EngineNotices, AnUnchangedItemIsNoChangeAndAnInsertIsOne) {
+  FlowEngine engine;
+  engine.assign(std::vector<FlowItem>(12, kBox));
+  const FlowParams p = Area(130);
+  engine.place(p);
+  ASSERT_TRUE(engine.placed());
+  struct Case {
+    const char* what;
+    void (*edit)(FlowItem&);
+    bool changes;
+  };
+  const Case cases[] = {
+      {"the same item", [](FlowItem&) {}, false},
+      {"a grown size only", [](FlowItem& it) { it.grownMain = 99, it.grownCross = 7; }, false},
+      {"another width", [](FlowItem& it) { ++it.width; }, true},
+      {"another place", [](FlowItem& it) { ++it.left; }, true},
+      {"another rule", [](FlowItem& it) { it.wrapAfter = flow::waForce; }, true},
+      {"another spacing", [](FlowItem& it) { it.around = 1; }, true},
+      {"another bound", [](FlowItem& it) { it.maxMain = 50; }, true},
+      {"another cross bound", [](FlowItem& it) { it.maxCross = 5; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlowItem it = engine.item(5);
+    c.edit(it);
+    EXPECT_EQ(engine.set(5, it), c.changes);
+    EXPECT_EQ(engine.placed(), !c.changes);
+    engine.place(p);
+  }
+  std::vector<FlowItem> ref(engine.count());
+  for (size_t i = 0; i < ref.size(); ++i) ref[i] = engine.item(i);
+  const std::vector<FlowItem> more{{.width = 70, .height = 10, .kind = ItemKind::kPlaced},
+                                   {.width = 20, .height = 30, .kind = ItemKind::kPlaced}};
+  engine.insert(4, more);
+  ref.insert(ref.begin() + 4, more.begin(), more.end());
+  engine.place(p);
+  ExpectSameAsWholePass(engine, ref, p);
+}
+
+// With a source of sizes the engine sizes its items for the main size it places or measures
+// at: a pass at another main size asks it for every item, a measure or rowsAt there asks it on
+// a copy and leaves what is placed as it was, and from fixedFrom on nothing is asked again.
+TEST(EngineSource, SizesItemsForTheMainSizeItPlacesOrMeasuresAt) {
+  // Items as wide as their hint (60) but never wider than the row, with a height for width:
+  // a narrower item is taller.
+  const auto sizeAt = [](size_t i, int32_t main) {
+    const int32_t w = std::min<int32_t>(60 + static_cast<int32_t>(i % 3) * 10, main);
+    return flow::ItemExtent{w, 1200 / w};
+  };
+  for (const bool fixed : {false, true}) {
+    SCOPED_TRACE(fixed ? "fixed from 80" : "every size may differ");
+    FlowEngine engine;
+    int asked = 0;
+    engine.setSizeFor(
+        [&](size_t i, int32_t main) {
+          ++asked;
+          return sizeAt(i, main);
+        },
+        fixed ? 80 : INT32_MAX);
+    // What a whole pass gives over items sized for main by hand.
+    const auto sized = [&](int32_t main) {
+      std::vector<FlowItem> items(9, kBox);
+      for (size_t i = 0; i < items.size(); ++i) {
+        const flow::ItemExtent e = sizeAt(i, main);
+        items[i].width = e.width, items[i].height = e.height;
+      }
+      return items;
+    };
+    // Items given by set() are sized for itemsMain(), unbounded before any pass.
+    engine.assign(sized(engine.itemsMain()));
+    const FlowParams wide = Area(300);
+    engine.place(wide);
+    EXPECT_EQ(engine.itemsMain(), 300);
+    ExpectSameAsWholePass(engine, sized(300), wide);
+    const std::vector<tk::TPoint> placedAt = [&] {
+      std::vector<tk::TPoint> v;
+      for (size_t i = 0; i < engine.count(); ++i) v.push_back(engine.position(i));
+      return v;
+    }();
+    for (const int32_t main : {50, 65, 400}) {
+      SCOPED_TRACE(main);
+      FlowParams m = Area(main);
+      m.measureOnly = true;
+      std::vector<FlowItem> want = sized(main);
+      EXPECT_EQ(engine.measure(m), flow::LayOutFlow(m, want).crossExtent);
+      flow::FlowPassBuffers buffers;
+      FlowParams placing = Area(main);
+      std::vector<FlowItem> natural = sized(main);
+      flow::LayOutFlow(placing, natural, &buffers);
+      const std::span<const flow::FlowRow> rows = engine.rowsAt(placing);
+      ASSERT_EQ(rows.size(), buffers.rows.size());
+      for (size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r].bounds, buffers.rows[r].bounds);
+    }
+    EXPECT_TRUE(engine.placed());
+    for (size_t i = 0; i < engine.count(); ++i) EXPECT_EQ(engine.position(i), placedAt[i]);
+    // Above the widest item every size is the one at 300: a fixed source is not asked.
+    asked = 0;
+    engine.place(Area(500));
+    EXPECT_EQ(asked, fixed ? 0 : 9);
+    const FlowParams narrow = Area(65);
+    engine.place(narrow);
+    ExpectSameAsWholePass(engine, sized(65), narrow);
+  }
+}
+
+// A measure of items whose heights follow their grown widths places a copy of them, grows it
+// and measures it at those heights, as a pass does, and changes nothing placed.
+TEST(EngineSource, AMeasureOfGrownItemsMeasuresTheirHeightsAtTheirWidths) {
+  FlowEngine engine, fresh;
+  std::vector<FlowItem> items(5, kBox);
+  for (FlowItem& it : items) it.grow = 1;
+  const auto heightFor = [](size_t, int32_t width) { return 4000 / std::max(width, 1); };
+  for (FlowEngine* e : {&engine, &fresh}) {
+    e->assign(items);
+    e->setHeightFor(heightFor);
+  }
+  engine.place(Area(300));
+  for (const int32_t main : {90, 130, 300}) {
+    FlowParams m = Area(main);
+    m.measureOnly = true;
+    const int64_t measured = engine.measure(m);
+    EXPECT_EQ(measured, fresh.place(Area(main)).crossExtent) << main;
+    EXPECT_TRUE(engine.placed());
+    EXPECT_EQ(engine.lastParams().area.right, 300);
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(FlowPlacement, TheEngineAndTheUniformFlowAnswerAlike) {
       const bool rows = IsRowStyle(p.style);
       const bool forward = s == 0 || s == 1 || s == 4 || s == 5;
       const int32_t c0 = forward ? 0 : -1'000'000, c1 = forward ? 1'000'000 : 0;
-      p.area = rows ? tk::TRect{0, c0, 400, c1} : tk::TRect{c0, 0, c1, 400};
+      p.area = rows ? Rect{0, c0, 400, c1} : Rect{c0, 0, c1, 400};
       FlowEngine engine;
       const std::vector<FlowItem> items(n, item);
       engine.assign(items);
@@ -48,14 +48,14 @@ TEST(FlowPlacement, TheEngineAndTheUniformFlowAnswerAlike) {
         EXPECT_EQ(a.Row(r).first, b.Row(r).first);
         EXPECT_EQ(a.Row(r).last, b.Row(r).last);
         EXPECT_EQ(a.Row(r).bounds, b.Row(r).bounds);
-        const tk::TRect& bounds = a.Row(r).bounds;
+        const Rect& bounds = a.Row(r).bounds;
         const int64_t lo = rows ? bounds.top : bounds.left;
         EXPECT_EQ(a.RowsMeeting(lo, lo + 1), b.RowsMeeting(lo, lo + 1)) << "row " << r;
       }
       for (size_t i = 0; i < n; ++i) {
         EXPECT_TRUE(a.Shown(i) && b.Shown(i));
         EXPECT_EQ(a.RowOf(i), b.RowOf(i)) << i;
-        const tk::TRect r = a.Rect(i);
+        const Rect r = a.Rect(i);
         ASSERT_EQ(r, b.Rect(i)) << i;
         const int64_t x = (int64_t{r.left} + r.right) / 2, y = (int64_t{r.top} + r.bottom) / 2;
         EXPECT_EQ(a.ItemAt(x, y), std::optional<size_t>(i));

@@ -7,6 +7,7 @@
 
 #include "flow/pass.h"
 #include "flow/uniform.h"
+#include "toolkit/core/geometry.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "flow/reflow.h"
 #include "random.h"
+#include "toolkit/core/geometry.h"
 
 namespace {
 

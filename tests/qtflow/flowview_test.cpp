@@ -24,6 +24,7 @@
 #include "examples/image_browser/tile_model.h"
 #include "flow/pass.h"
 #include "qtflow/flowview.h"
+#include "toolkit/core/geometry.h"
 #include "tests/qtflow/view_drop.h"
 
 namespace {
