@@ -321,14 +321,12 @@ struct FlowView::Private {
   void Store(size_t first, size_t gone, std::span<const FlowItem> items) {
     FlowEngine& e = flow.engine;
     const size_t same = std::min(gone, items.size());
-    // An unchanged item leaves the flow as it is.
+    // An unchanged item leaves the flow as it is. (The engine's own test counts an item's
+    // place, which the view's items do not carry.)
     for (size_t k = 0; k < same; ++k)
       if (!SameItem(e.item(first + k), items[k])) e.set(first + k, items[k]);
     if (gone > same) e.removed(first + same, gone - same);
-    if (items.size() > same) {
-      e.inserted(first + same, items.size() - same);
-      e.set(first + same, items.subspan(same));
-    }
+    if (items.size() > same) e.insert(first + same, items.subspan(same));
   }
 
   // Places the flow: every item after a change of the viewport or settings; after an edit, at
