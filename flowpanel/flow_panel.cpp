@@ -115,51 +115,35 @@ void TCustomFlowPanel::SetMaxRows(int32_t value) {
 }
 
 size_t TCustomFlowPanel::OverflowCount() const {
+  tk::PlacePosted();
   return settings_.maxRows > 0 && engine_.placed() ? engine_.lastResult().overflowCount : 0;
 }
 
-void TCustomFlowPanel::ListChanged() {
+void TCustomFlowPanel::ListChanged(bool entry) {
   // The panel's own edits of its list are noted where it makes them.
   if (listing_ || IsLoading() || IsDestroying()) return;
-  if (relayoutAfterBrackets_)
-    BracketsEnded();
-  else
-    RelayoutAfterBrackets();
-}
-
-void TCustomFlowPanel::RelayoutAfterBrackets() {
-  if (IsUpdating() || controlList_->UpdateCount() > 0)
-    DeferRelayout();
-  else
-    RequestRelayout();
-}
-
-void TCustomFlowPanel::RelayoutAfterListUpdate() {
-  if (controlList_->UpdateCount() > 0)
-    DeferRelayout();
-  else
-    RequestRelayout();
-}
-
-void TCustomFlowPanel::DeferRelayout() {
-  if (relayoutAfterBrackets_) return;
-  // First: the report comes back through ListChanged.
-  relayoutAfterBrackets_ = true;
-  controlList_->ReportAtEndOfUpdate();
+  // Held until the list's bracket ends (and then the panel's, which holds entries' changes).
+  if (controlList_->UpdateCount() > 0) {
+    held_ = true;
+    controlList_->ReportAtEndOfUpdate();  // back here when the bracket ends
+    return;
+  }
+  if (entry && IsUpdating()) {
+    held_ = true;
+    return;
+  }
+  // A child's pass comes at once; what the panel's bracket holds still waits for its end.
+  if (entry) held_ = false;
+  RequestRelayout();
 }
 
 void TCustomFlowPanel::Updated() {
   tk::TCustomPanel::Updated();
-  BracketsEnded();
+  if (held_ && !IsUpdating()) ListChanged();
 }
 
-void TCustomFlowPanel::BracketsEnded() {
-  // Changes made inside the panel's or the list's brackets are laid out once, when the last
-  // of them ends.
-  if (IsUpdating() || controlList_->UpdateCount() > 0 || !relayoutAfterBrackets_) return;
-  relayoutAfterBrackets_ = false;
-  if (IsLoading() || IsDestroying()) return;
-  RequestRelayout();
+void detail::SetContinuePasses(TCustomFlowPanel& panel, bool value) {
+  panel.engine_.setContinuePasses(value);
 }
 
 void TCustomFlowPanel::WatchControl(tk::TControl* control) {
@@ -247,7 +231,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
         controlList_->Items(static_cast<int>(before))->control_ == child)
       NoteAppended(child);
-    RelayoutAfterListUpdate();
+    ListChanged(false);
     return;
   }
   const bool listed = controlList_->Lists(child);
@@ -263,7 +247,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
-  if (listed) RelayoutAfterListUpdate();
+  if (listed) ListChanged(false);
 }
 
 // A pass keeps what it read between passes, so a change of anything read here must reach
@@ -294,14 +278,6 @@ void TCustomFlowPanel::ReadEntry(const TFlowPanelControl& entry, bool designing,
   it.spaceRight = s.Right();
   it.spaceBottom = s.Bottom();
   it.around = s.Around();
-}
-
-void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
-  const int count = controlList_->Count();
-  const bool designing = IsDesigning();
-  items.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
 bool TCustomFlowPanel::LastPassStands() const {
@@ -452,7 +428,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     constexpr size_t kAhead = 8;  // controls are scattered in memory: fetch them ahead
     for (size_t i = begin; i < end; ++i) {
       if (i + kAhead < end)
-        if (const tk::TControl* ahead = passControls_[i + kAhead]) ahead->PrefetchBounds();
+        if (const tk::TControl* ahead = passControls_[i + kAhead])
+          tk::detail::PrefetchBounds(*ahead);
       if (engine_.kind(i) != ItemKind::kPlaced) continue;
       const tk::TPoint place = engine_.position(i);
       tk::TPoint& at = placed_[i];
@@ -528,18 +505,15 @@ void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
 }
 
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
+  tk::PlacePosted();
   const bool rows = IsRowStyle(settings_.style);
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
-  FlowParams p = FlowParams::For(settings_, InnerArea(outer));
-  // While the engine's items are current it measures from them (or from its last pass);
-  // otherwise the controls are read for this measure alone.
-  if (ItemsCurrent()) return tk::Saturate32(engine_.measure(p) + 2 * FrameWidth());
-  std::vector<FlowItem> items;
-  GatherItems(items);
-  p.measureOnly = true;
-  const FlowResult r = LayOutFlow(p, items);
-  return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
+  const FlowParams p = FlowParams::For(settings_, InnerArea(outer));
+  // The engine measures from its items (or its last pass), brought up to date first: reading
+  // the controls is what the next pass does first anyway.
+  if (!ItemsCurrent()) const_cast<TCustomFlowPanel*>(this)->RefreshItems();
+  return tk::Saturate32(engine_.measure(p) + 2 * FrameWidth());
 }
 
 bool TCustomFlowPanel::HeightForWidth(int32_t width, int32_t& height) const {
@@ -564,6 +538,7 @@ tk::TControl* TCustomFlowPanel::FirstControlIn(const tk::TRect& rect) const {
 }
 
 TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
+  tk::PlacePosted();
   if (index < 0 || index >= RowCount())
     throw tk::EListError("List index out of bounds (" + std::to_string(index) + ")");
   const FlowRow& r = engine_.row(static_cast<size_t>(index));
@@ -572,6 +547,7 @@ TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
 }
 
 int TCustomFlowPanel::RowOfControl(const tk::TControl* control) const {
+  tk::PlacePosted();
   if (control == nullptr) return -1;
   const auto it = std::find(passControls_.begin(), passControls_.end(), control);
   if (it == passControls_.end()) return -1;

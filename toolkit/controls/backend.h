@@ -32,6 +32,9 @@ class Backend {
   virtual std::unique_ptr<ControlPeer> CreatePeer(TControl& control) = 0;
   // Pixels per logical inch of the screen that forms are scaled for.
   virtual int ScreenPixelsPerInch() const { return 96; }
+  // Arranges for RunPostedRelayouts to be called from the event loop's next turn; false when
+  // there is no event loop to post to (re-layout requests are then answered at once).
+  virtual bool PostRelayouts() { return false; }
   // Processes events until Quit; returns the exit status.
   virtual int RunEventLoop() = 0;
   virtual void Quit(int status) = 0;

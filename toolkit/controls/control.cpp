@@ -47,16 +47,19 @@ TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
 }
 
 TRect TControl::BoundsRect() const {
+  PlacePosted();
   return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
 }
 
 int32_t TControl::StoredWidth() const {
+  PlacePosted();
   int32_t w = width_, h = height_;
   if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
   return w;
 }
 
 int32_t TControl::StoredHeight() const {
+  PlacePosted();
   int32_t w = width_, h = height_;
   if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
   return h;
@@ -163,6 +166,7 @@ void TControl::RequestParentRelayout() {
 }
 
 void TControl::GetPreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
+  PlacePosted();
   width = width_;
   height = height_;
   CalculatePreferredSize(width, height, withThemeSpace);

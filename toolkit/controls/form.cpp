@@ -78,6 +78,9 @@ void TCustomForm::Close() {
 
 void TCustomForm::NativeClientResized(int32_t width, int32_t height) {
   SetBounds(Left(), Top(), width, height);
+  // The window system shows the new size now: its content is placed for it at once, as a
+  // layout follows its widget's resize.
+  RunPostedRelayouts();
 }
 
 void TCustomForm::NativeFocusChanged(TWinControl* control) {
