@@ -262,8 +262,9 @@ void TCustomFlowPanel::ReadEntry(const TFlowPanelControl& entry, bool designing,
     return;
   }
   it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
-  it.width = c->Width();
-  it.height = c->Height();
+  const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+  it.width = b.width;
+  it.height = b.height;
   if (!grown_.empty()) {
     const auto g = grown_.find(c);
     if (g != grown_.end() && g->second.givenWidth == it.width &&
@@ -325,9 +326,10 @@ bool TCustomFlowPanel::RereadOne(size_t i) {
   if (c != passControls_[i]) return false;
   FlowItem it;
   ReadEntry(entry, IsDesigning(), it);
-  placed_[i] = {c->Left(), c->Top()};
-  it.left = c->Left();
-  it.top = c->Top();
+  const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+  placed_[i] = {b.left, b.top};
+  it.left = b.left;
+  it.top = b.top;
   engine_.set(i, it);
   if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
     sizedBegin_ = std::min(sizedBegin_, i);
@@ -370,10 +372,11 @@ void TCustomFlowPanel::RefreshItems() {
         sizedBegin_ = std::min(sizedBegin_, i);
         sizedEnd_ = i + 1;
       }
-      placed_[i] = {c->Left(), c->Top()};
+      const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+      placed_[i] = {b.left, b.top};
       // A pass then reports as moved exactly the items whose control it must move.
-      it.left = c->Left();
-      it.top = c->Top();
+      it.left = b.left;
+      it.top = b.top;
       // Only a child's changes reach ChildChanged; any other control is read every pass.
       allChildren = allChildren && c->Parent() == this;
     }
@@ -442,7 +445,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       moving_ = nullptr;
       at = place;
       if (sized) NoteGrownSize(c, i, w, h);
-      if (c->Left() != place.x || c->Top() != place.y || c->Width() != w || c->Height() != h)
+      const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+      if (b.left != place.x || b.top != place.y || b.width != w || b.height != h)
         itemsValid_ = false;
       if (!itemsValid_) end = count;
     }

@@ -180,8 +180,11 @@ void Resize(benchmark::State& state, size_t n) {
   bool narrow = false;
   for (auto _ : state) {
     narrow = !narrow;
-    const double ours =
-        Timed([&] { m.Panel().SetBounds(0, 0, narrow ? kNarrow : kWidth, kHeight); });
+    // The request is posted: the re-layout it asks for runs inside the timed part.
+    const double ours = Timed([&] {
+      m.Panel().SetBounds(0, 0, narrow ? kNarrow : kWidth, kHeight);
+      tk::RunPostedRelayouts();
+    });
     state.SetIterationTime(ours * 1e-9);
     f.oursNs += ours;
     ++f.ours;

@@ -84,7 +84,8 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  const TRect old = BoundsRect();
+  const TRect old = {left_, top_, Saturate32(int64_t{left_} + width_),
+                     Saturate32(int64_t{top_} + height_)};
   const int32_t oldWidth = width_, oldHeight = height_;
   left_ = left;
   top_ = top;

@@ -72,6 +72,12 @@ namespace detail {
 // Asks the processor to fetch what SetBounds reads, for a loop that moves many controls
 // scattered in memory and can ask ahead.
 void PrefetchBounds(const TControl& control);
+// The bounds as they stand, posted re-layouts or not: for the toolkit's own reads while it
+// notes a change or places, which must not run the posted re-layouts it is adding to.
+struct TStandingBounds {
+  int32_t left, top, width, height;
+};
+TStandingBounds StandingBounds(const TControl& control);
 }  // namespace detail
 
 class TControl : public TComponent {
@@ -167,6 +173,7 @@ class TControl : public TComponent {
   friend class TControlBorderSpacing;
   friend class TNativePlaces;
   friend void detail::PrefetchBounds(const TControl& control);
+  friend detail::TStandingBounds detail::StandingBounds(const TControl& control);
   // Tells the peer that the bounds changed, unless a scrolling container above may leave its
   // native window where it is (TNativePlaces).
   void PlaceNatively(const TRect& old);
@@ -195,6 +202,10 @@ inline void detail::PrefetchBounds(const TControl& control) {
 #else
   (void)control;
 #endif
+}
+
+inline detail::TStandingBounds detail::StandingBounds(const TControl& control) {
+  return {control.left_, control.top_, control.width_, control.height_};
 }
 
 // How far a control reaches into its parent: the right and bottom edges of a rectangle of the

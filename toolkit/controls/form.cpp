@@ -54,7 +54,8 @@ void TCustomForm::InitInheritedComponent() {
 }
 
 void TCustomForm::ScaleBounds(int32_t num, int32_t den) {
-  SetBounds(Left(), Top(), MulDivRound(Width(), num, den), MulDivRound(Height(), num, den));
+  const detail::TStandingBounds b = detail::StandingBounds(*this);
+  SetBounds(b.left, b.top, MulDivRound(b.width, num, den), MulDivRound(b.height, num, den));
 }
 
 void TCustomForm::ScaleForPPI(int32_t toPPI) {

@@ -50,8 +50,17 @@ void RunPostedRelayouts() {
   }
   ++g_placing;
   try {
-    for (size_t i = 0; i < g_running.size(); ++i)
-      if (TWinControl* c = g_running[i]) c->Realign();
+    for (size_t i = 0; i < g_running.size(); ++i) {
+      TWinControl* c = g_running[i];
+      if (c == nullptr) continue;
+      // One held back (a bracket, loading) runs when that ends, as any request would.
+      if (c->alignDisabled_ > 0 || c->IsLoading()) {
+        c->UnpostRelayout();
+        c->relayoutPending_ = true;
+        continue;
+      }
+      c->Realign();
+    }
   } catch (...) {
     --g_placing;
     // The others wait for the next query or turn of the loop.
@@ -110,7 +119,6 @@ TControl* TWinControl::Controls(int index) const {
 }
 
 TRect TWinControl::ClientRect() const {
-  PlacePosted();
   return {0, 0, Width(), Height()};
 }
 int32_t TWinControl::ClientWidth() const {
@@ -315,8 +323,8 @@ void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
 }
 
 void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
-  const int64_t dw = int64_t{Width()} - oldWidth;
-  const int64_t dh = int64_t{Height()} - oldHeight;
+  const int64_t dw = int64_t{width_} - oldWidth;
+  const int64_t dh = int64_t{height_} - oldHeight;
   if (dw == 0 && dh == 0) return;
   // Free-standing children keep their distance to the anchored edges.
   if (!IsLoading()) {
@@ -326,7 +334,8 @@ void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
       TControl* c = controls_[i];
       if (c->Align() != alNone) continue;
       const TAnchors a = c->Anchors();
-      int64_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+      const detail::TStandingBounds b = detail::StandingBounds(*c);
+      int64_t l = b.left, t = b.top, w = b.width, h = b.height;
       if ((a & akRight) && !(a & akLeft)) l += dw;
       if ((a & akRight) && (a & akLeft)) w += dw;
       if ((a & akBottom) && !(a & akTop)) t += dh;

@@ -56,7 +56,9 @@ void Peer::Attach() {
 
 void Peer::BoundsChanged() {
   if (widget_ == nullptr) return;
-  const QRect r = WidgetRect(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  // As the model stands: the peer follows each move as it is made.
+  const detail::TStandingBounds b = detail::StandingBounds(control_);
+  const QRect r = WidgetRect(b.left, b.top, b.width, b.height);
   if (widget_->geometry() != r) widget_->setGeometry(r);
 }
 
