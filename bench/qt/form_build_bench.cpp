@@ -67,12 +67,16 @@ Figures Toolkit(tk::TApplication& app, size_t n) {
   return f;
 }
 
-// The same push buttons in a plain shown widget, each placed where the flow would put it.
-Figures PlainQt(size_t n) {
+// The same push buttons in a plain widget, each placed where the flow would put it: created
+// into the widget before it is shown, as a plain Qt program builds its window, or into the
+// widget shown first (as the toolkit's form is here).
+Figures PlainQt(size_t n, bool shownFirst) {
   auto* window = new QWidget;
   window->resize(kWidth, kHeight);
-  window->show();
-  Settle();
+  if (shownFirst) {
+    window->show();
+    Settle();
+  }
   Figures f;
   constexpr int perRow = kWidth / 75;
   f.built = bench::Timed([&] {
@@ -81,6 +85,7 @@ Figures PlainQt(size_t n) {
       b->setGeometry(static_cast<int>(i % perRow) * 75, static_cast<int>(i / perRow) * 25, 75, 25);
       b->show();
     }
+    if (!shownFirst) window->show();
     Settle();
   });
   f.destroyed = bench::Timed([&] {
@@ -111,22 +116,29 @@ std::string Label(size_t n) {
 
 }  // namespace
 
-int main() {
+// form_build_bench [largest N]
+int main(int argc, char** argv) {
+  const size_t maxN = argc > 1 ? std::stoul(argv[1]) : kCounts.back();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
   const auto qt = tk::qt::CreateQtBackend("form_build_bench");
   tk::SetCurrentBackend(qt.get());
   std::vector<std::string> misses;
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   {
     tk::TApplication app(nullptr);
     std::printf("A shown form of N buttons built and destroyed (ms; ns per button in brackets)\n");
-    std::printf("%-4s %12s %12s %7s %7s | %12s %12s %7s %7s\n", "N", "built", "Qt built", "ratio",
-                "growth", "destroyed", "Qt destr", "ratio", "growth");
+    std::printf("%-4s %15s %15s %6s %6s %15s | %15s %15s %6s %6s\n", "N", "built", "Qt built",
+                "ratio", "growth", "Qt into shown", "destroyed", "Qt destr", "ratio", "growth");
     double firstBuilt = 0, firstDestroyed = 0;
     for (size_t n : kCounts) {
-      const int runs = n >= 100'000 ? 3 : 5;
+      if (n > maxN) break;
+      const int runs = n >= 100'000 ? 1 : 3;
       const Figures ours = Median(runs, [&] { return Toolkit(app, n); });
-      const Figures plain = Median(runs, [&] { return PlainQt(n); });
+      const Figures plain = Median(runs, [&] { return PlainQt(n, false); });
+      // Qt's own cost of showing each button into a shown window grows with the count.
+      const Figures shown =
+          n <= 10'000 ? Median(runs, [&] { return PlainQt(n, true); }) : Figures{};
       const double nn = static_cast<double>(n);
       if (n == kCounts.front()) {
         firstBuilt = ours.built / nn;
@@ -134,12 +146,19 @@ int main() {
       }
       const double builtRatio = ours.built / plain.built;
       const double destroyedRatio = ours.destroyed / plain.destroyed;
-      std::printf(
-          "%-4s %7.1f(%4.0f) %7.1f(%4.0f) %7.2f %7.2f | %7.1f(%4.0f) %7.1f(%4.0f) %7.2f %7.2f\n",
-          Label(n).c_str(), ours.built / 1e6, ours.built / nn, plain.built / 1e6, plain.built / nn,
-          builtRatio, ours.built / nn / firstBuilt, ours.destroyed / 1e6, ours.destroyed / nn,
-          plain.destroyed / 1e6, plain.destroyed / nn, destroyedRatio,
-          ours.destroyed / nn / firstDestroyed);
+      auto cell = [nn](double ns) {
+        char buf[32];
+        if (ns == 0)
+          std::snprintf(buf, sizeof buf, "%15s", "-");
+        else
+          std::snprintf(buf, sizeof buf, "%8.1f(%6.0f)", ns / 1e6, ns / nn);
+        return std::string(buf);
+      };
+      std::printf("%-4s %s %s %6.2f %6.2f %s | %s %s %6.2f %6.2f\n", Label(n).c_str(),
+                  cell(ours.built).c_str(), cell(plain.built).c_str(), builtRatio,
+                  ours.built / nn / firstBuilt, cell(shown.built).c_str(),
+                  cell(ours.destroyed).c_str(), cell(plain.destroyed).c_str(), destroyedRatio,
+                  ours.destroyed / nn / firstDestroyed);
       char buf[160];
       if (builtRatio > 2) {
         std::snprintf(buf, sizeof buf, "built at %s: %.2fx plain Qt (target <= 2)",
@@ -155,8 +174,9 @@ int main() {
     }
     std::printf(
         "  built: the buttons created into the shown form's flow panel and Qt's queue handled;\n"
-        "  Qt built: the same push buttons created into a plain shown widget, placed and shown;\n"
-        "  destroyed: the form freed and Qt's queue handled; growth: ns per button / at 1e3.\n");
+        "  Qt built: the same push buttons created into a plain widget, placed, and the widget\n"
+        "  shown; Qt into shown: the same into the widget shown first; destroyed: the form\n"
+        "  (the widget) freed and Qt's queue handled; growth: ns per button / at 1e3.\n");
   }
   std::printf("\nTargets not met: %s\n", misses.empty() ? "none" : "");
   for (const std::string& m : misses) std::printf("  %s\n", m.c_str());

@@ -103,7 +103,12 @@ class QtBackend final : public Backend {
   // One posted call runs every re-layout requested before it, as Qt's own LayoutRequest does.
   bool PostRelayouts() override {
     QMetaObject::invokeMethod(
-        qApp, [] { Guarded(RunPostedRelayouts); }, Qt::QueuedConnection);
+        qApp,
+        [] {
+          Guarded(RunPostedRelayouts);
+          Guarded(ShowPendingWidgets);
+        },
+        Qt::QueuedConnection);
     return true;
   }
 

@@ -46,6 +46,9 @@ class Peer : public ControlPeer {
   QPointer<QWidget> widget_;
 };
 
+// Shows the new widgets that wait for the event loop's turn (Peer::Attach) now.
+void ShowPendingWidgets();
+
 // Model geometry clamped to what a widget can take.
 QRect WidgetRect(int64_t left, int64_t top, int64_t width, int64_t height);
 
