@@ -23,6 +23,9 @@ class ControlPeer {
   virtual void TabOrderChanged() {}
   // Scroll ranges or positions of a scrolling container changed.
   virtual void ScrollChanged() {}
+  // The native window goes away with its children's, which go first: it may leave the screen
+  // now, so that each child's window goes unseen.
+  virtual void Leaving() {}
 };
 
 class Backend {

@@ -491,6 +491,7 @@ void TWinControl::CreatePeers() {
 }
 
 void TWinControl::DestroyPeers() {
+  if (Peer() != nullptr && !controls_.empty()) Peer()->Leaving();
   for (TControl* c : controls_) c->DestroyPeers();
   TControl::DestroyPeers();
 }

@@ -89,8 +89,8 @@ void ShowPendingWidgets() {
   for (QWidget* host : hosts) {
     const std::vector<QWidget*>& kids = byHost[host];
     // Hiding the parent would move the focus out of it.
-    const bool together = kids.size() >= kShownTogether && host->isVisible() &&
-                          !host->isWindow() && (focus == nullptr || !host->isAncestorOf(focus));
+    const bool together = kids.size() >= kShownTogether && host->isVisible() && !host->isWindow() &&
+                          (focus == nullptr || !host->isAncestorOf(focus));
     if (together) host->setVisible(false);
     for (QWidget* w : kids) w->setVisible(true);
     if (together) host->setVisible(true);
@@ -125,6 +125,10 @@ void Peer::BoundsChanged() {
 
 void Peer::VisibleChanged() {
   if (widget_ != nullptr) widget_->setVisible(control_.Visible());
+}
+
+void Peer::Leaving() {
+  if (widget_ != nullptr) widget_->setVisible(false);
 }
 
 Qt::FocusPolicy Peer::FocusPolicy() const {

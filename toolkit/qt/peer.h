@@ -33,6 +33,8 @@ class Peer : public ControlPeer {
   void TextChanged() override {}
   void AppearanceChanged() override;
   void TabOrderChanged() override;
+  // Hidden first: a child widget deleted from a shown parent makes Qt walk its siblings.
+  void Leaving() override;
 
  protected:
   // Applies the model's state to the new widget; called at the end of each peer's constructor.
