@@ -39,7 +39,8 @@ extern size_t posted;
 }  // namespace relayout_detail
 // Runs the posted re-layouts before a query answers.
 inline void PlacePosted() {
-  if (relayout_detail::posted != 0) RunPostedRelayouts();
+  if (relayout_detail::posted != 0) [[unlikely]]
+    RunPostedRelayouts();
 }
 
 // Space a control keeps around itself inside its parent's layout. Around applies to every side
