@@ -9,7 +9,7 @@ class BenchPanel : public flow::TFlowPanel {
  public:
   using flow::TFlowPanel::TFlowPanel;
   void RunPass(tk::TRect area) { AlignControls(nullptr, area); }
-  using flow::TFlowPanel::SetContinuePasses;
+  void SetContinuePasses(bool value) { flow::detail::SetContinuePasses(*this, value); }
 };
 
 }  // namespace bench

@@ -120,51 +120,35 @@ void TCustomFlowPanel::SetMaxRows(int32_t value) {
 }
 
 size_t TCustomFlowPanel::OverflowCount() const {
+  tk::PlacePosted();
   return settings_.maxRows > 0 && engine_.placed() ? engine_.lastResult().overflowCount : 0;
 }
 
-void TCustomFlowPanel::ListChanged() {
+void TCustomFlowPanel::ListChanged(bool entry) {
   // The panel's own edits of its list are noted where it makes them.
   if (listing_ || IsLoading() || IsDestroying()) return;
-  if (relayoutAfterBrackets_)
-    BracketsEnded();
-  else
-    RelayoutAfterBrackets();
-}
-
-void TCustomFlowPanel::RelayoutAfterBrackets() {
-  if (IsUpdating() || controlList_->UpdateCount() > 0)
-    DeferRelayout();
-  else
-    RequestRelayout();
-}
-
-void TCustomFlowPanel::RelayoutAfterListUpdate() {
-  if (controlList_->UpdateCount() > 0)
-    DeferRelayout();
-  else
-    RequestRelayout();
-}
-
-void TCustomFlowPanel::DeferRelayout() {
-  if (relayoutAfterBrackets_) return;
-  // First: the report comes back through ListChanged.
-  relayoutAfterBrackets_ = true;
-  controlList_->ReportAtEndOfUpdate();
+  // Held until the list's bracket ends (and then the panel's, which holds entries' changes).
+  if (controlList_->UpdateCount() > 0) {
+    held_ = true;
+    controlList_->ReportAtEndOfUpdate();  // back here when the bracket ends
+    return;
+  }
+  if (entry && IsUpdating()) {
+    held_ = true;
+    return;
+  }
+  // A child's pass comes at once; what the panel's bracket holds still waits for its end.
+  if (entry) held_ = false;
+  RequestRelayout();
 }
 
 void TCustomFlowPanel::Updated() {
   tk::TCustomPanel::Updated();
-  BracketsEnded();
+  if (held_ && !IsUpdating()) ListChanged();
 }
 
-void TCustomFlowPanel::BracketsEnded() {
-  // Changes made inside the panel's or the list's brackets are laid out once, when the last
-  // of them ends.
-  if (IsUpdating() || controlList_->UpdateCount() > 0 || !relayoutAfterBrackets_) return;
-  relayoutAfterBrackets_ = false;
-  if (IsLoading() || IsDestroying()) return;
-  RequestRelayout();
+void detail::SetContinuePasses(TCustomFlowPanel& panel, bool value) {
+  panel.engine_.setContinuePasses(value);
 }
 
 void TCustomFlowPanel::WatchControl(tk::TControl* control) {
@@ -252,7 +236,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
     if (tracked && static_cast<size_t>(controlList_->Count()) == before + 1 &&
         controlList_->Items(static_cast<int>(before))->control_ == child)
       NoteAppended(child);
-    RelayoutAfterListUpdate();
+    ListChanged(false);
     return;
   }
   const bool listed = controlList_->Lists(child);
@@ -268,7 +252,7 @@ void TCustomFlowPanel::HandleControlChange(tk::TControl* child, bool inserting) 
   grown_.erase(child);
   // The container asks for a pass only when a shown child leaves, but a hidden control's
   // entry shapes the flow too (its extent counts in a chain, its rule can force a break).
-  if (listed) RelayoutAfterListUpdate();
+  if (listed) ListChanged(false);
 }
 
 // A pass keeps what it read between passes, so a change of anything read here must reach
@@ -283,8 +267,9 @@ void TCustomFlowPanel::ReadEntry(const TFlowPanelControl& entry, bool designing,
     return;
   }
   it.kind = (c->Visible() || designing) ? ItemKind::kPlaced : ItemKind::kHidden;
-  it.width = c->Width();
-  it.height = c->Height();
+  const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+  it.width = b.width;
+  it.height = b.height;
   if (!grown_.empty()) {
     const auto g = grown_.find(c);
     if (g != grown_.end() && g->second.givenWidth == it.width &&
@@ -299,14 +284,6 @@ void TCustomFlowPanel::ReadEntry(const TFlowPanelControl& entry, bool designing,
   it.spaceRight = s.Right();
   it.spaceBottom = s.Bottom();
   it.around = s.Around();
-}
-
-void TCustomFlowPanel::GatherItems(std::vector<FlowItem>& items) const {
-  const int count = controlList_->Count();
-  const bool designing = IsDesigning();
-  items.resize(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i)
-    ReadEntry(*controlList_->Items(i), designing, items[static_cast<size_t>(i)]);
 }
 
 bool TCustomFlowPanel::LastPassStands() const {
@@ -354,9 +331,10 @@ bool TCustomFlowPanel::RereadOne(size_t i) {
   if (c != passControls_[i]) return false;
   FlowItem it;
   ReadEntry(entry, IsDesigning(), it);
-  placed_[i] = {c->Left(), c->Top()};
-  it.left = c->Left();
-  it.top = c->Top();
+  const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+  placed_[i] = {b.left, b.top};
+  it.left = b.left;
+  it.top = b.top;
   engine_.set(i, it);
   if (entry.Grow() > 0 || (!grown_.empty() && grown_.count(c) != 0)) {
     sizedBegin_ = std::min(sizedBegin_, i);
@@ -399,10 +377,11 @@ void TCustomFlowPanel::RefreshItems() {
         sizedBegin_ = std::min(sizedBegin_, i);
         sizedEnd_ = i + 1;
       }
-      placed_[i] = {c->Left(), c->Top()};
+      const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+      placed_[i] = {b.left, b.top};
       // A pass then reports as moved exactly the items whose control it must move.
-      it.left = c->Left();
-      it.top = c->Top();
+      it.left = b.left;
+      it.top = b.top;
       // Only a child's changes reach ChildChanged; any other control is read every pass.
       allChildren = allChildren && c->Parent() == this;
     }
@@ -457,7 +436,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     constexpr size_t kAhead = 8;  // controls are scattered in memory: fetch them ahead
     for (size_t i = begin; i < end; ++i) {
       if (i + kAhead < end)
-        if (const tk::TControl* ahead = passControls_[i + kAhead]) ahead->PrefetchBounds();
+        if (const tk::TControl* ahead = passControls_[i + kAhead])
+          tk::detail::PrefetchBounds(*ahead);
       if (engine_.kind(i) != ItemKind::kPlaced) continue;
       const tk::TPoint place = engine_.position(i);
       tk::TPoint& at = placed_[i];
@@ -470,7 +450,8 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       moving_ = nullptr;
       at = place;
       if (sized) NoteGrownSize(c, i, w, h);
-      if (c->Left() != place.x || c->Top() != place.y || c->Width() != w || c->Height() != h)
+      const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
+      if (b.left != place.x || b.top != place.y || b.width != w || b.height != h)
         itemsValid_ = false;
       if (!itemsValid_) end = count;
     }
@@ -533,18 +514,15 @@ void TCustomFlowPanel::ChangeScale(int32_t num, int32_t den) {
 }
 
 int32_t TCustomFlowPanel::PreferredCrossSize(int32_t mainSize) const {
+  tk::PlacePosted();
   const bool rows = IsRowStyle(settings_.style);
   const tk::TRect outer =
       rows ? tk::TRect{0, 0, mainSize, Height()} : tk::TRect{0, 0, Width(), mainSize};
-  FlowParams p = FlowParams::For(settings_, InnerArea(outer));
-  // While the engine's items are current it measures from them (or from its last pass);
-  // otherwise the controls are read for this measure alone.
-  if (ItemsCurrent()) return tk::Saturate32(engine_.measure(p) + 2 * FrameWidth());
-  std::vector<FlowItem> items;
-  GatherItems(items);
-  p.measureOnly = true;
-  const FlowResult r = LayOutFlow(p, items);
-  return tk::Saturate32(r.crossExtent + 2 * FrameWidth());
+  const FlowParams p = FlowParams::For(settings_, InnerArea(outer));
+  // The engine measures from its items (or its last pass), brought up to date first: reading
+  // the controls is what the next pass does first anyway.
+  if (!ItemsCurrent()) const_cast<TCustomFlowPanel*>(this)->RefreshItems();
+  return tk::Saturate32(engine_.measure(p) + 2 * FrameWidth());
 }
 
 bool TCustomFlowPanel::HeightForWidth(int32_t width, int32_t& height) const {
@@ -569,6 +547,7 @@ tk::TControl* TCustomFlowPanel::FirstControlIn(const tk::TRect& rect) const {
 }
 
 TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
+  tk::PlacePosted();
   if (index < 0 || index >= RowCount())
     throw tk::EListError("List index out of bounds (" + std::to_string(index) + ")");
   const FlowRow& r = engine_.row(static_cast<size_t>(index));
@@ -577,6 +556,7 @@ TCustomFlowPanel::RowInfo TCustomFlowPanel::Row(int index) const {
 }
 
 int TCustomFlowPanel::RowOfControl(const tk::TControl* control) const {
+  tk::PlacePosted();
   if (control == nullptr) return -1;
   const auto it = std::find(passControls_.begin(), passControls_.end(), control);
   if (it == passControls_.end()) return -1;

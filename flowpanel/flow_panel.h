@@ -15,6 +15,12 @@
 
 namespace flow {
 
+class TCustomFlowPanel;
+namespace detail {
+// Off: every pass is a whole one (benchmarks and checks compare the two).
+void SetContinuePasses(TCustomFlowPanel& panel, bool value);
+}  // namespace detail
+
 class TCustomFlowPanel : public tk::TCustomPanel {
  public:
   explicit TCustomFlowPanel(tk::TComponent* owner);
@@ -86,7 +92,10 @@ class TCustomFlowPanel : public tk::TCustomPanel {
     int controlCount = 0;    // placed controls
     bool overLimit = false;  // more than MaxControlsPerRow: a waForbid chain or AutoWrap off
   };
-  int RowCount() const { return static_cast<int>(engine_.rowCount()); }
+  int RowCount() const {
+    tk::PlacePosted();
+    return static_cast<int>(engine_.rowCount());
+  }
   // EListError outside 0..RowCount()-1.
   RowInfo Row(int index) const;
   // The row the last pass placed control in; -1 when it placed it in none.
@@ -94,26 +103,14 @@ class TCustomFlowPanel : public tk::TCustomPanel {
 
   // Number of layout passes run so far (passes that returned early on an empty panel count
   // too); lets callers see that a change caused no pass.
-  uint64_t LayoutPassCount() const { return layoutPasses_; }
+  uint64_t LayoutPassCount() const {
+    tk::PlacePosted();
+    return layoutPasses_;
+  }
 
   void Updated() override;
 
-  // Registers or unregisters a child that is inserted into or removed from this panel.
-  void HandleControlChange(tk::TControl* child, bool inserting);
-  // The preferred size: the container's own, with the cross dimension extended to cover
-  // every control that the layout places.
-  void MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
-
-  // The one path by which a change of the list reaches the panel: an entry added, deleted,
-  // moved or reordered through the collection, an entry's rule, factor or index set, an entry
-  // deleted because the control it named was freed, and the end of the list's update bracket.
-  void ListChanged();
-  // Makes sure the panel hears of control's destruction when it is not a child.
-  void WatchControl(tk::TControl* control);
-
  protected:
-  // Off: every pass is a whole one (benchmarks and checks compare the two).
-  void SetContinuePasses(bool value) { engine_.setContinuePasses(value); }
   void AlignControls(tk::TControl* control, tk::TRect& area) override;
   void ControlChange(tk::TControl* child, bool inserting) override;
   void CalculatePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) override;
@@ -130,13 +127,28 @@ class TCustomFlowPanel : public tk::TCustomPanel {
     s.*field = value;
     SetSettings(s);
   }
-  bool relayoutAfterBrackets_ = false;
   uint64_t layoutPasses_ = 0;
+  bool held_ = false;  // a change waits for the brackets to end
+
+  friend class TFlowPanelControl;
+  friend class TFlowPanelControlList;
+  friend void detail::SetContinuePasses(TCustomFlowPanel& panel, bool value);
+  // Registers or unregisters a child that is inserted into or removed from this panel.
+  void HandleControlChange(tk::TControl* child, bool inserting);
+  // The preferred size: the container's own, with the cross dimension extended to cover
+  // every control that the layout places.
+  void MeasurePreferredSize(int32_t& width, int32_t& height, bool withThemeSpace);
+  // The one path by which a change of the list reaches the panel: an entry added, deleted,
+  // moved or reordered through the collection, an entry's rule, factor or index set, an entry
+  // deleted because the control it named was freed, a child coming or going, and the end of
+  // the list's update bracket. Any change inside that bracket is laid out when it ends; an
+  // entry's change (not a child's) also waits for the end of the panel's own bracket.
+  void ListChanged(bool entry = true);
+  // Makes sure the panel hears of control's destruction when it is not a child.
+  void WatchControl(tk::TControl* control);
 
   // What a pass reads of one entry: the control's own size, not one a pass gave it.
   void ReadEntry(const TFlowPanelControl& entry, bool designing, FlowItem& it) const;
-  // One item per list entry with the controls' current state.
-  void GatherItems(std::vector<FlowItem>& items) const;
   // True while the last pass's items still say what every entry would be read as.
   bool ItemsCurrent() const;
   // True while the last pass's placements stand and its items are current: a pass with the
@@ -159,12 +171,6 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   // The list index of the one entry naming control as of the last read (the size of the
   // list when none); an index built on first use after each read of every entry.
   size_t EntryIndexOf(const tk::TControl* control);
-  // Asks for a pass now, or when the panel's and the list's update brackets have ended (an
-  // entry's change), or when the list's has (a child coming or going).
-  void RelayoutAfterBrackets();
-  void RelayoutAfterListUpdate();
-  void DeferRelayout();
-  void BracketsEnded();
   // Remembers the size a pass gave a control, or forgets it when that is the control's own.
   void NoteGrownSize(const tk::TControl* c, size_t entry, int32_t width, int32_t height);
 

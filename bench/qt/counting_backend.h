@@ -16,6 +16,7 @@ class CountingBackend : public tk::Backend {
   explicit CountingBackend(tk::Backend& qt) : qt_(qt) {}
   std::unique_ptr<tk::ControlPeer> CreatePeer(tk::TControl& control) override;
   int ScreenPixelsPerInch() const override { return qt_.ScreenPixelsPerInch(); }
+  bool PostRelayouts() override { return qt_.PostRelayouts(); }
   int RunEventLoop() override { return qt_.RunEventLoop(); }
   void Quit(int status) override { qt_.Quit(status); }
 

@@ -163,9 +163,12 @@ std::map<size_t, ResizeFigures> g_resize;
 
 void Resize(benchmark::State& state, size_t n) {
   QtPanel& m = Shared(n);
+  // The widgets' places after each re-layout (posted: run before the widgets are read).
   m.Panel().SetBounds(0, 0, kNarrow, kHeight);
+  tk::RunPostedRelayouts();
   const std::vector<QRect> narrowRects = m.Geometries();
   m.Panel().SetBounds(0, 0, kWidth, kHeight);
+  tk::RunPostedRelayouts();
   const std::vector<QRect> wideRects = m.Geometries();
   Settle();
   const std::vector<QWidget*>& widgets = m.Widgets();
@@ -180,8 +183,11 @@ void Resize(benchmark::State& state, size_t n) {
   bool narrow = false;
   for (auto _ : state) {
     narrow = !narrow;
-    const double ours =
-        Timed([&] { m.Panel().SetBounds(0, 0, narrow ? kNarrow : kWidth, kHeight); });
+    // The request is posted: the re-layout it asks for runs inside the timed part.
+    const double ours = Timed([&] {
+      m.Panel().SetBounds(0, 0, narrow ? kNarrow : kWidth, kHeight);
+      tk::RunPostedRelayouts();
+    });
     state.SetIterationTime(ours * 1e-9);
     f.oursNs += ours;
     ++f.ours;
@@ -193,6 +199,7 @@ void Resize(benchmark::State& state, size_t n) {
   }
   NoteCalls("qtresize/ours", n, g_backend->ButtonGeometryCalls() - before, state);
   m.Panel().SetBounds(0, 0, kWidth, kHeight);
+  tk::RunPostedRelayouts();
   if (!m.InStep()) state.SkipWithError("widgets and model differ after the re-layouts");
   Count(state, n);
 }

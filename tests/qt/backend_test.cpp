@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "flowpanel/flow_panel.h"
 #include "qt_support.h"
@@ -122,6 +123,56 @@ TEST_F(QtBackend, UserResizeAndMoveReachTheModel) {
   Settle();
   EXPECT_EQ(form->Left(), 50);
   EXPECT_EQ(form->Top(), 60);
+}
+
+// Buttons added to a shown form in one turn of Qt's event loop are laid out once, by the
+// re-layout posted to that loop; their widgets come on screen after it placed them. A query
+// before the loop's turn answers the placed geometry.
+TEST_F(QtBackend, ButtonsAddedInOneTurnAreLaidOutOnceAndShownPlaced) {
+  auto* panel = new flow::TFlowPanel(form);
+  panel->SetBevelOuter(tk::bvNone);
+  panel->SetAlign(tk::alClient);
+  panel->SetParent(form);
+  ShowForm();
+  const uint64_t passes = panel->LayoutPassCount();
+  std::vector<tk::TButton*> buttons;
+  for (int i = 0; i < 40; ++i) {
+    tk::TButton* b = AddButton(panel, "B");
+    b->SetBounds(0, 0, 75, 25);
+    buttons.push_back(b);
+  }
+  EXPECT_TRUE(panel->RelayoutPosted());
+  QWidget* last = tk::qt::WidgetOf(*buttons.back());
+  ASSERT_NE(last, nullptr);
+  EXPECT_FALSE(last->isVisible()) << "shown once placed";
+  Settle();
+  EXPECT_FALSE(panel->RelayoutPosted());
+  EXPECT_EQ(panel->LayoutPassCount(), passes + 1);
+  for (tk::TButton* b : buttons) {
+    QWidget* w = tk::qt::WidgetOf(*b);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->geometry(), ModelRect(*b));
+  }
+  buttons.front()->SetWidth(90);
+  EXPECT_EQ(buttons[1]->Left(), 90) << "the query ran the posted re-layout";
+  EXPECT_EQ(panel->LayoutPassCount(), passes + 2);
+}
+
+// A container's widget leaves the screen before its children's widgets are deleted: each
+// child deleted from a shown parent would make Qt walk the siblings (quadratic tear-down).
+TEST_F(QtBackend, AContainerLeavesTheScreenBeforeItsChildrenGo) {
+  auto* panel = new tk::TPanel(form);
+  panel->SetParent(form);
+  for (int i = 0; i < 5; ++i) AddButton(panel, "B");
+  ShowForm();
+  QWidget* host = tk::qt::WidgetOf(*panel);
+  std::vector<bool> hostShown;
+  for (tk::TControl* c : panel->Children())
+    QObject::connect(tk::qt::WidgetOf(*c), &QObject::destroyed,
+                     [&hostShown, host] { hostShown.push_back(host->isVisible()); });
+  panel->SetParent(nullptr);
+  EXPECT_EQ(hostShown, std::vector<bool>(5, false));
+  delete panel;
 }
 
 TEST_F(QtBackend, ClickReachesTheHandlerUnlessDisabled) {

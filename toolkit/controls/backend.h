@@ -23,6 +23,9 @@ class ControlPeer {
   virtual void TabOrderChanged() {}
   // Scroll ranges or positions of a scrolling container changed.
   virtual void ScrollChanged() {}
+  // The native window goes away with its children's, which go first: it may leave the screen
+  // now, so that each child's window goes unseen.
+  virtual void Leaving() {}
 };
 
 class Backend {
@@ -32,6 +35,9 @@ class Backend {
   virtual std::unique_ptr<ControlPeer> CreatePeer(TControl& control) = 0;
   // Pixels per logical inch of the screen that forms are scaled for.
   virtual int ScreenPixelsPerInch() const { return 96; }
+  // Arranges for RunPostedRelayouts to be called from the event loop's next turn; false when
+  // there is no event loop to post to (re-layout requests are then answered at once).
+  virtual bool PostRelayouts() { return false; }
   // Processes events until Quit; returns the exit status.
   virtual int RunEventLoop() = 0;
   virtual void Quit(int status) = 0;

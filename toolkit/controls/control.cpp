@@ -47,16 +47,19 @@ TFarEdges FarEdges(const TControl& control, int64_t width, int64_t height) {
 }
 
 TRect TControl::BoundsRect() const {
+  PlacePosted();
   return {left_, top_, Saturate32(int64_t{left_} + width_), Saturate32(int64_t{top_} + height_)};
 }
 
 int32_t TControl::StoredWidth() const {
+  PlacePosted();
   int32_t w = width_, h = height_;
   if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
   return w;
 }
 
 int32_t TControl::StoredHeight() const {
+  PlacePosted();
   int32_t w = width_, h = height_;
   if (parent_ != nullptr) parent_->StoredChildSize(*this, w, h);
   return h;
@@ -81,7 +84,8 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  const TRect old = BoundsRect();
+  const TRect old = {left_, top_, Saturate32(int64_t{left_} + width_),
+                     Saturate32(int64_t{top_} + height_)};
   const int32_t oldWidth = width_, oldHeight = height_;
   left_ = left;
   top_ = top;
@@ -163,6 +167,7 @@ void TControl::RequestParentRelayout() {
 }
 
 void TControl::GetPreferredSize(int32_t& width, int32_t& height, bool withThemeSpace) {
+  PlacePosted();
   width = width_;
   height = height_;
   CalculatePreferredSize(width, height, withThemeSpace);

@@ -1,6 +1,7 @@
 // Controls: components with a rectangle inside a parent container.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,20 @@ constexpr bool FollowsFarEdge(TAnchors a) {
 
 class TControl;
 
+// Re-layouts are posted: a container's request marks it and runs on the next turn of the event
+// loop, or earlier, when anything asks about placed geometry (bounds, preferred sizes, rows):
+// every query answers as if the posted re-layouts had run. RunPostedRelayouts runs them now.
+void RunPostedRelayouts();
+namespace relayout_detail {
+// Containers whose posted re-layout has not run yet (and none is running).
+extern size_t posted;
+}  // namespace relayout_detail
+// Runs the posted re-layouts before a query answers.
+inline void PlacePosted() {
+  if (relayout_detail::posted != 0) [[unlikely]]
+    RunPostedRelayouts();
+}
+
 // Space a control keeps around itself inside its parent's layout. Around applies to every side
 // in addition to the side's own value.
 class TControlBorderSpacing : public TPersistent {
@@ -54,6 +69,18 @@ class TControlBorderSpacing : public TPersistent {
   int32_t left_ = 0, top_ = 0, right_ = 0, bottom_ = 0, around_ = 0;
 };
 
+namespace detail {
+// Asks the processor to fetch what SetBounds reads, for a loop that moves many controls
+// scattered in memory and can ask ahead.
+void PrefetchBounds(const TControl& control);
+// The bounds as they stand, posted re-layouts or not: for the toolkit's own reads while it
+// notes a change or places, which must not run the posted re-layouts it is adding to.
+struct TStandingBounds {
+  int32_t left, top, width, height;
+};
+TStandingBounds StandingBounds(const TControl& control);
+}  // namespace detail
+
 class TControl : public TComponent {
  public:
   explicit TControl(TComponent* owner);
@@ -61,10 +88,22 @@ class TControl : public TComponent {
 
   std::string ClassName() const override { return "TControl"; }
 
-  int32_t Left() const { return left_; }
-  int32_t Top() const { return top_; }
-  int32_t Width() const { return width_; }
-  int32_t Height() const { return height_; }
+  int32_t Left() const {
+    PlacePosted();
+    return left_;
+  }
+  int32_t Top() const {
+    PlacePosted();
+    return top_;
+  }
+  int32_t Width() const {
+    PlacePosted();
+    return width_;
+  }
+  int32_t Height() const {
+    PlacePosted();
+    return height_;
+  }
   TRect BoundsRect() const;
   // The size a stored definition keeps (TWinControl::StoredChildSize).
   int32_t StoredWidth() const;
@@ -75,9 +114,6 @@ class TControl : public TComponent {
   void SetHeight(int32_t v) { SetBounds(left_, top_, width_, v); }
   // Moves and sizes the control; does nothing when nothing changes. Negative sizes become 0.
   virtual void SetBounds(int32_t left, int32_t top, int32_t width, int32_t height);
-  // Asks the processor to fetch what SetBounds reads, for a loop that moves many controls
-  // scattered in memory and can ask ahead.
-  void PrefetchBounds() const;
 
   bool Visible() const { return visible_; }
   void SetVisible(bool v);
@@ -137,6 +173,8 @@ class TControl : public TComponent {
   friend class TWinControl;
   friend class TControlBorderSpacing;
   friend class TNativePlaces;
+  friend void detail::PrefetchBounds(const TControl& control);
+  friend detail::TStandingBounds detail::StandingBounds(const TControl& control);
   // Tells the peer that the bounds changed, unless a scrolling container above may leave its
   // native window where it is (TNativePlaces).
   void PlaceNatively(const TRect& old);
@@ -157,12 +195,18 @@ class TControl : public TComponent {
   std::string caption_;
 };
 
-inline void TControl::PrefetchBounds() const {
+inline void detail::PrefetchBounds(const TControl& control) {
 #if defined(__GNUC__)
-  __builtin_prefetch(this, 0);
-  __builtin_prefetch(&left_, 1);
-  __builtin_prefetch(&nativeIndex_, 0);
+  __builtin_prefetch(&control, 0);
+  __builtin_prefetch(&control.left_, 1);
+  __builtin_prefetch(&control.nativeIndex_, 0);
+#else
+  (void)control;
 #endif
+}
+
+inline detail::TStandingBounds detail::StandingBounds(const TControl& control) {
+  return {control.left_, control.top_, control.width_, control.height_};
 }
 
 // How far a control reaches into its parent: the right and bottom edges of a rectangle of the

@@ -54,7 +54,8 @@ void TCustomForm::InitInheritedComponent() {
 }
 
 void TCustomForm::ScaleBounds(int32_t num, int32_t den) {
-  SetBounds(Left(), Top(), MulDivRound(Width(), num, den), MulDivRound(Height(), num, den));
+  const detail::TStandingBounds b = detail::StandingBounds(*this);
+  SetBounds(b.left, b.top, MulDivRound(b.width, num, den), MulDivRound(b.height, num, den));
 }
 
 void TCustomForm::ScaleForPPI(int32_t toPPI) {
@@ -78,6 +79,9 @@ void TCustomForm::Close() {
 
 void TCustomForm::NativeClientResized(int32_t width, int32_t height) {
   SetBounds(Left(), Top(), width, height);
+  // The window system shows the new size now: its content is placed for it at once, as a
+  // layout follows its widget's resize.
+  RunPostedRelayouts();
 }
 
 void TCustomForm::NativeFocusChanged(TWinControl* control) {

@@ -15,12 +15,22 @@ TRect Box(const TRect& a, const TRect& b) {
 
 }  // namespace
 
+namespace {
+// The control's rectangle as it stands: read while a move is noted, which must not run the
+// posted re-layouts.
+TRect StandingRect(const TControl& control) {
+  const detail::TStandingBounds b = detail::StandingBounds(control);
+  return {b.left, b.top, Saturate32(int64_t{b.left} + b.width),
+          Saturate32(int64_t{b.top} + b.height)};
+}
+}  // namespace
+
 TNativePlaces* TNativePlaces::Of(const TControl& control, int64_t& dx, int64_t& dy) {
   dx = dy = 0;
   for (const TWinControl* p = control.Parent(); p != nullptr; p = p->Parent()) {
     if (p->nativePlaces_ != nullptr) return p->nativePlaces_;
-    dx += p->Left();
-    dy += p->Top();
+    dx += p->left_;
+    dy += p->top_;
   }
   return nullptr;
 }
@@ -34,20 +44,20 @@ TNativePlaces::Reach TNativePlaces::ReachNow() const {
 void TNativePlaces::OffsetOf(const TWinControl* parent, int64_t& dx, int64_t& dy) const {
   dx = dy = 0;
   for (const TWinControl* p = parent; p != nullptr && p != &view_; p = p->Parent()) {
-    dx += p->Left();
-    dy += p->Top();
+    dx += p->left_;
+    dy += p->top_;
   }
 }
 
 bool TNativePlaces::LeaveBehind(TControl& control, const TRect& old, int64_t dx, int64_t dy) {
   const int32_t index = control.nativeIndex_;
   const TRect native = index >= 0 ? entries_[static_cast<size_t>(index)].native : old;
-  if (native == control.BoundsRect()) {
+  if (native == StandingRect(control)) {
     // Back where its window stands.
     if (index >= 0) Remove(static_cast<size_t>(index));
     return true;
   }
-  const TRect box = Box(native, control.BoundsRect());
+  const TRect box = Box(native, StandingRect(control));
   // Touching counts as meeting, so that an empty control on the reach's edge is placed too.
   const Reach r = ReachNow();
   const bool meets = dx + box.left <= r.right && r.left <= dx + box.right &&

@@ -253,6 +253,8 @@ void TScrollingWinControl::NotifyScrollChanged() {
 }
 
 void TScrollingWinControl::ScrollTo(TScrollBarKind kind, int32_t position) {
+  // The range it clamps to is the placed content's.
+  PlacePosted();
   const TControlScrollBar& bar = kind == sbHorizontal ? horz_ : vert_;
   const int64_t last =
       bar.visible ? std::max<int64_t>(0, int64_t{bar.contentExtent} - bar.clientExtent) : 0;

@@ -56,10 +56,22 @@ class TScrollingWinControl : public TWinControl {
   std::string ClassName() const override { return "TScrollingWinControl"; }
   bool AutoScroll() const { return autoScroll_; }
   void SetAutoScroll(bool v);
-  TControlScrollBar& HorzScrollBar() { return horz_; }
-  TControlScrollBar& VertScrollBar() { return vert_; }
-  const TControlScrollBar& HorzScrollBar() const { return horz_; }
-  const TControlScrollBar& VertScrollBar() const { return vert_; }
+  TControlScrollBar& HorzScrollBar() {
+    PlacePosted();
+    return horz_;
+  }
+  TControlScrollBar& VertScrollBar() {
+    PlacePosted();
+    return vert_;
+  }
+  const TControlScrollBar& HorzScrollBar() const {
+    PlacePosted();
+    return horz_;
+  }
+  const TControlScrollBar& VertScrollBar() const {
+    PlacePosted();
+    return vert_;
+  }
 
   // Room a shown scroll bar takes from the client area, in model pixels. The backend reports
   // it; without one it is 0.

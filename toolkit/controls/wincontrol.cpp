@@ -8,6 +8,96 @@
 
 namespace tk {
 
+size_t relayout_detail::posted = 0;
+
+namespace {
+// The posted re-layouts in order of posting, a slot emptied when its container runs its
+// re-layout or goes away first; and those of the run in progress.
+std::vector<TWinControl*> g_posted;
+std::vector<TWinControl*> g_running;
+bool g_runningPosted = false;
+// Re-layouts in progress (and a run of the posted ones): a request made inside one is answered
+// at once, as the pass that moves a child expects its container to follow.
+int g_placing = 0;
+
+// Slots: >= 0 in g_posted; <= -2 in g_running (-2 - index).
+int32_t RunningSlot(size_t i) {
+  return -2 - static_cast<int32_t>(i);
+}
+}  // namespace
+
+void RunPostedRelayouts() {
+  if (g_placing > 0 || g_posted.empty()) return;
+  relayout_detail::posted = 0;
+  g_running.swap(g_posted);
+  g_posted.clear();
+  // Inner containers first, as each change's own re-layout ran before its container's: a
+  // container's pass then reads children that are already placed, and what it reads of them
+  // in turn (a new preferred size) reaches it through the requests they make.
+  std::vector<std::pair<int, TWinControl*>> order;
+  for (TWinControl* c : g_running) {
+    if (c == nullptr) continue;
+    int depth = 0;
+    for (const TWinControl* p = c->Parent(); p != nullptr; p = p->Parent()) ++depth;
+    order.emplace_back(depth, c);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  g_running.clear();
+  for (size_t i = 0; i < order.size(); ++i) {
+    g_running.push_back(order[i].second);
+    order[i].second->postedAt_ = RunningSlot(i);
+  }
+  ++g_placing;
+  try {
+    for (size_t i = 0; i < g_running.size(); ++i) {
+      TWinControl* c = g_running[i];
+      if (c == nullptr) continue;
+      // One held back (a bracket, loading) runs when that ends, as any request would.
+      if (c->alignDisabled_ > 0 || c->IsLoading()) {
+        c->UnpostRelayout();
+        c->relayoutPending_ = true;
+        continue;
+      }
+      c->Realign();
+    }
+  } catch (...) {
+    --g_placing;
+    // The others wait for the next query or turn of the loop.
+    for (TWinControl* c : g_running)
+      if (c != nullptr) {
+        c->postedAt_ = static_cast<int32_t>(g_posted.size());
+        g_posted.push_back(c);
+      }
+    g_running.clear();
+    relayout_detail::posted = g_posted.size();
+    throw;
+  }
+  --g_placing;
+  g_running.clear();
+}
+
+bool TWinControl::PostRelayout() {
+  if (g_placing > 0) return false;
+  if (postedAt_ >= 0) return true;
+  if (g_posted.empty()) {
+    Backend* backend = CurrentBackend();
+    if (backend == nullptr || !backend->PostRelayouts()) return false;
+  }
+  postedAt_ = static_cast<int32_t>(g_posted.size());
+  g_posted.push_back(this);
+  relayout_detail::posted = g_posted.size();
+  return true;
+}
+
+void TWinControl::UnpostRelayout() {
+  if (postedAt_ >= 0)
+    g_posted[static_cast<size_t>(postedAt_)] = nullptr;
+  else if (postedAt_ <= -2)
+    g_running[static_cast<size_t>(-2 - postedAt_)] = nullptr;
+  postedAt_ = -1;
+}
+
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
@@ -16,6 +106,7 @@ TWinControl::~TWinControl() {
 
 void TWinControl::TearDownWinControl() {
   Destroying();
+  UnpostRelayout();
   // Children leave last to first; the container hears of each removal (ControlChange).
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   TearDownControl();
@@ -31,9 +122,11 @@ TRect TWinControl::ClientRect() const {
   return {0, 0, Width(), Height()};
 }
 int32_t TWinControl::ClientWidth() const {
+  PlacePosted();
   return Saturate32(ClientRect().Width());
 }
 int32_t TWinControl::ClientHeight() const {
+  PlacePosted();
   return Saturate32(ClientRect().Height());
 }
 
@@ -103,7 +196,7 @@ void TWinControl::RequestRelayout() {
     relayoutPending_ = true;
     return;
   }
-  Realign();
+  if (!PostRelayout()) Realign();
 }
 
 void TWinControl::ResumeRelayout() {
@@ -113,21 +206,30 @@ void TWinControl::ResumeRelayout() {
 
 void TWinControl::Realign() {
   if (IsDestroying()) return;
+  UnpostRelayout();
   relayoutPending_ = false;
   ++alignDisabled_;
+  ++g_placing;
   try {
     TRect area = ClientRect();
     AlignControls(nullptr, area);
   } catch (...) {
+    --g_placing;
     --alignDisabled_;
     throw;
   }
   // Requests raised by moving children during the pass are answered by the pass itself.
   relayoutPending_ = false;
   --alignDisabled_;
-  AdjustSize();
-  if (TWinControl* parent = Parent(); parent != nullptr && !parent->IsDestroying())
-    parent->ChildRealigned(this);
+  try {
+    AdjustSize();
+    if (TWinControl* parent = Parent(); parent != nullptr && !parent->IsDestroying())
+      parent->ChildRealigned(this);
+  } catch (...) {
+    --g_placing;
+    throw;
+  }
+  --g_placing;
 }
 
 void TWinControl::ChildRealigned(TWinControl*) {}
@@ -221,8 +323,8 @@ void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
 }
 
 void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
-  const int64_t dw = int64_t{Width()} - oldWidth;
-  const int64_t dh = int64_t{Height()} - oldHeight;
+  const int64_t dw = int64_t{width_} - oldWidth;
+  const int64_t dh = int64_t{height_} - oldHeight;
   if (dw == 0 && dh == 0) return;
   // Free-standing children keep their distance to the anchored edges.
   if (!IsLoading()) {
@@ -232,7 +334,8 @@ void TWinControl::FollowSizeChange(int32_t oldWidth, int32_t oldHeight) {
       TControl* c = controls_[i];
       if (c->Align() != alNone) continue;
       const TAnchors a = c->Anchors();
-      int64_t l = c->Left(), t = c->Top(), w = c->Width(), h = c->Height();
+      const detail::TStandingBounds b = detail::StandingBounds(*c);
+      int64_t l = b.left, t = b.top, w = b.width, h = b.height;
       if ((a & akRight) && !(a & akLeft)) l += dw;
       if ((a & akRight) && (a & akLeft)) w += dw;
       if ((a & akBottom) && !(a & akTop)) t += dh;
@@ -388,6 +491,7 @@ void TWinControl::CreatePeers() {
 }
 
 void TWinControl::DestroyPeers() {
+  if (Peer() != nullptr && !controls_.empty()) Peer()->Leaving();
   for (TControl* c : controls_) c->DestroyPeers();
   TControl::DestroyPeers();
 }

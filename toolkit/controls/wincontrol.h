@@ -30,9 +30,12 @@ class TWinControl : public TControl {
   // Shrinks the client area to the part children are laid out in (frames, borders).
   virtual void AdjustClientRect(TRect& rect) const;
 
-  // Re-layout: a request lays the children out now, unless re-layout is suspended (then once
-  // when the outermost Resume ends), the container is loading (then when it is loaded) or it
-  // is being destroyed (then never).
+  // Re-layout: a request marks the container and posts one re-layout to the backend's event
+  // loop, which every request made before it runs shares; any query of placed geometry runs it
+  // first (RunPostedRelayouts). Without a backend that posts, and inside a re-layout (which
+  // answers the requests of the children it moves), a request lays the children out now.
+  // Suspended, the request waits for the outermost Resume; loading, for the end of loading;
+  // being destroyed, it is dropped.
   void RequestRelayout();
   void SuspendRelayout() { ++alignDisabled_; }
   void ResumeRelayout();
@@ -41,6 +44,8 @@ class TWinControl : public TControl {
       ScopedBracket<TWinControl, &TWinControl::SuspendRelayout, &TWinControl::ResumeRelayout>;
   // Lays the children out now.
   void Realign();
+  // Whether a re-layout of this container is posted and has not run yet.
+  bool RelayoutPosted() const { return postedAt_ >= 0; }
 
   bool AutoSize() const { return autoSize_; }
   void SetAutoSize(bool v);
@@ -125,10 +130,17 @@ class TWinControl : public TControl {
   // them, or measuring what they need (into need) without moving any.
   void ArrangeAligned(const TRect& area, TAlignedExtent* need) const;
 
+  // Posts a re-layout of this container; false when it must run at once.
+  bool PostRelayout();
+  // Drops this container's posted re-layout.
+  void UnpostRelayout();
+  friend void RunPostedRelayouts();
+
   std::vector<TControl*> controls_;
   std::vector<TWinControl*> tabList_;
   int tabIndex_ = -1;  // position in the parent's tab list, kept by the parent
   int alignDisabled_ = 0;
+  int32_t postedAt_ = -1;  // its slot among the posted re-layouts, or -1
   bool relayoutPending_ = false;
   bool autoSize_ = false;
   bool inAutoSize_ = false;

@@ -100,6 +100,18 @@ class QtBackend final : public Backend {
   // per inch and Qt scales them.
   int ScreenPixelsPerInch() const override { return 96; }
 
+  // One posted call runs every re-layout requested before it, as Qt's own LayoutRequest does.
+  bool PostRelayouts() override {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          Guarded(RunPostedRelayouts);
+          Guarded(ShowPendingWidgets);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
   int RunEventLoop() override {
     RethrowKeptError();
     const int status = QApplication::exec();

@@ -47,6 +47,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   peer_.CloseRequested();
 }
 
+bool FormWindow::focusNextPrevChild(bool next) {
+  peer_.RebuildPostedFocusChain();
+  return QWidget::focusNextPrevChild(next);
+}
+
 void FormWindow::wheelEvent(QWheelEvent* event) {
   peer_.Wheel(event);
 }
@@ -173,6 +178,20 @@ void FormPeer::ScrollChanged() {
 }
 
 void FormPeer::TabOrderChanged() {
+  PostFocusChain();
+}
+
+void FormPeer::PostFocusChain() {
+  if (chainPosted_) return;
+  chainPosted_ = true;
+  // The window is the call's context: it goes with the peer, and the call with it.
+  QMetaObject::invokeMethod(
+      window_, [this] { RebuildPostedFocusChain(); }, Qt::QueuedConnection);
+}
+
+void FormPeer::RebuildPostedFocusChain() {
+  if (!chainPosted_) return;
+  chainPosted_ = false;
   RebuildFocusChain();
 }
 
@@ -207,6 +226,7 @@ void FormPeer::BarMoved(TScrollBarKind kind, int value) {
 }
 
 void FormPeer::RebuildFocusChain() {
+  chainPosted_ = false;
   std::vector<QWidget*> chain;
   auto walk = [&chain](const TWinControl& container, auto& self) -> void {
     for (const TWinControl* child : container.TabList()) {

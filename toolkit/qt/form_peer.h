@@ -30,6 +30,8 @@ class FormWindow final : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  // Tab and Backtab follow the model's order as it stands now.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   FormPeer& peer_;
@@ -55,6 +57,10 @@ class FormPeer final : public Peer {
 
   // The form's tab stops in the model's tab order, depth first, become the window's focus chain.
   void RebuildFocusChain();
+  // Rebuilds it on the event loop's next turn, once for any number of changes (each rebuild
+  // walks the whole form); sooner when the keyboard moves the focus.
+  void PostFocusChain();
+  void RebuildPostedFocusChain();
 
   // From the window.
   void NativeResized(QSize size);
@@ -73,6 +79,7 @@ class FormPeer final : public Peer {
   FormWindow* window_;  // owned as the peer's widget
   QPoint placed_;       // last window position the model asked for or the window reported
   bool shown_ = false;  // shown once (the first show applies WindowState)
+  bool chainPosted_ = false;
 };
 
 }  // namespace tk::qt

@@ -1,8 +1,12 @@
 #include "toolkit/qt/peer.h"
 
+#include <QApplication>
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "toolkit/controls/form.h"
+#include "toolkit/controls/kept_error.h"
 #include "toolkit/controls/wincontrol.h"
 #include "toolkit/qt/form_peer.h"
 #include "toolkit/qt/qt_backend.h"
@@ -47,21 +51,84 @@ QWidget* Peer::HostFor(const TControl& control) {
   return peer != nullptr ? peer->ChildHost() : nullptr;
 }
 
+namespace {
+
+// New widgets of shown controls whose parent widget is on screen: each show there costs Qt a
+// walk of the siblings, so they are shown together on the event loop's next turn, after the
+// posted re-layouts placed them, with their parent hidden meanwhile when there are many.
+struct PendingShows {
+  std::vector<QPointer<QWidget>> widgets;
+  bool posted = false;
+};
+PendingShows& Pending() {
+  static PendingShows pending;
+  return pending;
+}
+// From this many new widgets in one parent on, the parent is hidden while they are shown.
+constexpr size_t kShownTogether = 16;
+
+}  // namespace
+
+void ShowPendingWidgets() {
+  PendingShows& pending = Pending();
+  if (pending.widgets.empty()) return;
+  RunPostedRelayouts();
+  std::vector<QPointer<QWidget>> widgets;
+  widgets.swap(pending.widgets);
+  pending.posted = false;
+  std::vector<QWidget*> hosts;
+  std::unordered_map<QWidget*, std::vector<QWidget*>> byHost;
+  for (const QPointer<QWidget>& w : widgets) {
+    const Peer* peer = Peer::FromWidget(w);
+    if (peer == nullptr || !peer->Control().Visible() || w->parentWidget() == nullptr) continue;
+    auto& kids = byHost[w->parentWidget()];
+    if (kids.empty()) hosts.push_back(w->parentWidget());
+    kids.push_back(w);
+  }
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* host : hosts) {
+    const std::vector<QWidget*>& kids = byHost[host];
+    // Hiding the parent would move the focus out of it.
+    const bool together = kids.size() >= kShownTogether && host->isVisible() && !host->isWindow() &&
+                          (focus == nullptr || !host->isAncestorOf(focus));
+    if (together) host->setVisible(false);
+    for (QWidget* w : kids) w->setVisible(true);
+    if (together) host->setVisible(true);
+  }
+}
+
 void Peer::Attach() {
   if (widget_ == nullptr) return;
   BoundsChanged();
   AppearanceChanged();
+  QWidget* host = widget_->parentWidget();
+  if (control_.Visible() && host != nullptr && host->isVisible()) {
+    PendingShows& pending = Pending();
+    pending.widgets.emplace_back(widget_);
+    if (!pending.posted) {
+      pending.posted = true;
+      QMetaObject::invokeMethod(
+          qApp, [] { Guarded(ShowPendingWidgets); }, Qt::QueuedConnection);
+    }
+    return;
+  }
   VisibleChanged();
 }
 
 void Peer::BoundsChanged() {
   if (widget_ == nullptr) return;
-  const QRect r = WidgetRect(control_.Left(), control_.Top(), control_.Width(), control_.Height());
+  // As the model stands: the peer follows each move as it is made.
+  const detail::TStandingBounds b = detail::StandingBounds(control_);
+  const QRect r = WidgetRect(b.left, b.top, b.width, b.height);
   if (widget_->geometry() != r) widget_->setGeometry(r);
 }
 
 void Peer::VisibleChanged() {
   if (widget_ != nullptr) widget_->setVisible(control_.Visible());
+}
+
+void Peer::Leaving() {
+  if (widget_ != nullptr) widget_->setVisible(false);
 }
 
 Qt::FocusPolicy Peer::FocusPolicy() const {
@@ -87,7 +154,7 @@ void Peer::TabOrderChanged() {
 void Peer::RefreshFormFocusChain() const {
   const TControl* top = &control_;
   while (top->Parent() != nullptr) top = top->Parent();
-  if (auto* form = dynamic_cast<FormPeer*>(top->Peer())) form->RebuildFocusChain();
+  if (auto* form = dynamic_cast<FormPeer*>(top->Peer())) form->PostFocusChain();
 }
 
 QWidget* WidgetOf(const TControl& control) {

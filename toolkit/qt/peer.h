@@ -33,6 +33,8 @@ class Peer : public ControlPeer {
   void TextChanged() override {}
   void AppearanceChanged() override;
   void TabOrderChanged() override;
+  // Hidden first: a child widget deleted from a shown parent makes Qt walk its siblings.
+  void Leaving() override;
 
  protected:
   // Applies the model's state to the new widget; called at the end of each peer's constructor.
@@ -45,6 +47,9 @@ class Peer : public ControlPeer {
   TControl& control_;
   QPointer<QWidget> widget_;
 };
+
+// Shows the new widgets that wait for the event loop's turn (Peer::Attach) now.
+void ShowPendingWidgets();
 
 // Model geometry clamped to what a widget can take.
 QRect WidgetRect(int64_t left, int64_t top, int64_t width, int64_t height);

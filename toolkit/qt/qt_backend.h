@@ -18,8 +18,8 @@ namespace tk::qt {
 
 // Starts Qt for this process (or uses the QApplication that already runs) with programName as
 // the program's name; Qt reads no command-line options. Throws ENoDisplay ("no display: ...")
-// when Qt would run on X11 and the X display cannot be reached, where Qt would abort. The program's "MAINICON" resource, an
-// icon file, becomes the icon of every window.
+// when Qt would run on X11 and the X display cannot be reached, where Qt would abort. The program's
+// "MAINICON" resource, an icon file, becomes the icon of every window.
 std::unique_ptr<Backend> CreateQtBackend(const char* programName);
 
 // The widget that shows control, or nullptr when it has none.

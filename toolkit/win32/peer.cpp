@@ -83,8 +83,9 @@ LRESULT Peer::PassWheelToParent(HWND child, UINT msg, WPARAM wParam, LPARAM lPar
 
 void Peer::BoundsChanged() {
   if (hwnd_ == nullptr) return;
-  SetWindowPos(hwnd_, nullptr, control_.Left(), control_.Top(), control_.Width(), control_.Height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  // As the model stands: the window follows each move as it is made.
+  const detail::TStandingBounds b = detail::StandingBounds(control_);
+  SetWindowPos(hwnd_, nullptr, b.left, b.top, b.width, b.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Peer::VisibleChanged() {
