@@ -113,7 +113,7 @@ class FLOW_EXPORT FlowEngine {
   tk::TRect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
-  size_t rowCount() const { return rowsValid() ? buffers_.rows.size() : 0; }
+  size_t rowCount() const { return valid_ ? buffers_.rows.size() : 0; }
   const FlowRow& row(size_t r) const { return buffers_.rows[r]; }
   // The row the last pass placed item i in, or -1.
   ptrdiff_t rowOf(size_t i) const;
@@ -136,7 +136,6 @@ class FLOW_EXPORT FlowEngine {
     CrossAlign align = CrossAlign::kRow;
     int32_t maxCross = INT32_MAX, grownCross = 0;
   };
-  bool rowsValid() const { return valid_; }
   bool stretched(size_t i) const;
   bool narrowItems() const { return notAuto_ == 0 && spaced_ == 0 && growing_ == 0; }
   void mark(size_t lo, size_t hi);
@@ -149,8 +148,7 @@ class FLOW_EXPORT FlowEngine {
   FlowResult placeOnce(const FlowParams& params, size_t through);
   // The grown items' heights at their grown widths; whether one changed.
   bool settleHeights();
-  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
-                       bool* outOfRange);
+  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through);
 
   std::vector<ItemExtent> sizes_;
   std::vector<uint8_t> flags_;
