@@ -93,7 +93,10 @@ constexpr bool BreaksBeforeAuto(const RowState& row, Wide own, Wide gap, Wide ma
 // controls advance backward).
 template <bool Forward>
 constexpr bool BreaksBeforeAutoAt(bool thick, Wide pen, Wide own, Wide farEdge) {
-  return thick && (Forward ? pen + own >= farEdge : pen - own <= farEdge);
+  // One comparison, so that the loop's common case takes no branch: a row that counts as empty
+  // moves the edge out of reach.
+  const Wide edge = thick ? farEdge : (Forward ? INT64_MAX : INT64_MIN);
+  return Forward ? pen + own >= edge : pen - own <= edge;
 }
 
 }  // namespace flow::rule

@@ -209,7 +209,10 @@ struct Moves {
 // that moves nothing dirties no memory.
 template <bool Rows, bool Saturating, class Store>
 inline void PlaceItem(const Store& store, size_t i, Wide main, Wide cross, Moves& moves) {
-  if (main == store.template Main<Rows>(i) && cross == store.template Cross<Rows>(i)) [[likely]]
+  // Both compared before one branch: a pass that moves nothing takes no branch here.
+  const bool held =
+      (main == store.template Main<Rows>(i)) & (cross == store.template Cross<Rows>(i));
+  if (held) [[likely]]
     return;
   int32_t mainAt, crossAt;
   if constexpr (Saturating) {
@@ -373,6 +376,7 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
       int64_t placed = inRow;
       uint32_t factors = grows;
       size_t at = i, stop = end, lastAt = last;
+      const Store local = store;  // seen by no closure: its pointers stay in registers
       auto share = [&] {
         next = A::kForward ? pen - m.nearMain : m.farMain - pen;
         thickness = thickest, inRow = placed, grows = factors;
@@ -380,14 +384,15 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         i = at;
       };
       for (; at < stop; ++at) {
-        if (!store.Plain(at)) [[unlikely]] {
+        if (!local.Plain(at)) [[unlikely]] {
           if constexpr (!kPlain)
-            if (store.Rule(at) != waAuto) break;
+            if (local.Rule(at) != waAuto) break;
           continue;  // no control, or a hidden one
         }
-        const Wide own = store.template MainExtent<A::kRows>(at);
-        const Wide thick = store.template CrossExtent<A::kRows>(at);
-        if (rule::BreaksBeforeAutoAt<A::kForward>(thickest > 0, pen, own, bound)) [[unlikely]] {
+        const Wide own = local.template MainExtent<A::kRows>(at);
+        const Wide thick = local.template CrossExtent<A::kRows>(at);
+        if (__builtin_expect(rule::BreaksBeforeAutoAt<A::kForward>(thickest > 0, pen, own, bound),
+                             0)) {
           share();
           closeRow(at);
           pen = penOf(next), thickest = thickness, crossAt = cross, placed = inRow, factors = grows;
@@ -396,12 +401,12 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         }
         lastAt = at;
         thickest = std::max(thickest, thick);
-        factors |= store.Grow(at);
+        factors |= local.Grow(at);
         if constexpr (Place)
           PlaceItem<A::kRows, Saturating>(
-              store, at,
-              (A::kForward ? pen : pen - own) + store.template NearMainSpace<A::kRows>(at),
-              crossAt + A::kBack * thick + store.template NearCrossSpace<A::kRows>(at), moved);
+              local, at,
+              (A::kForward ? pen : pen - own) + local.template NearMainSpace<A::kRows>(at),
+              crossAt + A::kBack * thick + local.template NearCrossSpace<A::kRows>(at), moved);
         pen += A::kForward ? own + gap : -(own + gap);
         ++placed;
       }
