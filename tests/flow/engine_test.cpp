@@ -323,6 +323,39 @@ TEST(EngineKinds, HiddenCountsInAChainEmptyDoesNot) {
   }
 }
 
+// Rows that run past 32 bits: the positions saturate as in the whole pass, on the narrow store
+// and the general one, placed whole, continued after an edit and stopped early.
+TEST(EngineExtreme, PositionsPastThirtyTwoBitsSaturateAsTheWholePass) {
+  for (int style = 0; style < flow::kFlowStyleCount; ++style) {
+    for (const bool spaced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << (spaced ? " spaced" : " narrow"));
+      FlowParams p;
+      p.style = static_cast<flow::TFlowStyle>(style);
+      p.area = {-1'000, -1'000, 1'000, 1'000};
+      std::vector<FlowItem> ref(40);
+      for (size_t i = 0; i < ref.size(); ++i) {
+        // Two to a row, each row 2^29 thick: the rows leave 32 bits after the eighth.
+        ref[i] = {.width = 900, .height = 900, .kind = ItemKind::kPlaced};
+        (flow::IsRowStyle(p.style) ? ref[i].height : ref[i].width) = 1 << 29;
+        if (spaced) ref[i].around = 1;
+      }
+      FlowEngine engine;
+      engine.assign(ref);
+      engine.place(p);
+      ExpectSameAsWholePass(engine, ref, p);
+      // One item made narrower near the start: a continued pass over rows out of range.
+      ref[3].width = ref[3].height = 800;
+      (flow::IsRowStyle(p.style) ? ref[3].height : ref[3].width) = 1 << 29;
+      engine.set(3, ref[3]);
+      engine.place(p, 5);
+      ExpectPrefixOfWholePass(engine, ref, p);
+      engine.place(p);
+      ExpectSameAsWholePass(engine, ref, p);
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // A million uniform items in one call, placed by the narrow pass, and kept in at most 17 bytes
 // an item: what a model view of that many rows may spend in the engine.
 TEST(EngineScale, MillionUniformItems) {
