@@ -7,7 +7,7 @@
 // Storage per item: its size (8 bytes), a byte of kind and rule, its place (8 bytes): 17 bytes.
 // Spacing (20 bytes) is kept only once some item has spacing, growing (12 bytes) only once some
 // item grows. The pass over items with neither, every rule waAuto and the plain settings reads
-// 9 bytes an item (narrow.h); any other pass runs over a wide copy of the items (48 bytes an
+// 9 bytes an item (stores.h); any other pass runs over a wide copy of the items (48 bytes an
 // item), kept while passes need it and freed by the next narrow pass.
 #pragma once
 
