@@ -94,10 +94,8 @@ constexpr bool BreaksBeforeAuto(const RowState& row, Wide own, Wide gap, Wide ma
 // controls advance backward).
 template <bool Forward>
 constexpr bool BreaksBeforeAutoAt(bool thick, Wide pen, Wide own, Wide farEdge) {
-  // One comparison, so that the loop's common case takes no branch: a row that counts as empty
-  // moves the edge out of reach.
-  const Wide edge = thick ? farEdge : (Forward ? INT64_MAX : INT64_MIN);
-  return Forward ? pen + own >= edge : pen - own <= edge;
+  // The edge first: the loop's common case, a control that fits, is decided by one comparison.
+  return (Forward ? pen + own >= farEdge : pen - own <= farEdge) && thick;
 }
 
 }  // namespace flow::rule

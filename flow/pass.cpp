@@ -373,13 +373,14 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         return A::kForward ? m.nearMain + extent : m.farMain - extent;
       };
       Wide pen = penOf(next), thickest = thickness, crossAt = cross;
-      int64_t placed = inRow;
       uint32_t factors = grows;
       size_t at = i, stop = end, lastAt = last;
+      // The entries before at that are not the row's placed controls: the row holds at - unplaced.
+      auto unplaced = static_cast<int64_t>(at) - inRow;
       const Store local = store;  // seen by no closure: its pointers stay in registers
       auto share = [&] {
         next = A::kForward ? pen - m.nearMain : m.farMain - pen;
-        thickness = thickest, inRow = placed, grows = factors;
+        thickness = thickest, inRow = static_cast<int64_t>(at) - unplaced, grows = factors;
         last = lastAt;
         i = at;
       };
@@ -387,6 +388,7 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         if (!local.Plain(at)) [[unlikely]] {
           if constexpr (!kPlain)
             if (local.Rule(at) != waAuto) break;
+          ++unplaced;
           continue;  // no control, or a hidden one
         }
         const Wide own = local.template MainExtent<A::kRows>(at);
@@ -395,7 +397,8 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
                              0)) {
           share();
           closeRow(at);
-          pen = penOf(next), thickest = thickness, crossAt = cross, placed = inRow, factors = grows;
+          pen = penOf(next), thickest = thickness, crossAt = cross, factors = grows;
+          unplaced = static_cast<int64_t>(at) - inRow;
           stop = end;
           if (at == stop) break;
         }
@@ -408,7 +411,6 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
               (A::kForward ? pen : pen - own) + local.template NearMainSpace<A::kRows>(at),
               crossAt + A::kBack * thick + local.template NearCrossSpace<A::kRows>(at), moved);
         pen += A::kForward ? own + gap : -(own + gap);
-        ++placed;
       }
       share();
     }
