@@ -386,8 +386,15 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
       };
       for (; at < stop; ++at) {
         if (!local.Plain(at)) [[unlikely]] {
-          if constexpr (!kPlain)
+          if constexpr (!kPlain) {
             if (local.Rule(at) != waAuto) break;
+          } else if constexpr (Store::kChecked) {
+            if (!local.Skips(at)) {
+              out.refused = true;
+              stop = end = at;
+              break;
+            }
+          }
           ++unplaced;
           continue;  // no control, or a hidden one
         }
@@ -450,6 +457,12 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
   }
 
   FlowResult result;
+  if constexpr (Store::kChecked) {
+    if (out.refused) {
+      result.movedBegin = moved.begin, result.movedEnd = moved.end;
+      return result;
+    }
+  }
   if constexpr (!Saturating) {
     if (moved.offsets >> 32 != 0) {
       *outOfRange = true;
@@ -486,7 +499,7 @@ FlowResult RunModes(const FlowParams& p, const Store& items, Plan plan, Spread s
   bool outOfRange = false;
   const FlowResult fast =
       RunStyle<Style, Store, Planned, true, false>(p, items, plan, spread, out, &outOfRange);
-  if (!outOfRange) return fast;
+  if (!outOfRange || out.refused) return fast;
   if (out.rows != nullptr) {
     out.rows->clear();
     out.offsets->clear();
@@ -590,6 +603,7 @@ FlowResult Whole(const FlowParams& params, const Store& items, FlowPassBuffers* 
 
 template FlowResult Run(const FlowParams&, const WideItems&, Plan, Spread, RunOut&);
 template FlowResult Run(const FlowParams&, const NarrowItems&, Plan, Spread, RunOut&);
+template FlowResult Run(const FlowParams&, const PlainItems&, Plan, Spread, RunOut&);
 template FlowResult Whole(const FlowParams&, const WideItems&, FlowPassBuffers*);
 template FlowResult Whole(const FlowParams&, const NarrowItems&, FlowPassBuffers*);
 
@@ -599,6 +613,24 @@ namespace flow {
 
 FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
                       FlowPassBuffers* buffers) {
+  if (run::NarrowParams(params) && !params.measureOnly) {
+    // Items that turn out plain are placed as the engine's narrow record is; at the first one
+    // that is not, the pass starts again over every field, which finds the positions already
+    // written before it as they were to be: what moved is what either run moved.
+    run::RunOut out;
+    std::vector<size_t> growers;  // none grow
+    out.growers = &growers;
+    if (buffers != nullptr) run::RecordInto(out, *buffers, params);
+    const FlowResult plain = run::Run(params, run::PlainItems{{items}}, {}, {}, out);
+    if (!out.refused) return plain;
+    FlowResult r = run::Whole(params, run::WideItems{items}, buffers);
+    if (plain.movedBegin < plain.movedEnd) {
+      r.movedBegin =
+          r.movedBegin < r.movedEnd ? std::min(r.movedBegin, plain.movedBegin) : plain.movedBegin;
+      r.movedEnd = std::max(r.movedEnd, plain.movedEnd);
+    }
+    return r;
+  }
   return run::Whole(params, run::WideItems{items}, buffers);
 }
 

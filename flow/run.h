@@ -74,6 +74,7 @@ struct RunOut {
   std::vector<int64_t>* thicknesses = nullptr;
   std::vector<size_t>* growers = nullptr;
   Resume* resume = nullptr;
+  bool refused = false;  // set by a run over a checked store that met an entry it cannot follow
 };
 
 // Points out at b's growers and rows, the rows cleared and marked as those of params.
@@ -109,6 +110,7 @@ FlowResult Continue(const FlowParams& params, const Store& items, FlowPassBuffer
 
 extern template FlowResult Run(const FlowParams&, const WideItems&, Plan, Spread, RunOut&);
 extern template FlowResult Run(const FlowParams&, const NarrowItems&, Plan, Spread, RunOut&);
+extern template FlowResult Run(const FlowParams&, const PlainItems&, Plan, Spread, RunOut&);
 extern template FlowResult Whole(const FlowParams&, const WideItems&, FlowPassBuffers*);
 extern template FlowResult Whole(const FlowParams&, const NarrowItems&, FlowPassBuffers*);
 extern template FlowResult Continue(const FlowParams&, const WideItems&, FlowPassBuffers&,

@@ -22,6 +22,7 @@ using rule::Wide;
 // Every rule, kind, spacing, factor and alignment of FlowItem, positions written into the items.
 struct WideItems {
   static constexpr bool kPlain = false;
+  static constexpr bool kChecked = false;  // every entry is one the store's runs follow
   std::span<FlowItem> items;
 
   size_t Count() const { return items.size(); }
@@ -73,6 +74,42 @@ struct WideItems {
   }
 };
 
+// The list of FlowItem read as a plain store, for LayOutFlow under NarrowParams before it
+// knows the items are plain: an entry that is not (a rule, spacing or a factor on a placed
+// control, a rule on any other) refuses the run, which is then run again over WideItems.
+struct PlainItems : WideItems {
+  static constexpr bool kPlain = true;
+  static constexpr bool kChecked = true;
+
+  // A placed control after waAuto with no spacing and no factor.
+  bool Plain(size_t i) const {
+    const FlowItem& it = items[i];
+    return WideItems::Plain(i) & ((it.spaceLeft | it.spaceTop | it.spaceRight | it.spaceBottom |
+                                   it.around | it.grow) == 0);
+  }
+  // An entry the plain run passes over: one that takes no place and has no rule.
+  bool Skips(size_t i) const {
+    return items[i].kind != ItemKind::kPlaced && items[i].wrapAfter == waAuto;
+  }
+  uint32_t Grow(size_t) const { return 0; }
+  template <bool Rows>
+  Wide MainExtent(size_t i) const {
+    return Rows ? items[i].width : items[i].height;
+  }
+  template <bool Rows>
+  Wide CrossExtent(size_t i) const {
+    return Rows ? items[i].height : items[i].width;
+  }
+  template <bool Rows>
+  Wide NearMainSpace(size_t) const {
+    return 0;
+  }
+  template <bool Rows>
+  Wide NearCrossSpace(size_t) const {
+    return 0;
+  }
+};
+
 // An item's size in the narrow record: its own box is its outer box (no spacing).
 using Extent = ItemExtent;
 
@@ -92,6 +129,7 @@ constexpr TWrapAfter RuleOf(uint8_t flags) {
 // decide, and the placements, rows and result are those of the same items as FlowItem.
 struct NarrowItems {
   static constexpr bool kPlain = true;
+  static constexpr bool kChecked = false;
   std::span<const Extent> sizes;
   std::span<const uint8_t> flags;
   std::span<tk::TPoint> places;  // in: where each item stands; out: placed items' places
