@@ -336,16 +336,16 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
     thickness = 0;
     if (resume != nullptr && resume->Ends(i, crossDone, count)) end = i;
   };
-  // Item i, of extents own along and thick across, joins the row at the pen.
-  auto join = [&](size_t i, Wide own, Wide thick) {
+  // Item i (it, in the list of FlowItem items), of extents own along and thick across, joins
+  // the row at the pen.
+  auto join = [&](const auto& items, size_t i, FlowItem& it, Wide own, Wide thick) {
     last = i;
     thickness = std::max(thickness, thick);
-    grows |= store.Grow(i);
+    grows |= it.grow;
     if constexpr (Place) {
       const Wide pen = A::kForward ? m.nearMain + next : m.farMain - next - own;
-      PlaceItem<A::kRows, Saturating>(
-          store, i, pen + store.template NearMainSpace<A::kRows>(i),
-          cross + A::kBack * thick + store.template NearCrossSpace<A::kRows>(i), moved);
+      PlaceItem<A::kRows, Saturating>(items, i, pen + A::NearMainSpace(it),
+                                      cross + A::kBack * thick + A::NearCrossSpace(it), moved);
     }
     next += own + m.gap;
     ++inRow;
@@ -422,7 +422,8 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
       share();
     }
     if constexpr (!kPlain) {
-      const std::span<FlowItem> items = store.items;
+      const Store local = store;  // seen by no closure: its pointer stays in a register
+      const std::span<FlowItem> items = local.items;
       const int64_t limit = rule::RowLimit(p.maxPerRow);
       for (; i < end; ++i) {
         // The loop over waAuto stretches stops only at an entry with a rule, so i - 1 exists.
@@ -451,7 +452,7 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
             if (i == end) break;
           }
         }
-        join(i, own, thick);
+        join(local, i, it, own, thick);
       }
     }
   }
