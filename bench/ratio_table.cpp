@@ -150,8 +150,7 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       if (n < 1'000) continue;
       const std::string s(sizes);
       row("engine " + s + ": ours / Qt example loop", n,
-          Ratio(r.NsPerControl("engine/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0",
-          1.0);
+          Ratio(r.NsPerControl("engine/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0", 1.0);
       row("engine " + s + ": ours / floor", n,
           Ratio(r.NsPerControl("engine/" + s, n), r.NsPerControl("floor/" + s, n)), "<= 2", 2);
       row("LayOutFlow " + s + " / engine", n,
