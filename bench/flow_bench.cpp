@@ -12,6 +12,8 @@
 #include "bench/references.h"
 #include "bench/support/options.h"
 #include "bench/support/recorder.h"
+#include "flow/engine.h"
+#include "flow/pass.h"
 
 namespace bench {
 namespace {
@@ -192,6 +194,48 @@ void EngineInsert(benchmark::State& state, size_t n) {
   }
 }
 
+// The items of a pure pass, placed once: the panel's sizes, every item placed, no rule.
+std::vector<flow::FlowItem> PlacedItems(const FlowCase& c, size_t n) {
+  Sizes sizes = MakeSizes(n, c.randomSizes);
+  std::vector<flow::FlowItem> items(n);
+  for (size_t i = 0; i < n; ++i) {
+    items[i].width = sizes.width[i];
+    items[i].height = sizes.height[i];
+    items[i].kind = flow::ItemKind::kPlaced;
+  }
+  return items;
+}
+
+// The whole pass of the engine itself, with the area nudged as in Pass.
+void EnginePass(benchmark::State& state, const FlowCase& c, size_t n) {
+  flow::FlowEngine engine;
+  engine.assign(PlacedItems(c, n));
+  flow::FlowParams params{.area = Nudged(c.style, 0)};
+  engine.place(params);
+  int32_t d = 0;
+  for (auto _ : state) {
+    d ^= 1;
+    params.area = Nudged(c.style, d);
+    benchmark::DoNotOptimize(engine.place(params).rowCount);
+  }
+  Count(state, n);
+}
+
+// The pure pass of version 1.0 over its items, with the area nudged as in Pass.
+void PurePass(benchmark::State& state, const FlowCase& c, size_t n) {
+  std::vector<flow::FlowItem> items = PlacedItems(c, n);
+  flow::FlowParams params{.area = Nudged(c.style, 0)};
+  flow::FlowPassBuffers buffers;
+  flow::LayOutFlow(params, items, &buffers);
+  int32_t d = 0;
+  for (auto _ : state) {
+    d ^= 1;
+    params.area = Nudged(c.style, d);
+    benchmark::DoNotOptimize(flow::LayOutFlow(params, items, &buffers).rowCount);
+  }
+  Count(state, n);
+}
+
 // Qt's example loop over plain rectangles, on the same sizes.
 void QtLoop(benchmark::State& state, const FlowCase& c, size_t n) {
   RectFlowLoop loop;
@@ -306,6 +350,8 @@ void Register(size_t maxN) {
         reg("simple", Simple, c, n);
         reg("floor", Floor, c, n);
         reg("qtloop", QtLoop, c, n);
+        reg("engine", EnginePass, c, n);
+        reg("pure", PurePass, c, n);
       }
       if (c.name == "uniform") {
         reg("relayout", Relayout, c, n);

@@ -145,6 +145,17 @@ void PrintRatioTable(const Recorder& r, const MemoryFigures& memory) {
       row("pass " + s + ": ours / Qt example loop", n,
           Ratio(r.NsPerControl("pass/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0", 1.0);
     }
+  for (const char* sizes : {"uniform", "random"})
+    for (size_t n : kCounts) {
+      if (n < 1'000) continue;
+      const std::string s(sizes);
+      row("engine " + s + ": ours / Qt example loop", n,
+          Ratio(r.NsPerControl("engine/" + s, n), r.NsPerControl("qtloop/" + s, n)), "<= 1.0", 1.0);
+      row("engine " + s + ": ours / floor", n,
+          Ratio(r.NsPerControl("engine/" + s, n), r.NsPerControl("floor/" + s, n)), "<= 2", 2);
+      row("LayOutFlow " + s + " / engine", n,
+          Ratio(r.NsPerControl("pure/" + s, n), r.NsPerControl("engine/" + s, n)), "<= 1.2", 1.2);
+    }
   for (size_t n : kCounts) {
     if (n < 1'000) continue;
     row("pass uniform: ours / floor", n,

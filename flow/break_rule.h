@@ -80,7 +80,8 @@ constexpr bool MustBreak(const RowState& row, TWrapAfter before, const Group& g,
 
 // The rule at a boundary between two waAuto entries, the placed item after it tested alone
 // (own: its main extent), in a pass with AutoWrap on and no row limit: MayBreak and MustBreak
-// with what they know there.
+// with what they know there. The pass asks the pen form below; this one states in the row's
+// terms what that form must answer, the contract break_rule_test holds both to.
 constexpr bool BreaksBeforeAuto(const RowState& row, Wide own, Wide gap, Wide mainSize) {
   return MayBreak(row, waAuto, true) &&
          MustBreak<false>(row, waAuto, Group{own, 1}, gap, mainSize, 0);
@@ -93,7 +94,8 @@ constexpr bool BreaksBeforeAuto(const RowState& row, Wide own, Wide gap, Wide ma
 // controls advance backward).
 template <bool Forward>
 constexpr bool BreaksBeforeAutoAt(bool thick, Wide pen, Wide own, Wide farEdge) {
-  return thick && (Forward ? pen + own >= farEdge : pen - own <= farEdge);
+  // The edge first: the loop's common case, a control that fits, is decided by one comparison.
+  return (Forward ? pen + own >= farEdge : pen - own <= farEdge) && thick;
 }
 
 }  // namespace flow::rule

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "flow/narrow.h"
 #include "flow/run.h"
 
 namespace flow {
@@ -322,15 +321,28 @@ void FlowEngine::dropWide() {
 
 // ---- placing
 
+namespace {
+
+// Places the store's items whole or continuing the last pass, up to through; placedEnd is
+// where the placed rows end, and the moved range stops there.
+template <class Store>
+FlowResult PlaceStore(const FlowParams& params, const Store& items, FlowPassBuffers& buffers,
+                      const FlowEdit* edit, size_t through, size_t& placedEnd) {
+  placedEnd = items.Count();
+  FlowResult r = edit != nullptr ? run::Continue(params, items, buffers, *edit, through, &placedEnd)
+                                 : run::Whole(params, items.From(0), &buffers);
+  // Rows placed again end where the run stopped; the items past it wait unplaced.
+  r.movedEnd = std::min(r.movedEnd, placedEnd);
+  r.movedBegin = std::min(r.movedBegin, r.movedEnd);
+  return r;
+}
+
+}  // namespace
+
 FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit, size_t through) {
   wide();
-  placedEnd_ = count();
-  FlowResult r = edit != nullptr
-                     ? run::ReflowThrough(params, wide_, buffers_, *edit, through, &placedEnd_)
-                     : LayOutFlow(params, wide_, &buffers_);
-  // Rows placed again end where the run stopped; the items past it wait unplaced.
-  r.movedEnd = std::min(r.movedEnd, placedEnd_);
-  r.movedBegin = std::min(r.movedBegin, r.movedEnd);
+  const FlowResult r =
+      PlaceStore(params, run::WideItems{wide_}, buffers_, edit, through, placedEnd_);
   for (size_t i = r.movedBegin; i < r.movedEnd; ++i) {
     places_[i] = {wide_[i].left, wide_[i].top};
     if (!growth_.empty()) growth_[i].grownMain = wide_[i].grownMain;
@@ -339,30 +351,10 @@ FlowResult FlowEngine::runGeneral(const FlowParams& params, const FlowEdit* edit
   return r;
 }
 
-FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
-                                 bool* outOfRange) {
+FlowResult FlowEngine::runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through) {
   if (!wide_.empty()) dropWide();
-  // A whole pass reads every item; one that continues the last, the items from its first on.
-  const auto itemsFrom = [this](size_t from) {
-    return from == 0 ? run::NarrowItems{sizes_.whole(), flags_.whole(), places_.whole()}
-                     : run::NarrowItems{sizes_.from(from), flags_.from(from), places_.from(from)};
-  };
-  FlowPassBuffers& b = buffers_;
-  auto whole = [&] {
-    run::RunOut out;
-    run::RecordInto(out, b, params);
-    return run::RunNarrow(params, itemsFrom(0), out, outOfRange);
-  };
-  if (edit == nullptr) return whole();
-  run::ContinueHooks hooks;
-  hooks.wrapAt = [&](size_t i) { return RuleOf(flags_[i]); };
-  hooks.run = [&](run::RunOut& out) {
-    return run::RunNarrow(params, itemsFrom(out.resume->from), out, outOfRange);
-  };
-  hooks.whole = whole;
-  hooks.placeThrough = through;
-  hooks.placedEnd = &placedEnd_;
-  return run::Continue(params, count(), b, *edit, hooks);
+  return PlaceStore(params, run::GappedNarrowItems{&sizes_, &flags_, &places_}, buffers_, edit,
+                    through, placedEnd_);
 }
 
 void FlowEngine::setHeightFor(HeightFor heightFor) {
@@ -448,20 +440,9 @@ FlowResult FlowEngine::placeOnce(const FlowParams& given, size_t through) {
     edit.count = dirtyHi_ - dirtyLo_;
     edit.inserted = dirtyDelta_;
   }
-  FlowResult r;
-  bool outOfRange = false;
-  if (run::NarrowParams(params) && narrowItems()) {
-    placedEnd_ = count();
-    r = runNarrow(params, continued ? &edit : nullptr, through, &outOfRange);
-    if (outOfRange) {
-      // Some positions were written; every item counts as moved.
-      r = runGeneral(params, nullptr, SIZE_MAX);
-      r.movedBegin = 0;
-      r.movedEnd = count();
-    }
-  } else {
-    r = runGeneral(params, continued ? &edit : nullptr, through);
-  }
+  const FlowResult r = run::NarrowParams(params) && narrowItems()
+                           ? runNarrow(params, continued ? &edit : nullptr, through)
+                           : runGeneral(params, continued ? &edit : nullptr, through);
   valid_ = true;
   params_ = params;
   result_ = r;
@@ -483,7 +464,6 @@ int64_t FlowEngine::measure(const FlowParams& params) {
   for (const Measured& m : measured_)
     if (m.key == key) return m.extent;
   int64_t extent = 0;
-  bool outOfRange = false;
   const int32_t main = MainOf(key);
   const bool settle = heightFor_ && growing_ > 0 && IsRowStyle(key.style);
   if (settle || (sizeFor_ && !sameSizes(main, itemsMain_))) {
@@ -508,12 +488,9 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     }
     extent = r.crossExtent;
   } else if (run::NarrowParams(key) && narrowItems()) {
-    // A measure writes no position, so none leaves 32 bits.
-    run::RunOut out;
-    out.growers = &measureBuffers_.growers;
-    extent =
-        run::RunNarrow(key, {sizes_.whole(), flags_.whole(), places_.whole()}, out, &outOfRange)
-            .crossExtent;
+    extent = run::Whole(key, run::NarrowItems{sizes_.whole(), flags_.whole(), places_.whole()},
+                        &measureBuffers_)
+                 .crossExtent;
   } else {
     wide();
     extent = LayOutFlow(key, wide_, &measureBuffers_).crossExtent;

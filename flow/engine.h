@@ -8,7 +8,7 @@
 // in arrays with a gap where they were last edited (gap_vector.h). Spacing (20 bytes) is kept
 // only once some item has spacing, growing (12 bytes) only once some item grows, its own cross
 // alignment (12 bytes) only once some item has one. The pass over items with neither, every rule
-// waAuto and the plain settings reads 9 bytes an item (narrow.h); any other pass runs over a wide
+// waAuto and the plain settings reads 9 bytes an item (stores.h); any other pass runs over a wide
 // copy of the items (48 bytes an item), kept while passes need it and freed by the next narrow
 // pass.
 #pragma once
@@ -138,7 +138,7 @@ class FLOW_EXPORT FlowEngine {
   Rect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
-  size_t rowCount() const { return rowsValid() ? buffers_.rows.size() : 0; }
+  size_t rowCount() const { return valid_ ? buffers_.rows.size() : 0; }
   const FlowRow& row(size_t r) const { return buffers_.rows[r]; }
   // The row the last pass placed item i in, or -1.
   ptrdiff_t rowOf(size_t i) const;
@@ -161,7 +161,6 @@ class FLOW_EXPORT FlowEngine {
     CrossAlign align = CrossAlign::kRow;
     int32_t maxCross = INT32_MAX, grownCross = 0;
   };
-  bool rowsValid() const { return valid_; }
   bool same(size_t i, const FlowItem& item) const;
   // Whether items sized for main sizes a and b have the same sizes.
   bool sameSizes(int32_t a, int32_t b) const {
@@ -182,8 +181,7 @@ class FLOW_EXPORT FlowEngine {
   FlowResult placeOnce(const FlowParams& params, size_t through);
   // The grown items' heights at their grown widths; whether one changed.
   bool settleHeights();
-  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through,
-                       bool* outOfRange);
+  FlowResult runNarrow(const FlowParams& params, const FlowEdit* edit, size_t through);
 
   GapVector<ItemExtent> sizes_;
   GapVector<uint8_t> flags_;

@@ -1,7 +1,6 @@
 #include "flow/reflow.h"
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
 #include "flow/break_rule.h"
@@ -13,9 +12,11 @@ using namespace run;
 
 namespace run {
 
-FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buffers,
-                    const FlowEdit& edit, const ContinueHooks& hooks) {
+template <class Store>
+FlowResult Continue(const FlowParams& params, const Store& items, FlowPassBuffers& buffers,
+                    const FlowEdit& edit, size_t through, size_t* placedEnd) {
   FlowPassBuffers& b = buffers;
+  const size_t count = items.Count();
   const std::vector<FlowRow>& old = b.rows;
   // Distributed and balanced rows depend on every row; a measure records nothing.
   const bool whole = !b.rowsValid || !(b.rowsParams == params) || params.measureOnly ||
@@ -24,15 +25,15 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
                      edit.first > count || edit.count > count - edit.first ||
                      static_cast<ptrdiff_t>(edit.count) < edit.inserted;
   const auto wholePass = [&] {
-    if (hooks.placedEnd != nullptr) *hooks.placedEnd = count;
-    return hooks.whole();
+    if (placedEnd != nullptr) *placedEnd = count;
+    return Whole(params, items.From(0), &buffers);
   };
   if (whole) return wholePass();
   // The first entry whose place may change: the head of the chain the edit starts in (a
   // head is tested with its whole chain), and the break before its row was decided with the
   // row before, which so runs again too.
   size_t head = edit.first;
-  while (head > 0 && rule::Chains(hooks.wrapAt(head - 1))) --head;
+  while (head > 0 && rule::Chains(items.Rule(head - 1))) --head;
   const auto holding = std::partition_point(old.begin(), old.end(),
                                             [head](const FlowRow& r) { return r.first <= head; });
   const size_t rowOfHead = static_cast<size_t>(holding - old.begin());  // one past
@@ -45,8 +46,8 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   resume.rowIndex = startRow;
   resume.stopFrom = edit.first + edit.count;
   resume.shift = edit.inserted;
-  if (hooks.placedEnd != nullptr && hooks.placeThrough < SIZE_MAX)
-    resume.endAt = std::max(hooks.placeThrough + 1, resume.stopFrom);
+  if (placedEnd != nullptr && through < SIZE_MAX)
+    resume.endAt = std::max(through + 1, resume.stopFrom);
   // Last-pass rows that may match start past the edit.
   const size_t oldStop =
       static_cast<size_t>(static_cast<ptrdiff_t>(resume.stopFrom) - edit.inserted);
@@ -68,10 +69,10 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   b.freshThicknesses.clear();
   resume.matched = 0;
   resume.stoppedAt = count;
-  FlowResult r = hooks.run(out);
+  FlowResult r = Run(params, items.From(resume.from), {}, {}, out);
 
   // The rows: those before the run, the run's, and the last pass's from where it ended.
-  if (hooks.placedEnd != nullptr) *hooks.placedEnd = resume.cut ? resume.stoppedAt : count;
+  if (placedEnd != nullptr) *placedEnd = resume.cut ? resume.stoppedAt : count;
   // A cut run is followed by none of the last pass's rows: they wait for the next run.
   const size_t kept =
       !resume.cut && resume.matched < resume.oldRows.size() && resume.stoppedAt < count
@@ -105,23 +106,18 @@ FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buf
   return r;
 }
 
-FlowResult ReflowThrough(const FlowParams& params, std::span<FlowItem> items,
-                         FlowPassBuffers& buffers, const FlowEdit& edit, size_t through,
-                         size_t* placedEnd) {
-  ContinueHooks hooks;
-  hooks.wrapAt = [&](size_t i) { return items[i].wrapAfter; };
-  hooks.run = [&](RunOut& out) { return Run(params, items, {}, {}, out); };
-  hooks.whole = [&] { return LayOutFlow(params, items, &buffers); };
-  hooks.placeThrough = through;
-  hooks.placedEnd = placedEnd;
-  return Continue(params, items.size(), buffers, edit, hooks);
-}
+template FlowResult Continue(const FlowParams&, const WideItems&, FlowPassBuffers&, const FlowEdit&,
+                             size_t, size_t*);
+template FlowResult Continue(const FlowParams&, const GappedNarrowItems&, FlowPassBuffers&,
+                             const FlowEdit&, size_t, size_t*);
+template FlowResult Continue(const FlowParams&, const NarrowItems&, FlowPassBuffers&,
+                             const FlowEdit&, size_t, size_t*);
 
 }  // namespace run
 
 FlowResult ReflowFlow(const FlowParams& params, std::span<FlowItem> items, FlowPassBuffers& buffers,
                       const FlowEdit& edit) {
-  return ReflowThrough(params, items, buffers, edit, SIZE_MAX, nullptr);
+  return Continue(params, WideItems{items}, buffers, edit);
 }
 
 }  // namespace flow

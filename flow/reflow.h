@@ -5,21 +5,12 @@
 #include <cstddef>
 #include <span>
 
+#include "flow/buffers.h"
 #include "flow/flow_export.h"
 #include "flow/item.h"
 #include "flow/pass.h"
 
 namespace flow {
-
-// What changed in the items since the placing pass that recorded buffers' rows: the entries
-// [first, first + count) are new or changed, and inserted entries were added there (below 0:
-// removed), so that an entry at or after first + count had index - inserted then. Every other
-// entry holds what that pass left in it (its position, its grown size).
-struct FlowEdit {
-  size_t first = 0;
-  size_t count = 0;
-  ptrdiff_t inserted = 0;
-};
 
 // The same placements, rows and result as LayOutFlow(params, items, &buffers), found by
 // placing again only from the row before the one the edit starts in, up to the first row

@@ -1,22 +1,19 @@
-// The pass's routine as the whole pass (pass.cpp) and the incremental one (reflow.cpp) both run
-// it: the plan of balanced rows, the shared cross space, and a run that continues the last pass.
-// Not installed.
+// The pass's one routine as the whole pass (pass.cpp), the continued one (reflow.cpp) and the
+// engine run it over either store of items (stores.h): the plan of balanced rows, the shared
+// cross space, and a run that continues the last pass. Not installed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
 #include "flow/break_rule.h"
+#include "flow/buffers.h"
 #include "flow/item.h"
-#include "flow/pass.h"
-#include "flow/reflow.h"
+#include "flow/stores.h"
 
 namespace flow::run {
-
-using rule::Wide;
 
 struct Plan {
   const size_t* next = nullptr;  // list index of the next row start, or nullptr for greedy
@@ -47,6 +44,27 @@ struct Resume {
   // entry it starts at.
   size_t matched = 0, stoppedAt = 0;
   bool cut = false;  // the run ended at endAt
+
+  // Whether a row that starts at entry at, offset across, in a list of count entries,
+  // ends the run: it starts where a row of the last pass started, at the same cross offset,
+  // with nothing changed from there on, so that the same rows follow as then; or it starts at
+  // or after endAt.
+  bool Ends(size_t at, Wide offset, size_t count) {
+    if (at < stopFrom) return false;
+    const auto start = [&](size_t k) { return static_cast<ptrdiff_t>(oldRows[k].first) + shift; };
+    const auto here = static_cast<ptrdiff_t>(at);
+    while (matched < oldRows.size() && start(matched) < here) ++matched;
+    if (matched < oldRows.size() && start(matched) == here && oldOffsets[matched] == offset) {
+      stoppedAt = at;
+      return true;
+    }
+    if (at >= endAt && at < count) {
+      stoppedAt = at;
+      cut = true;
+      return true;
+    }
+    return false;
+  }
 };
 
 // Where a run records its rows, and the run it continues.
@@ -56,6 +74,7 @@ struct RunOut {
   std::vector<int64_t>* thicknesses = nullptr;
   std::vector<size_t>* growers = nullptr;
   Resume* resume = nullptr;
+  bool refused = false;  // set by a run over a checked store that met an entry it cannot follow
 };
 
 // Points out at b's growers and rows, the rows cleared and marked as those of params.
@@ -71,31 +90,35 @@ inline void RecordInto(RunOut& out, FlowPassBuffers& b, const FlowParams& params
   b.rowsValid = true;
 }
 
-// Breaks, measures and places the items in the parameters' style (the routine of pass.cpp).
-FlowResult Run(const FlowParams& p, std::span<FlowItem> items, Plan plan, Spread spread,
-               RunOut& out);
+// Breaks, measures and places the store's items in the parameters' style (the routine of
+// pass.cpp). A plain store (Store::kPlain) is run only under NarrowParams.
+template <class Store>
+FlowResult Run(const FlowParams& p, const Store& items, Plan plan, Spread spread, RunOut& out);
 
-// What Continue asks of the items it continues a pass over: an entry's rule, a run of the
-// routine that continues the last pass (out.resume set), and a whole pass.
-struct ContinueHooks {
-  std::function<TWrapAfter(size_t)> wrapAt;
-  std::function<FlowResult(RunOut&)> run;
-  std::function<FlowResult()> whole;
-  // Set: the run may end at the first row that starts past entry placeThrough, and *placedEnd
-  // is the entry the placed rows end at (count when every entry is placed).
-  size_t placeThrough = SIZE_MAX;
-  size_t* placedEnd = nullptr;
-};
+// LayOutFlow over either store: the plan, the measures the parameters ask for, and the run,
+// the rows recorded in buffers when given.
+template <class Store>
+FlowResult Whole(const FlowParams& params, const Store& items, FlowPassBuffers* buffers);
 
-// ReflowFlow over any store of count items: the rows of buffers' last pass kept before the
-// edit and after the run's end, the run's own in between.
-FlowResult Continue(const FlowParams& params, size_t count, FlowPassBuffers& buffers,
-                    const FlowEdit& edit, const ContinueHooks& hooks);
+// ReflowFlow over either store (a source of stores: From(i) is what a run from entry i reads): the
+// rows of buffers' last pass kept before the edit and after the run's end, the run's own in
+// between. The run may end at the first row that starts past entry through (SIZE_MAX: none);
+// *placedEnd, when given, is the entry the placed rows end at (the count when every entry is
+// placed).
+template <class Store>
+FlowResult Continue(const FlowParams& params, const Store& items, FlowPassBuffers& buffers,
+                    const FlowEdit& edit, size_t through = SIZE_MAX, size_t* placedEnd = nullptr);
 
-// ReflowFlow that may end at the first row starting past entry through, as ContinueHooks's
-// placeThrough; *placedEnd is where the placed rows end.
-FlowResult ReflowThrough(const FlowParams& params, std::span<FlowItem> items,
-                         FlowPassBuffers& buffers, const FlowEdit& edit, size_t through,
-                         size_t* placedEnd);
+extern template FlowResult Run(const FlowParams&, const WideItems&, Plan, Spread, RunOut&);
+extern template FlowResult Run(const FlowParams&, const NarrowItems&, Plan, Spread, RunOut&);
+extern template FlowResult Run(const FlowParams&, const PlainItems&, Plan, Spread, RunOut&);
+extern template FlowResult Whole(const FlowParams&, const WideItems&, FlowPassBuffers*);
+extern template FlowResult Whole(const FlowParams&, const NarrowItems&, FlowPassBuffers*);
+extern template FlowResult Continue(const FlowParams&, const WideItems&, FlowPassBuffers&,
+                                    const FlowEdit&, size_t, size_t*);
+extern template FlowResult Continue(const FlowParams&, const NarrowItems&, FlowPassBuffers&,
+                                    const FlowEdit&, size_t, size_t*);
+extern template FlowResult Continue(const FlowParams&, const GappedNarrowItems&, FlowPassBuffers&,
+                                    const FlowEdit&, size_t, size_t*);
 
 }  // namespace flow::run

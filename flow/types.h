@@ -31,12 +31,34 @@ constexpr bool IsRowStyle(TFlowStyle style) {
 constexpr bool IsMainForward(TFlowStyle style) {
   return static_cast<int>(style) % 2 == 0;
 }
+
+// The sign of a style's steps along x and along y: +1 where the flow (controls along a row,
+// or rows across) advances toward larger coordinates on that axis, -1 where toward smaller.
+struct FlowSteps {
+  int x, y;
+};
+inline constexpr FlowSteps kFlowSteps[kFlowStyleCount] = {
+    {1, 1}, {-1, 1}, {1, -1}, {-1, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1},
+};
+constexpr FlowSteps StepsOf(TFlowStyle style) {
+  return kFlowSteps[static_cast<int>(style)];
+}
+// The step of the next control along a row, and of the next row across: +1 or -1.
+constexpr int MainStep(TFlowStyle style) {
+  return IsRowStyle(style) ? StepsOf(style).x : StepsOf(style).y;
+}
+constexpr int CrossStep(TFlowStyle style) {
+  return IsRowStyle(style) ? StepsOf(style).y : StepsOf(style).x;
+}
 // Whether rows advance toward larger cross coordinates (rows downward, columns rightward):
 // styles 0, 1, 4 and 5.
 constexpr bool IsCrossForward(TFlowStyle style) {
-  const int s = static_cast<int>(style);
-  return s < 2 || s == 4 || s == 5;
+  return CrossStep(style) > 0;
 }
+static_assert(MainStep(fsRightLeftTopBottom) < 0 && MainStep(fsBottomTopLeftRight) < 0 &&
+              IsMainForward(fsTopBottomRightLeft) && MainStep(fsTopBottomRightLeft) > 0);
+static_assert(IsCrossForward(fsRightLeftTopBottom) && !IsCrossForward(fsLeftRightBottomTop) &&
+              IsCrossForward(fsBottomTopLeftRight) && !IsCrossForward(fsTopBottomRightLeft));
 
 // Rule for the boundary after an entry's control.
 enum class TWrapAfter : uint8_t {

@@ -324,6 +324,81 @@ TEST(EngineKinds, HiddenCountsInAChainEmptyDoesNot) {
   }
 }
 
+// LayOutFlow over items that are plain up to one entry that is not (or all plain): the same
+// placements and rows as the engine's, which runs its narrow or its general pass, and every
+// item it reports unmoved stands where it stood.
+TEST(PurePass, PlainItemsUpToOneThatIsNotPlaceAsTheEngine) {
+  enum class Odd { kNone, kSpacing, kRule, kRuleOnEmpty, kGrow };
+  for (const Odd odd : {Odd::kNone, Odd::kSpacing, Odd::kRule, Odd::kRuleOnEmpty, Odd::kGrow}) {
+    for (const size_t at : {size_t{0}, size_t{7}, size_t{39}}) {
+      SCOPED_TRACE(testing::Message() << "odd " << static_cast<int>(odd) << " at " << at);
+      Random rnd(static_cast<uint32_t>(at) * 10 + static_cast<uint32_t>(odd));
+      std::vector<FlowItem> items(40);
+      for (FlowItem& it : items) {
+        it = {.width = rnd.Int(1, 90), .height = rnd.Int(1, 30), .kind = ItemKind::kPlaced};
+        it.left = rnd.Int(-5, 5), it.top = rnd.Int(-5, 5);  // stale places: some hold, most move
+      }
+      FlowItem& it = items[at];
+      if (odd == Odd::kSpacing) it.around = 3;
+      if (odd == Odd::kRule) it.wrapAfter = flow::waAvoid;
+      if (odd == Odd::kRuleOnEmpty) it.kind = ItemKind::kEmpty, it.wrapAfter = flow::waForce;
+      if (odd == Odd::kGrow) it.grow = 1;
+      const std::vector<FlowItem> before = items;
+      FlowParams p;
+      p.area = {0, 0, 200, 400};
+      FlowEngine engine;
+      engine.assign(items);
+      engine.place(p);
+      flow::FlowPassBuffers buffers;
+      const flow::FlowResult r = flow::LayOutFlow(p, items, &buffers);
+      ASSERT_EQ(buffers.rows.size(), engine.rowCount());
+      for (size_t k = 0; k < buffers.rows.size(); ++k)
+        EXPECT_EQ(buffers.rows[k].bounds, engine.row(k).bounds) << "row " << k;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].kind != ItemKind::kPlaced) continue;
+        EXPECT_EQ((tk::TPoint{items[i].left, items[i].top}), engine.position(i)) << "item " << i;
+        if (i < r.movedBegin || i >= r.movedEnd) {
+          EXPECT_EQ(items[i].left, before[i].left) << "item " << i;
+          EXPECT_EQ(items[i].top, before[i].top) << "item " << i;
+        }
+      }
+    }
+  }
+}
+
+// Rows that run past 32 bits: the positions saturate as in the whole pass, on the narrow store
+// and the general one, placed whole, continued after an edit and stopped early.
+TEST(EngineExtreme, PositionsPastThirtyTwoBitsSaturateAsTheWholePass) {
+  for (int style = 0; style < flow::kFlowStyleCount; ++style) {
+    for (const bool spaced : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "style " << style << (spaced ? " spaced" : " narrow"));
+      FlowParams p;
+      p.style = static_cast<flow::TFlowStyle>(style);
+      p.area = {-1'000, -1'000, 1'000, 1'000};
+      std::vector<FlowItem> ref(40);
+      for (size_t i = 0; i < ref.size(); ++i) {
+        // Two to a row, each row 2^29 thick: the rows leave 32 bits after the eighth.
+        ref[i] = {.width = 900, .height = 900, .kind = ItemKind::kPlaced};
+        (flow::IsRowStyle(p.style) ? ref[i].height : ref[i].width) = 1 << 29;
+        if (spaced) ref[i].around = 1;
+      }
+      FlowEngine engine;
+      engine.assign(ref);
+      engine.place(p);
+      ExpectSameAsWholePass(engine, ref, p);
+      // One item made narrower near the start: a continued pass over rows out of range.
+      ref[3].width = ref[3].height = 800;
+      (flow::IsRowStyle(p.style) ? ref[3].height : ref[3].width) = 1 << 29;
+      engine.set(3, ref[3]);
+      engine.place(p, 5);
+      ExpectPrefixOfWholePass(engine, ref, p);
+      engine.place(p);
+      ExpectSameAsWholePass(engine, ref, p);
+      if (testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // A million uniform items in one call, placed by the narrow pass, and kept in at most 17 bytes
 // an item: what a model view of that many rows may spend in the engine.
 TEST(EngineScale, MillionUniformItems) {
