@@ -643,14 +643,15 @@ struct FlowView::Private {
     QPointer<QScrollBar> bar;
     ScrollMode mode = ScrollPerItem;
     int step = 1;
+    // Gives the bar the step unless it has the program's.
+    void Give(QScrollBar* to, ScrollMode in, int value) {
+      if (bar != to || mode != in) *this = {to, in, 1};
+      if (to->singleStep() != step) return;
+      to->setSingleStep(value);
+      step = value;
+    }
   };
   std::array<BarStep, 2> steps;  // horizontal, vertical
-  static void Step(QScrollBar* bar, ScrollMode mode, BarStep& last, int step) {
-    if (last.bar != bar || last.mode != mode) last = {bar, mode, 1};
-    if (bar->singleStep() != last.step) return;
-    bar->setSingleStep(step);
-    last.step = step;
-  }
 
   void RememberAnchor();
   void RestoreAnchor();
@@ -1261,7 +1262,7 @@ int FlowView::verticalOffset() const {
 void FlowView::updateGeometries() {
   const QSize vp = viewport()->size();
   // The scroll bars follow the contents placed for this viewport, never an earlier one's.
-  if (!d_->pass.placing && (d_->pass.dirty || vp != d_->pass.placedFor)) {
+  if (!d_->pass.placing && d_->pass.Due(vp)) {
     d_->Place();
     return;
   }
@@ -1270,11 +1271,11 @@ void FlowView::updateGeometries() {
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
   h->setRange(0, Clamp32(std::max<int64_t>(0, d_->content.w - vp.width())));
   h->setPageStep(vp.width());
-  d_->Step(h, horizontalScrollMode(), d_->steps[0], std::max(1, vp.width() / 20));
+  d_->steps[0].Give(h, horizontalScrollMode(), std::max(1, vp.width() / 20));
   if (isRightToLeft()) h->setValue(h->maximum() - fromRight);
   v->setRange(0, Clamp32(std::max<int64_t>(0, d_->content.h - vp.height())));
   v->setPageStep(vp.height());
-  d_->Step(v, verticalScrollMode(), d_->steps[1], std::max(1, vp.height() / 20));
+  d_->steps[1].Give(v, verticalScrollMode(), std::max(1, vp.height() / 20));
   QAbstractItemView::updateGeometries();
 }
 
