@@ -1,5 +1,6 @@
-// A placed flow as a view asks it: the items placed with their rows, each item's box, the rows
-// meeting a span across and the item at a point. Two implementations: the engine's rows
+// A placed flow as the faces that show one ask it: its style, the items placed with their rows,
+// each item's box, the rows meeting a span across and the item at a point; a face that places
+// in parts places more as it is asked on. Two implementations: the engine's rows
 // (EnginePlacement), and a flow of equal items that holds no item (UniformPlacement). A view
 // chooses one per pass and asks it without caring which.
 #pragma once
@@ -15,11 +16,22 @@
 
 namespace flow {
 
+// A box in the flow's own coordinates, 64-bit (an item's place and its grown size).
+struct FlowBox {
+  int64_t left = 0, top = 0, width = 0, height = 0;
+};
+
 class FlowPlacement {
  public:
   virtual ~FlowPlacement() = default;
+  virtual TFlowStyle Style() const = 0;
   // Items [0, Count()) are placed with their rows (a continued pass may leave a tail for later).
   virtual size_t Count() const = 0;
+  // Places the items through i (SIZE_MAX: every one) if more can be placed; whether item i is
+  // placed now.
+  virtual bool Reach(size_t i) { return i < Count(); }
+  // Places the rows through row r whole if more can be placed; whether row r exists.
+  virtual bool ReachRow(size_t r) { return r < RowCount(); }
   virtual bool Unfinished() const = 0;
   virtual size_t RowCount() const = 0;
   virtual FlowRow Row(size_t r) const = 0;
@@ -27,7 +39,16 @@ class FlowPlacement {
   virtual ptrdiff_t RowOf(size_t i) const = 0;
   // Item i (< Count()) with its place and grown size, and its box.
   virtual FlowItem Item(size_t i) const = 0;
-  virtual flow::Rect Rect(size_t i) const = 0;
+  virtual FlowBox Box(size_t i) const {
+    const FlowItem it = Item(i);
+    return {it.left, it.top, it.PlacedWidth(Style()), it.PlacedHeight(Style())};
+  }
+  // The box, each edge kept within the int range.
+  flow::Rect Rect(size_t i) const {
+    const FlowBox b = Box(i);
+    return {Saturate32(b.left), Saturate32(b.top), Saturate32(b.left + b.width),
+            Saturate32(b.top + b.height)};
+  }
   // Whether placed item i takes a place.
   virtual bool Shown(size_t i) const = 0;
   // The placed rows' extent across, and the widest finished row's along.
@@ -41,10 +62,12 @@ class FlowPlacement {
   virtual std::optional<size_t> ItemAt(int64_t x, int64_t y) const = 0;
 };
 
-// The engine's last pass.
-class EnginePlacement final : public FlowPlacement {
+// The engine's last pass. A face that asks the engine's items of a model in parts places more
+// as it is asked on (Reach, ReachRow); a face that shows its own places answers with its own
+// boxes.
+class EnginePlacement : public FlowPlacement {
  public:
-  explicit EnginePlacement(FlowEngine& engine) : engine_(&engine) {}
+  explicit EnginePlacement(FlowEngine& engine) : engine_(&engine) { Settle(); }
 
   // Places the items through item through (every item: SIZE_MAX), as FlowEngine::place.
   FlowResult Place(const FlowParams& params, size_t through) {
@@ -58,13 +81,13 @@ class EnginePlacement final : public FlowPlacement {
     return engine_->count() > heldAtPass_ ? engine_->count() - heldAtPass_ : 0;
   }
 
+  TFlowStyle Style() const override { return engine_->lastParams().style; }
   size_t Count() const override { return engine_->placedCount(); }
   bool Unfinished() const override { return engine_->placedCount() < engine_->count(); }
   size_t RowCount() const override { return engine_->rowCount(); }
   FlowRow Row(size_t r) const override { return engine_->row(r); }
   ptrdiff_t RowOf(size_t i) const override { return engine_->rowOf(i); }
   FlowItem Item(size_t i) const override { return engine_->item(i); }
-  flow::Rect Rect(size_t i) const override { return engine_->rect(i); }
   bool Shown(size_t i) const override { return engine_->kind(i) == ItemKind::kPlaced; }
   int64_t CrossExtent() const override {
     if (!Unfinished()) return engine_->lastResult().crossExtent;
@@ -90,6 +113,9 @@ class EnginePlacement final : public FlowPlacement {
     const ptrdiff_t i = engine_->itemAt({Saturate32(x), Saturate32(y)});
     return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
   }
+
+ protected:
+  const FlowEngine& Engine() const { return *engine_; }
 
  private:
   // A finished flow's extents; while a tail waits they stay the last finished flow's.
@@ -118,6 +144,7 @@ class UniformPlacement final : public FlowPlacement {
     return flow_.Place(params, item, count);
   }
 
+  TFlowStyle Style() const override { return style_; }
   size_t Count() const override { return flow_.Count(); }
   bool Unfinished() const override { return false; }
   size_t RowCount() const override { return flow_.RowCount(); }
@@ -126,11 +153,6 @@ class UniformPlacement final : public FlowPlacement {
     return i < flow_.Count() ? static_cast<ptrdiff_t>(flow_.RowOf(i)) : -1;
   }
   FlowItem Item(size_t i) const override { return flow_.Item(i); }
-  flow::Rect Rect(size_t i) const override {
-    const FlowItem it = flow_.Item(i);
-    return {it.left, it.top, Saturate32(int64_t{it.left} + it.PlacedWidth(style_)),
-            Saturate32(int64_t{it.top} + it.PlacedHeight(style_))};
-  }
   bool Shown(size_t) const override { return true; }
   int64_t CrossExtent() const override { return flow_.CrossExtent(); }
   int64_t MainExtent() const override { return flow_.MainExtent(); }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "flow/engine.h"
-
 namespace flow::detail {
 
 namespace {
@@ -18,42 +16,6 @@ int64_t Distance(int64_t a, int64_t b) {
 }
 
 }  // namespace
-
-TFlowStyle EngineFlow::Style() const {
-  return engine_.lastParams().style;
-}
-
-size_t EngineFlow::Count() const {
-  return engine_.placedCount();
-}
-
-size_t EngineFlow::RowCount() const {
-  return engine_.rowCount();
-}
-
-FlowRow EngineFlow::Row(size_t r) const {
-  return engine_.row(r);
-}
-
-ptrdiff_t EngineFlow::RowOf(size_t i) const {
-  return engine_.rowOf(i);
-}
-
-FlowBox EngineFlow::Box(size_t i) const {
-  const Rect r = engine_.rect(i);
-  return {r.left, r.top, r.Width(), r.Height()};
-}
-
-std::pair<size_t, size_t> EngineFlow::RowsMeeting(int64_t from, int64_t to) const {
-  const int32_t a = Saturate32(from), b = Saturate32(to);
-  return engine_.rowsMeeting(IsRowStyle(Style()) ? Rect{INT32_MIN, a, INT32_MAX, b}
-                                                 : Rect{a, INT32_MIN, b, INT32_MAX});
-}
-
-std::optional<size_t> EngineFlow::ItemAt(int64_t x, int64_t y) const {
-  const ptrdiff_t i = engine_.itemAt({Saturate32(x), Saturate32(y)});
-  return i < 0 ? std::nullopt : std::optional<size_t>(static_cast<size_t>(i));
-}
 
 // ---- the screen
 

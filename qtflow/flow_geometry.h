@@ -2,7 +2,8 @@
 // container's keys, separators and drop line): which way items and rows run on screen, with
 // right to left mirrored in one place; rows and their bands from the flow's own rows; the
 // items in a rectangle and at a point; moves along and across the rows by steps and by pages;
-// where a drop goes. Qt's value types only, no widget. Not installed.
+// where a drop goes; over any placement (flow/placement.h), the one a face chose. Qt's value
+// types only, no widget. Not installed.
 #pragma once
 
 #include <QPoint>
@@ -15,62 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "flow/item.h"
+#include "flow/placement.h"
 #include "flow/types.h"
 #include "qtflow/qtflow_export.h"
 
-namespace flow {
-class FlowEngine;
-}
-
 namespace flow::detail {
-
-// A box in the flow's own coordinates (before the screen map), 64-bit.
-struct FlowBox {
-  int64_t left = 0, top = 0, width = 0, height = 0;
-};
-
-// A flow whose items have places and rows: the engine's, the uniform flow's or a layout's.
-// Indexes are in flow order; coordinates the flow's own.
-class PlacedFlow {
- public:
-  virtual ~PlacedFlow() = default;
-  virtual TFlowStyle Style() const = 0;
-  // Items [0, Count()) are placed with their rows (a flow placed in parts may have more).
-  virtual size_t Count() const = 0;
-  // Places the items through i (SIZE_MAX: every one) if more can be placed; whether item i
-  // is placed now.
-  virtual bool Reach(size_t i) { return i < Count(); }
-  virtual size_t RowCount() const = 0;
-  // Places the rows through row r whole if more can be placed; whether row r exists.
-  virtual bool ReachRow(size_t r) { return r < RowCount(); }
-  virtual FlowRow Row(size_t r) const = 0;
-  // The row item i (< Count()) stands in; -1 for an item that takes no place.
-  virtual ptrdiff_t RowOf(size_t i) const = 0;
-  // A placed item's box.
-  virtual FlowBox Box(size_t i) const = 0;
-  // The rows meeting the cross span [from, to), as [first, end).
-  virtual std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const = 0;
-  // The placed item whose box holds the point, if any.
-  virtual std::optional<size_t> ItemAt(int64_t x, int64_t y) const = 0;
-};
-
-// The engine's last pass: the items it placed, with its rows.
-class FLOW_QT_EXPORT EngineFlow : public PlacedFlow {
- public:
-  explicit EngineFlow(const FlowEngine& engine) : engine_(engine) {}
-  TFlowStyle Style() const override;
-  size_t Count() const override;
-  size_t RowCount() const override;
-  FlowRow Row(size_t r) const override;
-  ptrdiff_t RowOf(size_t i) const override;
-  FlowBox Box(size_t i) const override;
-  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override;
-  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override;
-
- protected:
-  const FlowEngine& engine_;
-};
 
 // From the flow's coordinates to the screen's: moved by (dx, dy); right to left, x mirrored,
 // so that a box at left of width w stands at dx - left - w.
@@ -99,7 +49,7 @@ struct FLOW_QT_EXPORT ScreenMap {
 
 class FLOW_QT_EXPORT FlowGeometry {
  public:
-  FlowGeometry(PlacedFlow& flow, const ScreenMap& map) : flow_(flow), map_(map) {}
+  FlowGeometry(FlowPlacement& flow, const ScreenMap& map) : flow_(flow), map_(map) {}
 
   bool Rows() const { return IsRowStyle(flow_.Style()); }
   // +1 where flow order runs toward larger screen coordinates: along the rows (items in a
@@ -173,7 +123,7 @@ class FLOW_QT_EXPORT FlowGeometry {
                                     const Usable& usable) const;
   std::optional<size_t> NearestRow(int64_t cross) const;
 
-  PlacedFlow& flow_;
+  FlowPlacement& flow_;
   ScreenMap map_;
 };
 

@@ -17,7 +17,7 @@ std::optional<FlowReorder::Drop> FlowReorder::DropAt(const QPoint& p) const {
   FlowLayout* layout = host_.Layout();
   if (layout == nullptr) return std::nullopt;
   ScreenMap map;
-  const std::unique_ptr<PlacedFlow> placed = host_.Places(&map);
+  const std::unique_ptr<FlowPlacement> placed = host_.Places(&map);
   const FlowGeometry geometry(*placed, map);
   // The line beside a row's end item stands a little off it, kept inside the container where
   // a row's end meets its edge.

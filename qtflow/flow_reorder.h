@@ -15,11 +15,11 @@ class QEvent;
 
 namespace flow {
 class FlowLayout;
-}
+class FlowPlacement;
+}  // namespace flow
 
 namespace flow::detail {
 
-class PlacedFlow;
 struct ScreenMap;
 
 // What a drag asks of the container it runs in.
@@ -27,7 +27,7 @@ class ReorderHost {
  public:
   virtual FlowLayout* Layout() const = 0;
   // The layout's placed flow and its map to the container's coordinates.
-  virtual std::unique_ptr<PlacedFlow> Places(ScreenMap* map) const = 0;
+  virtual std::unique_ptr<FlowPlacement> Places(ScreenMap* map) const = 0;
   // Moves child to flow index to, as the container's moveChild does.
   virtual bool MoveChild(QWidget* child, int to) = 0;
 

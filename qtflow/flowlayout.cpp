@@ -1061,25 +1061,24 @@ namespace {
 // The last pass's rows over the rectangles the layout gave out: an item takes a place when it
 // was given one and is neither empty nor a spacer. Widgets kept shown under the row limit stand
 // at the end of the last row.
-class LayoutPlaces final : public detail::EngineFlow {
+class LayoutPlaces final : public EnginePlacement {
  public:
-  LayoutPlaces(const FlowEngine& engine, const std::vector<Entry>& entries,
-               const detail::ScreenMap& map)
-      : EngineFlow(engine), entries_(entries), map_(map) {
+  LayoutPlaces(FlowEngine& engine, const std::vector<Entry>& entries, const detail::ScreenMap& map)
+      : EnginePlacement(engine), entries_(entries), map_(map) {
     const size_t rows = engine.rowCount();
     if (rows == 0) return;
     lastRow_ = engine.row(rows - 1);
     for (size_t i = lastRow_.last + 1; i < Count(); ++i)
       if (Shown(i) && engine.rowOf(i) < 0) lastRow_.last = i;
   }
-  size_t Count() const override { return std::min(entries_.size(), engine_.count()); }
-  FlowRow Row(size_t r) const override { return r + 1 == RowCount() ? lastRow_ : engine_.row(r); }
+  size_t Count() const override { return std::min(entries_.size(), Engine().count()); }
+  FlowRow Row(size_t r) const override { return r + 1 == RowCount() ? lastRow_ : Engine().row(r); }
   ptrdiff_t RowOf(size_t i) const override {
     if (!Shown(i)) return -1;
-    const ptrdiff_t r = engine_.rowOf(i);
+    const ptrdiff_t r = Engine().rowOf(i);
     return r >= 0 || i > lastRow_.last ? r : static_cast<ptrdiff_t>(RowCount()) - 1;
   }
-  detail::FlowBox Box(size_t i) const override {
+  FlowBox Box(size_t i) const override {
     const QRect& r = entries_[i].applied;
     const int64_t x = r.left(), w = r.width();
     // The applied rectangle mirrored back into the flow's coordinates.
@@ -1092,18 +1091,19 @@ class LayoutPlaces final : public detail::EngineFlow {
       const FlowRow row = Row(r);
       for (size_t i = row.first; i <= row.last; ++i) {
         if (RowOf(i) < 0) continue;
-        const detail::FlowBox b = Box(i);
+        const FlowBox b = Box(i);
         if (x >= b.left && x < b.left + b.width && y >= b.top && y < b.top + b.height) return i;
       }
     }
     return std::nullopt;
   }
 
- private:
-  bool Shown(size_t i) const {
+  bool Shown(size_t i) const override {
     const Entry& e = entries_[i];
     return e.placed && e.applied.isValid() && !e.item->isEmpty() && e.item->spacerItem() == nullptr;
   }
+
+ private:
   const std::vector<Entry>& entries_;
   detail::ScreenMap map_;
   FlowRow lastRow_;
@@ -1111,7 +1111,7 @@ class LayoutPlaces final : public detail::EngineFlow {
 
 }  // namespace
 
-std::unique_ptr<detail::PlacedFlow> FlowLayout::placedFlow(detail::ScreenMap* map) const {
+std::unique_ptr<FlowPlacement> FlowLayout::placedFlow(detail::ScreenMap* map) const {
   *map = {d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
   return std::make_unique<LayoutPlaces>(d_->engine, d_->entries, *map);
 }

@@ -14,9 +14,9 @@
 class QWidget;
 
 namespace flow {
+class FlowPlacement;
 namespace detail {
 class FlowSettingsQt;
-class PlacedFlow;
 struct ScreenMap;
 }  // namespace detail
 
@@ -287,7 +287,7 @@ class FLOW_QT_EXPORT FlowLayout : public QLayout {
   // The items of the last setGeometry with their rows as the container's keys, separators and
   // drop line go by (an item without a place, empty or a spacer takes none), and map: from
   // their places to the parent's coordinates.
-  std::unique_ptr<detail::PlacedFlow> placedFlow(detail::ScreenMap* map) const;
+  std::unique_ptr<FlowPlacement> placedFlow(detail::ScreenMap* map) const;
   // The settings, which FlowWidget reads.
   const detail::FlowSettingsQt& settings() const;
   // True while the layout (or its animation) moves its items.

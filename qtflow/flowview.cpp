@@ -60,35 +60,6 @@ int Clamp32(int64_t v) {
 // less than shifting the engine's items for each (a proxy's filter sends one per run of rows).
 constexpr size_t kNoticesBeforeRefill = 32;
 
-// The last pass's places and rows: the engine's, or the uniform flow's when every item is a
-// copy of one and it could place them all without the engine holding any. Place chooses one
-// per pass; every question goes to the one chosen.
-struct Places {
-  FlowEngine engine;
-  EnginePlacement engined{engine};
-  UniformPlacement uniform;
-  const FlowPlacement* placed = &engined;
-
-  const FlowPlacement& operator*() const { return *placed; }
-  const FlowPlacement* operator->() const { return placed; }
-  size_t Count() const { return placed->Count(); }
-  bool Unfinished() const { return placed->Unfinished(); }
-  size_t RowCount() const { return placed->RowCount(); }
-  FlowRow Row(size_t r) const { return placed->Row(r); }
-  ptrdiff_t RowOf(size_t i) const { return placed->RowOf(i); }
-  FlowItem Item(size_t i) const { return placed->Item(i); }
-  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const {
-    return placed->RowsMeeting(from, to);
-  }
-  std::optional<size_t> ItemAt(int64_t x, int64_t y) const { return placed->ItemAt(x, y); }
-  // The engine's items and their storage go; the engine's placement is chosen (it has none).
-  void Release() {
-    std::destroy_at(&engine);
-    std::construct_at(&engine);
-    placed = &engined;
-  }
-};
-
 // Whether the engine would place two items alike (the view's part of them).
 bool SameItem(const FlowItem& a, const FlowItem& b) {
   return a.kind == b.kind && a.width == b.width && a.height == b.height &&
@@ -103,46 +74,108 @@ struct FlowView::Private {
   explicit Private(FlowView* view) : q(view) {}
 
   FlowView* q;
-  Places flow;
-  bool uniform = false;
-  // Every item's size is asked again before the next pass (a reset, a new layout of the
-  // model, too many notices); else the engine's items follow each notice. Set by Remeasure.
-  bool refill = true;
-  bool toStart = true;  // show the flow's start after the next pass
+
+  // The engine's last pass, placing more of the flow (asking the model for more rows) as a key
+  // or a drop reaches past it.
+  struct Lazy final : EnginePlacement {
+    Lazy(FlowEngine& engine, Private& view) : EnginePlacement(engine), d(view) {}
+    bool Reach(size_t i) override;
+    bool ReachRow(size_t r) override;
+    Private& d;
+  };
+  // The engine, and the last pass's placement: the engine's, or the uniform flow's when every
+  // item is a copy of one and it could place them all without the engine holding any. Place
+  // chooses one per pass; every question goes to the one chosen.
+  struct Placements {
+    explicit Placements(Private& view) : byEngine(engine, view) {}
+    FlowEngine engine;
+    Lazy byEngine;
+    UniformPlacement byCopies;
+    FlowPlacement* chosen = &byEngine;
+
+    FlowPlacement& operator*() const { return *chosen; }
+    FlowPlacement* operator->() const { return chosen; }
+    bool Uniform() const { return chosen == &byCopies; }
+    // The engine's items and their storage go; the engine's placement is chosen (it has none).
+    void Release() {
+      std::destroy_at(&engine);
+      std::construct_at(&engine);
+      chosen = &byEngine;
+    }
+  } flow{*this};
+
   detail::FlowSettingsQt settings{"flow::FlowView", 0};
-  int margin = 0;
-  ViewMode viewMode = ListMode;
-  bool wordWrap = false;
-  QSize grid;  // valid: every item is a cell of this size
-  bool grow = true;
-  int column = 0;
+  // How the model's items are asked for their sizes: the column shown, the options the
+  // delegates get, a grid cell every item takes (when valid), whether the grow role counts, and
+  // whether every item is a copy of the first (uniform). Set through Ask.
+  struct Asking {
+    int column = 0;
+    ViewMode viewMode = ListMode;
+    bool wordWrap = false;
+    QSize grid;
+    bool grow = true;
+    bool uniform = false;
+  } ask;
+  // A change of how items are asked: every item is asked again.
+  template <class T>
+  void Ask(T Asking::*field, T value) {
+    if (ask.*field == value) return;
+    ask.*field = value;
+    Remeasure();
+    Invalidate();
+  }
 
   // The engine holds the first rows of the model; after a refill the first batch covers the
   // viewport and the rest join in batches from the event loop. known: the model's rows as the
-  // notices tell them; notices: those that moved rows since the last pass. The listener is the
-  // context of the model's and the delegates' connections, which go with it.
+  // notices tell them; notices: those that moved rows since the last pass; refill: every item's
+  // size is asked again before the next pass (a reset, a new layout of the model, too many
+  // notices), else the engine's items follow each notice (set by Remeasure). The listener is
+  // the context of the model's and the delegates' connections, which go with it.
   struct Fill {
     size_t known = 0;
     size_t notices = 0;
+    bool refill = true;
     QTimer batches;
     QObject listener;
   } fill;
 
-  bool dirty = true;
-  bool placing = false;  // in Place, which sets the scroll bars and the offset from what it placed
-  QSize placedFor;       // the viewport size of the last pass
+  // When the flow is placed again: dirty, after a change; placing, in Place, which sets the
+  // scroll bars and the offset from what it placed; placedFor, the viewport size of the last
+  // pass.
+  struct Pass {
+    bool dirty = true;
+    bool placing = false;
+    QSize placedFor;
+    bool Due(QSize vp) const { return dirty || vp != placedFor; }
+  } pass;
 
-  // Contents: the flow's area starts at the margin; rows that advance toward smaller cross
-  // coordinates start from the far edge of the contents. Right to left mirrors x about the
-  // contents' width.
-  int64_t contentW = 0, contentH = 0, shiftX = 0, shiftY = 0;
-  bool mirror = false;
+  // The contents: the flow's area starts at the margin; rows that advance toward smaller cross
+  // coordinates start from the far edge of the contents (shift). Right to left mirrors x about
+  // the contents' width.
+  struct Content {
+    int margin = 0;
+    int64_t w = 0, h = 0, shiftX = 0, shiftY = 0;
+    bool mirror = false;
 
-  // Scroll anchoring: the item kept at its place in the viewport across passes.
+    // Fits the contents to a pass of the style at a viewport of vp, whose flow has the extent
+    // need (margins included) and mainExtent along; whether the flow moved on them as a whole.
+    bool Fit(TFlowStyle style, QSize vp, std::pair<int64_t, int64_t> need, int64_t mainExtent,
+             bool rtl);
+    // From the flow's coordinates to the viewport's scrolled by offset (the contents' at 0).
+    detail::ScreenMap Map(QPoint offset) const {
+      // Right to left the contents mirror about their width.
+      const int64_t x = mirror ? w - shiftX : shiftX;
+      return {mirror, x - offset.x(), shiftY - offset.y()};
+    }
+  } content;
+
+  // Scroll anchoring: the item kept at its place in the viewport across passes, or the flow's
+  // start shown after the next pass (toStart).
   struct Anchor {
     QPersistentModelIndex index;
     QPoint at;
     bool held = false;
+    bool toStart = true;
   } anchor;
 
   // The items the viewport showed before the notices since the last pass, from the row
@@ -158,37 +191,67 @@ struct FlowView::Private {
     QRect gone;
   } seen;
 
-  // Rubber band and drop indicator, in viewport coordinates.
-  QPoint pressContent;
-  QRect rubber;
-  int dropRow = -1;
-  QRect dropLine;
-  bool movedInDrop = false;
-  // The rows a drag of the view's own took, while it runs.
-  std::vector<QPersistentModelIndex> dragged;
+  // The mouse and drags: the press a rubber band starts from (in contents) and the band, a
+  // drop's row and its indicator, in viewport coordinates; the rows a drag of the view's own
+  // took, while it runs, and whether its drop moved them.
+  struct Gesture {
+    QPoint pressContent;
+    QRect rubber;
+    int dropRow = -1;
+    QRect dropLine;
+    bool movedInDrop = false;
+    std::vector<QPersistentModelIndex> dragged;
+    // The drop indicator goes; what it covered, to repaint.
+    QRect EndDrop() {
+      const QRect was = dropLine.adjusted(-2, -2, 2, 2);
+      dropRow = -1;
+      dropLine = QRect();
+      return was;
+    }
+  } gesture;
 
   // Hidden rows, followed by the model as persistent indexes; their rows sorted, found again
-  // after each notice.
-  std::vector<QPersistentModelIndex> hidden;
-  mutable std::vector<size_t> hiddenRows;
-  mutable bool hiddenFound = true;
-  bool Hidden(size_t i) const {
-    if (hidden.empty()) {  // (the rows found before a reset go with it)
-      hiddenRows.clear();
-      return false;
+  // after each notice (Lost).
+  class HiddenRows {
+   public:
+    bool Any() const { return !indexes_.empty(); }
+    bool Has(size_t row) const {
+      const std::vector<size_t>& rows = Rows();
+      return std::binary_search(rows.begin(), rows.end(), row);
     }
-    if (!hiddenFound) {
-      hiddenRows.clear();
-      for (const QPersistentModelIndex& h : hidden)
-        if (h.isValid()) hiddenRows.push_back(static_cast<size_t>(h.row()));
-      std::sort(hiddenRows.begin(), hiddenRows.end());
-      hiddenFound = true;
+    const std::vector<size_t>& Rows() const {
+      if (indexes_.empty()) {  // (the rows found before a reset go with it)
+        rows_.clear();
+      } else if (!found_) {
+        rows_.clear();
+        for (const QPersistentModelIndex& h : indexes_)
+          if (h.isValid()) rows_.push_back(static_cast<size_t>(h.row()));
+        std::sort(rows_.begin(), rows_.end());
+        found_ = true;
+      }
+      return rows_;
     }
-    return std::binary_search(hiddenRows.begin(), hiddenRows.end(), i);
-  }
+    void Set(const QModelIndex& index, bool hide) {
+      auto& h = indexes_;
+      if (hide)
+        h.emplace_back(index);
+      else
+        h.erase(std::remove(h.begin(), h.end(), QPersistentModelIndex(index)), h.end());
+      h.erase(std::remove_if(h.begin(), h.end(), [](const auto& p) { return !p.isValid(); }),
+              h.end());
+      found_ = false;
+    }
+    void Clear() { indexes_.clear(); }
+    void Lost() { found_ = false; }
+
+   private:
+    std::vector<QPersistentModelIndex> indexes_;
+    mutable std::vector<size_t> rows_;
+    mutable bool found_ = true;
+  } hidden;
   // Selects the model rows [lo, hi] that are not hidden.
   void SelectShown(QItemSelection& selection, size_t lo, size_t hi) const {
-    Hidden(0);  // finds the hidden rows
+    const std::vector<size_t>& hiddenRows = hidden.Rows();
     size_t from = lo;
     const auto h0 = std::lower_bound(hiddenRows.begin(), hiddenRows.end(), lo);
     for (auto h = h0; h != hiddenRows.end() && *h <= hi; ++h) {
@@ -206,11 +269,11 @@ struct FlowView::Private {
   QAbstractItemModel* Model() const { return q->model(); }
   int ModelCount() const {
     QAbstractItemModel* m = Model();
-    return m != nullptr && column < m->columnCount(q->rootIndex()) ? m->rowCount(q->rootIndex())
-                                                                   : 0;
+    return m != nullptr && ask.column < m->columnCount(q->rootIndex()) ? m->rowCount(q->rootIndex())
+                                                                       : 0;
   }
   QModelIndex IndexOf(size_t i) const {
-    return Model()->index(static_cast<int>(i), column, q->rootIndex());
+    return Model()->index(static_cast<int>(i), ask.column, q->rootIndex());
   }
   bool Ours(const QModelIndex& parent) const { return parent == q->rootIndex(); }
 
@@ -221,11 +284,11 @@ struct FlowView::Private {
     q->viewport()->update();
   }
   void Schedule() {
-    dirty = true;
-    hiddenFound = false;
+    pass.dirty = true;
+    hidden.Lost();
     q->scheduleDelayedItemsLayout();
   }
-  void Remeasure() { refill = true; }
+  void Remeasure() { fill.refill = true; }
   // Before the first show a resize leaves the viewport at its first size (the resize event
   // waits for the show): the scroll area lays it out now, so that the flow fills the size set.
   void LayOutViewport() const {
@@ -236,11 +299,11 @@ struct FlowView::Private {
     LayOutViewport();
     auto* self = const_cast<Private*>(this);
     const QSize vp = q->viewport()->size();
-    if (dirty || vp != placedFor || !Covers()) self->Place();
+    if (pass.Due(vp) || !Covers()) self->Place();
   }
   // Whether the placed rows reach past the viewport (scrolled into a tail not yet placed).
   bool Covers() const {
-    return !flow.Unfinished() ||
+    return !flow->Unfinished() ||
            CrossSpan(q->viewport()->rect()).second +
                    (Rows() ? q->viewport()->height() : q->viewport()->width()) <=
                flow->CrossExtent();
@@ -271,7 +334,7 @@ struct FlowView::Private {
   // Whether the view's or its column's delegate is another than the sizes came from.
   bool NewDelegates() {
     QAbstractItemDelegate* d = q->itemDelegate();
-    QAbstractItemDelegate* c = q->itemDelegateForColumn(column);
+    QAbstractItemDelegate* c = q->itemDelegateForColumn(ask.column);
     if (d == delegates.usedDefault && c == delegates.usedColumn) return false;
     delegates.usedDefault = d;
     delegates.usedColumn = c;
@@ -288,15 +351,15 @@ struct FlowView::Private {
                                         QModelRoleData(GrowRole)};
     index.multiData(QModelRoleDataSpan(roles.data(), rules ? 3 : 1));
     QSize s;
-    if (grid.isValid())
-      s = grid;
+    if (ask.grid.isValid())
+      s = ask.grid;
     else if (delegate != nullptr && typeid(*delegate) == typeid(QStyledItemDelegate) &&
              roles[0].data().isValid())
       s = roles[0].data().toSize();
     else if (delegate != nullptr)
       s = delegate->sizeHint(option, index);
     it = FlowItem{};
-    it.kind = Hidden(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
+    it.kind = hidden.Has(static_cast<size_t>(index.row())) ? ItemKind::kEmpty : ItemKind::kPlaced;
     it.width = std::max(0, s.width());
     it.height = std::max(0, s.height());
     if (settings.values().stretchItems) it.crossAlign = CrossAlign::kStretch;
@@ -305,7 +368,7 @@ struct FlowView::Private {
     bool ok = false;
     const int wrap = roles[1].data().toInt(&ok);
     if (ok && wrap >= 0 && wrap < kWrapAfterCount) it.wrapAfter = static_cast<TWrapAfter>(wrap);
-    if (grow) {
+    if (ask.grow) {
       const int g = roles[2].data().toInt(&ok);
       if (ok) it.grow = static_cast<uint16_t>(std::clamp(g, 0, 65535));
     }
@@ -334,19 +397,10 @@ struct FlowView::Private {
   void Place(size_t want = 0);
   // The first batch of a refill: the items that fill a viewport of the size about twice.
   void FillFirst(QSize vp);
-  // From the flow's coordinates to the viewport's scrolled by offset (the contents' at 0).
-  detail::ScreenMap Map(QPoint offset) const {
-    // Right to left the contents mirror about their width.
-    const int64_t x = mirror ? contentW - shiftX : shiftX;
-    return {mirror, x - offset.x(), shiftY - offset.y()};
-  }
-  detail::FlowBox Box(const FlowItem& it) const {
-    return {it.left, it.top, it.PlacedWidth(settings.values().style),
-            it.PlacedHeight(settings.values().style)};
-  }
-  QRect ContentRect(const FlowItem& it) const { return Map({}).Rect(Box(it)); }
+  detail::ScreenMap Map(QPoint offset) const { return content.Map(offset); }
   QPoint Offset() const { return {q->horizontalOffset(), q->verticalOffset()}; }
-  QRect ItemRect(size_t i) const { return ContentRect(flow.Item(i)).translated(-Offset()); }
+  QRect ContentRect(const FlowBox& box) const { return Map({}).Rect(box); }
+  QRect ItemRect(size_t i) const { return ContentRect(flow->Box(i)).translated(-Offset()); }
   // The flow's cross span covered by a viewport rectangle.
   std::pair<int64_t, int64_t> CrossSpan(const QRect& viewportRect) const {
     return Map(Offset()).CrossSpan(Rows(), viewportRect);
@@ -354,18 +408,17 @@ struct FlowView::Private {
   // The model rows of the rows meeting a viewport rectangle, as [first, end).
   std::pair<size_t, size_t> ItemsMeeting(const QRect& viewportRect) const {
     const auto [from, to] = CrossSpan(viewportRect);
-    const auto [a, b] = flow.RowsMeeting(from, to);
+    const auto [a, b] = flow->RowsMeeting(from, to);
     if (a >= b) return {0, 0};
-    return {flow.Row(a).first, flow.Row(b - 1).last + 1};
+    return {flow->Row(a).first, flow->Row(b - 1).last + 1};
   }
   std::optional<size_t> ItemAt(const QPoint& viewportPoint) const {
     const detail::ScreenMap map = Map(Offset());
-    return flow.ItemAt(map.FlowX(viewportPoint.x()), map.FlowY(viewportPoint.y()));
+    return flow->ItemAt(map.FlowX(viewportPoint.x()), map.FlowY(viewportPoint.y()));
   }
 
   // ---- filling: the engine's items from the model
-  size_t Filled() const { return uniform ? fill.known : flow.engine.count(); }
-  bool Pending() const { return !uniform && !refill && flow.engine.count() < fill.known; }
+  bool Pending() const { return !ask.uniform && !fill.refill && flow.engine.count() < fill.known; }
   // Appends the next n model rows to the engine.
   void FillMore(size_t n) {
     const size_t at = flow.engine.count();
@@ -390,47 +443,49 @@ struct FlowView::Private {
       FillMore(std::max<size_t>(i + 1 - flow.engine.count(), 4096));
       Place(i);
     }
-    if (flow.Unfinished() && i >= flow.engine.placedCount()) Place(i);
+    if (flow->Unfinished() && i >= flow.engine.placedCount()) Place(i);
   }
   // Whether items remain to ask or to place.
-  bool More() const { return Pending() || flow.Unfinished(); }
+  bool More() const { return Pending() || flow->Unfinished(); }
   // Whether item i is placed, placing the items through it (and a batch more) if need be.
   bool Reach(size_t i) {
-    if (i >= flow.Count() && i < fill.known && More()) FillTo(i + 4096);
-    return i < flow.Count();
+    if (i >= flow->Count() && i < fill.known && More()) FillTo(i + 4096);
+    return i < flow->Count();
   }
   // Places the rows through row r whole: the row after it started, or the flow ended.
   void PlaceRows(size_t r) {
     Ensure();
-    for (size_t step = 4096; flow.RowCount() <= r + 1 && More(); step *= 2)
-      FillTo(flow.Count() + step);
+    for (size_t step = 4096; flow->RowCount() <= r + 1 && More(); step *= 2)
+      FillTo(flow->Count() + step);
   }
   // The pass's parameters for a viewport of the size.
   FlowParams ParamsFor(QSize vp) const {
     const bool rows = Rows();
     const int64_t vpMain = rows ? vp.width() : vp.height();
     const int64_t vpCross = rows ? vp.height() : vp.width();
-    const int32_t main = static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{margin}));
+    const int32_t main =
+        static_cast<int32_t>(std::max<int64_t>(0, vpMain - 2 * int64_t{content.margin}));
     const int32_t cross =
         settings.values().distribution == rdStart && !settings.values().stretchRows
             ? kOpenCross
-            : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{margin}));
+            : static_cast<int32_t>(std::max<int64_t>(0, vpCross - 2 * int64_t{content.margin}));
     const int32_t c0 = IsCrossForward(settings.values().style) ? 0 : -cross, c1 = c0 + cross;
     return settings.Params(rows ? Rect{0, c0, main, c1} : Rect{c0, 0, c1, main}, Gaps());
   }
   // The flow's extent, margins included: along the rows and across them.
   std::pair<int64_t, int64_t> Need() const {
-    return {flow->MainExtent() + 2 * int64_t{margin}, flow->ScrollCross() + 2 * int64_t{margin}};
+    return {flow->MainExtent() + 2 * int64_t{content.margin},
+            flow->ScrollCross() + 2 * int64_t{content.margin}};
   }
   // The flow's extent across, margins included, at a viewport extent along the rows.
   int64_t CrossAt(int64_t vpMain) {
     FillTo(kAll);
-    if (fill.known == 0) return 2 * int64_t{margin};
-    QSize vp = placedFor;
+    if (fill.known == 0) return 2 * int64_t{content.margin};
+    QSize vp = pass.placedFor;
     (Rows() ? vp.rwidth() : vp.rheight()) = Clamp32(vpMain);
     const FlowParams p = ParamsFor(vp);
     int64_t cross = 0;
-    if (flow.placed == &flow.uniform) {
+    if (flow.Uniform()) {
       FlowItem one;
       QStyleOptionViewItem option;
       q->initViewItemOption(&option);
@@ -440,13 +495,13 @@ struct FlowView::Private {
     } else {
       cross = flow.engine.measure(p);
     }
-    return cross + 2 * int64_t{margin};
+    return cross + 2 * int64_t{content.margin};
   }
   void Batch() {
-    if (!Pending() && flow.Unfinished()) {
+    if (!Pending() && flow->Unfinished()) {
       const size_t before = flow.engine.placedCount();
       Place(before + 200'000);
-      if (before < flow.Count() &&
+      if (before < flow->Count() &&
           ItemRect(before).intersects(q->viewport()->rect().adjusted(-1, -1, 1, 1)))
         q->viewport()->update();
       return;
@@ -471,7 +526,7 @@ struct FlowView::Private {
     const bool resized = removed != added;
     const bool tail = first > held || (first == held && held < fill.known);  // a batch fills it
     fill.known = fill.known - std::min(removed, fill.known) + added;
-    if (uniform || refill) return;
+    if (ask.uniform || fill.refill) return;
     if (resized && (++fill.notices > kNoticesBeforeRefill ||
                     fill.known != static_cast<size_t>(ModelCount()))) {
       Remeasure();
@@ -482,13 +537,13 @@ struct FlowView::Private {
     std::vector<FlowItem> items;
     Measure(items, first, resized ? added : gone);  // a change measures the items held
     // A delegate that edited the model while it was asked leaves the engine's items unknown.
-    if (refill || flow.engine.count() != held) return Remeasure();
+    if (fill.refill || flow.engine.count() != held) return Remeasure();
     Store(first, gone, items);
   }
   // Rows [first, first + n) moved to stand before row to.
   void Moved(size_t first, size_t n, size_t to) {
     Invalidate();
-    if (uniform || refill) return;
+    if (ask.uniform || fill.refill) return;
     if (++fill.notices > kNoticesBeforeRefill || fill.known != static_cast<size_t>(ModelCount()) ||
         Pending())
       Remeasure();
@@ -508,16 +563,16 @@ struct FlowView::Private {
   // The viewport's items as the last pass placed them, seen at the first notice after it; each
   // notice maps them to their rows.
   void Track(size_t first, size_t removed, size_t added) {
-    if (!dirty && !seen.tracking) {
+    if (!pass.dirty && !seen.tracking) {
       seen.tracking = true;
       seen.items.clear();
       seen.gone = QRect();
       seen.offset = Offset();
       // The first item of the row before the edited one (every item when it has none).
       seen.from = first;
-      if (first < flow.Count()) {
-        const ptrdiff_t r = flow.RowOf(first);
-        seen.from = r <= 0 ? 0 : flow.Row(static_cast<size_t>(r) - 1).first;
+      if (first < flow->Count()) {
+        const ptrdiff_t r = flow->RowOf(first);
+        seen.from = r <= 0 ? 0 : flow->Row(static_cast<size_t>(r) - 1).first;
       }
       const auto [a, b] = ItemsMeeting(q->viewport()->rect());
       for (size_t i = std::max(a, seen.from); i < b; ++i)
@@ -586,49 +641,33 @@ struct FlowView::Private {
     QPointer<QScrollBar> bar;
     ScrollMode mode = ScrollPerItem;
     int step = 1;
+    // Gives the bar the step unless it has the program's.
+    void Give(QScrollBar* to, ScrollMode in, int value) {
+      if (bar != to || mode != in) *this = {to, in, 1};
+      if (to->singleStep() != step) return;
+      to->setSingleStep(value);
+      step = value;
+    }
   };
   std::array<BarStep, 2> steps;  // horizontal, vertical
-  static void Step(QScrollBar* bar, ScrollMode mode, BarStep& last, int step) {
-    if (last.bar != bar || last.mode != mode) last = {bar, mode, 1};
-    if (bar->singleStep() != last.step) return;
-    bar->setSingleStep(step);
-    last.step = step;
-  }
 
   void RememberAnchor();
   void RestoreAnchor();
   void SetOffsets(int64_t x, int64_t y);
   // Where a drop at the viewport point inserts (a model row), and the indicator's line.
   int DropTarget(const QPoint& point, QRect* line) const;
-
-  // The last pass's places as the keys and drops read them, placing more as they reach on.
-  struct Placed;
 };
 
-struct FlowView::Private::Placed final : detail::PlacedFlow {
-  explicit Placed(Private& view) : d(view) {}
-  Private& d;
+bool FlowView::Private::Lazy::Reach(size_t i) {
+  if (i != SIZE_MAX) return d.Reach(i);
+  d.FillTo(kAll);
+  return false;
+}
 
-  TFlowStyle Style() const override { return d.settings.values().style; }
-  size_t Count() const override { return d.flow.Count(); }
-  bool Reach(size_t i) override {
-    if (i != SIZE_MAX) return d.Reach(i);
-    d.FillTo(kAll);
-    return false;
-  }
-  size_t RowCount() const override { return d.flow.RowCount(); }
-  bool ReachRow(size_t r) override {
-    d.PlaceRows(r);
-    return r < d.flow.RowCount();
-  }
-  FlowRow Row(size_t r) const override { return d.flow.Row(r); }
-  ptrdiff_t RowOf(size_t i) const override { return d.Shown(i) ? d.flow.RowOf(i) : -1; }
-  detail::FlowBox Box(size_t i) const override { return d.Box(d.flow.Item(i)); }
-  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
-    return d.flow.RowsMeeting(from, to);
-  }
-  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override { return d.flow.ItemAt(x, y); }
-};
+bool FlowView::Private::Lazy::ReachRow(size_t r) {
+  d.PlaceRows(r);
+  return r < d.flow->RowCount();
+}
 
 // ---- placing
 
@@ -666,59 +705,52 @@ void FlowView::Private::FillFirst(QSize vp) {
 
 void FlowView::Private::Place(size_t want) {
   LayOutViewport();
-  const bool wasPlacing = placing;
-  placing = true;
-  dirty = false;
+  const bool wasPlacing = pass.placing;
+  pass.placing = true;
+  pass.dirty = false;
   const QSize vp = q->viewport()->size();
-  const bool sameViewport = placedFor == vp;
-  placedFor = vp;
-  const int64_t wasShiftX = shiftX, wasShiftY = shiftY, wasWidth = contentW;
-  const bool wasMirror = mirror;
+  const bool sameViewport = pass.placedFor == vp;
+  pass.placedFor = vp;
   const size_t count = static_cast<size_t>(ModelCount());
   if (NewDelegates()) Remeasure();
   FlowItem one;
-  if (uniform) {
+  if (ask.uniform) {
     fill.known = count;
     if (count > 0) {
       QStyleOptionViewItem option;
       q->initViewItemOption(&option);
       FillItem(one, IndexOf(0), option, false);
     }
-  } else if (refill || fill.known != count || flow.engine.count() > count) {
+  } else if (fill.refill || fill.known != count || flow.engine.count() > count) {
     fill.known = count;
     FillFirst(vp);
   }
-  refill = false;
+  fill.refill = false;
   fill.notices = 0;
 
-  const bool rows = Rows();
-  const int64_t vpMain = rows ? vp.width() : vp.height();
-  const int64_t vpCross = rows ? vp.height() : vp.width();
-  const bool forward = IsCrossForward(settings.values().style);
   const FlowParams p = ParamsFor(vp);
   size_t movedFrom = SIZE_MAX;  // the first item the engine's passes moved
   // The placement, chosen once: copies of one item need no engine while the uniform flow
   // supports the settings.
-  if (uniform && hidden.empty() && flow.uniform.Place(p, one, count)) {
+  if (ask.uniform && !hidden.Any() && flow.byCopies.Place(p, one, count)) {
     if (flow.engine.count() > 0) flow.Release();
-    flow.placed = &flow.uniform;
+    flow.chosen = &flow.byCopies;
   } else {
-    flow.placed = &flow.engined;
-    if (uniform) {  // settings the uniform flow leaves to the engine: every copy placed
+    flow.chosen = &flow.byEngine;
+    if (ask.uniform) {  // settings the uniform flow leaves to the engine: every copy placed
       flow.engine.assign({});
       flow.engine.append(count, one.width, one.height);
       if (settings.values().stretchItems)  // stretched rows make the copies thicker than they are
         for (size_t i = 0; i < count; ++i) flow.engine.set(i, one);
-      if (Hidden(0) || !hiddenRows.empty())  // (finds the hidden rows)
-        for (size_t h : hiddenRows)
-          if (h < count) flow.engine.setKind(h, ItemKind::kEmpty);
+      for (size_t h : hidden.Rows())
+        if (h < count) flow.engine.setKind(h, ItemKind::kEmpty);
     }
     // An edit re-places the items from it on: those the viewport shows (as the last pass
     // placed them, moved by the items the edit added), the anchor and want, the rest later.
     size_t through = want;
-    if (!uniform && sameViewport) {
+    if (!ask.uniform && sameViewport) {
       through = std::max(through, ItemsMeeting(q->viewport()->rect()).second +
-                                      flow.engined.AddedSincePass() + 1024);
+                                      flow.byEngine.AddedSincePass() + 1024);
       const QPersistentModelIndex& a = anchor.index;
       if (anchor.held && a.isValid() && a.parent() == q->rootIndex())
         through = std::max(through, static_cast<size_t>(a.row()) + 1);
@@ -728,34 +760,43 @@ void FlowView::Private::Place(size_t want) {
     const auto note = [&movedFrom](const FlowResult& r) {
       if (r.movedBegin < r.movedEnd) movedFrom = std::min(movedFrom, r.movedBegin);
     };
-    note(flow.engined.Place(p, through));
+    note(flow.byEngine.Place(p, through));
     // Rows reaching a viewport past the old extent (the view scrolled there).
-    while (flow.Unfinished() && !Covers())
-      note(flow.engined.Place(p, flow.engine.placedCount() + 65'536));
+    while (flow->Unfinished() && !Covers())
+      note(flow.byEngine.Place(p, flow.engine.placedCount() + 65'536));
   }
-  if ((Pending() || flow.Unfinished()) && !fill.batches.isActive()) fill.batches.start();
+  if ((Pending() || flow->Unfinished()) && !fill.batches.isActive()) fill.batches.start();
 
-  const auto [needMain, needCross] = Need();
-  const int64_t contentMain = std::max(vpMain, needMain);
-  const int64_t contentCross = std::max(vpCross, needCross);
-  contentW = rows ? contentMain : contentCross;
-  contentH = rows ? contentCross : contentMain;
-  const int64_t crossShift = forward ? margin : contentCross - margin;
+  const bool moved =
+      content.Fit(settings.values().style, vp, Need(), flow->MainExtent(), q->isRightToLeft());
+  q->updateGeometries();
+  RestoreAnchor();
+  pass.placing = wasPlacing;
+  RepaintMoved(moved, movedFrom);
+}
+
+bool FlowView::Private::Content::Fit(TFlowStyle style, QSize vp, std::pair<int64_t, int64_t> need,
+                                     int64_t mainExtent, bool rtl) {
+  const int64_t wasShiftX = shiftX, wasShiftY = shiftY, wasWidth = w;
+  const bool wasMirror = mirror;
+  const bool rows = IsRowStyle(style);
+  const int64_t vpMain = rows ? vp.width() : vp.height();
+  const int64_t vpCross = rows ? vp.height() : vp.width();
+  const int64_t contentMain = std::max(vpMain, need.first);
+  const int64_t contentCross = std::max(vpCross, need.second);
+  w = rows ? contentMain : contentCross;
+  h = rows ? contentCross : contentMain;
+  const int64_t crossShift = IsCrossForward(style) ? margin : contentCross - margin;
   // Rows that run toward the near edge start at the area's far edge: one longer than the area
   // reaches past its near edge, so the flow moves by that much to keep it in the content.
   const int64_t mainArea = std::max<int64_t>(0, vpMain - 2 * int64_t{margin});
-  const int64_t mainShift = margin + (IsMainForward(settings.values().style)
-                                          ? 0
-                                          : std::max<int64_t>(0, flow->MainExtent() - mainArea));
+  const int64_t mainShift =
+      margin + (IsMainForward(style) ? 0 : std::max<int64_t>(0, mainExtent - mainArea));
   shiftX = rows ? mainShift : crossShift;
   shiftY = rows ? crossShift : mainShift;
-  mirror = q->isRightToLeft();
-  q->updateGeometries();
-  RestoreAnchor();
-  placing = wasPlacing;
-  RepaintMoved(shiftX != wasShiftX || shiftY != wasShiftY || mirror != wasMirror ||
-                   (mirror && contentW != wasWidth),
-               movedFrom);
+  mirror = rtl;
+  return shiftX != wasShiftX || shiftY != wasShiftY || mirror != wasMirror ||
+         (mirror && w != wasWidth);
 }
 
 // ---- scrolling and anchoring
@@ -770,12 +811,12 @@ void FlowView::Private::SetOffsets(int64_t x, int64_t y) {
 
 void FlowView::Private::RememberAnchor() {
   anchor.held = false;
-  if (Model() == nullptr || flow.Count() == 0 || dirty) return;
+  if (Model() == nullptr || flow->Count() == 0 || pass.dirty) return;
   const QRect vp = q->viewport()->rect();
   const QModelIndex cur = q->currentIndex();
   QModelIndex a;
-  if (cur.isValid() && cur.column() == column && Ours(cur.parent()) &&
-      static_cast<size_t>(cur.row()) < flow.Count() && Shown(static_cast<size_t>(cur.row())) &&
+  if (cur.isValid() && cur.column() == ask.column && Ours(cur.parent()) &&
+      static_cast<size_t>(cur.row()) < flow->Count() && Shown(static_cast<size_t>(cur.row())) &&
       ItemRect(static_cast<size_t>(cur.row())).intersects(vp)) {
     a = cur;
   } else {
@@ -795,9 +836,9 @@ void FlowView::Private::RememberAnchor() {
 }
 
 void FlowView::Private::RestoreAnchor() {
-  if (toStart) {
+  if (anchor.toStart) {
     // Rows that advance up or left start at the far end of the contents.
-    toStart = false;
+    anchor.toStart = false;
     anchor.held = false;
     const bool forward = IsCrossForward(settings.values().style);
     QScrollBar* bar = Rows() ? q->verticalScrollBar() : q->horizontalScrollBar();
@@ -808,11 +849,11 @@ void FlowView::Private::RestoreAnchor() {
   }
   const QPersistentModelIndex& a = anchor.index;
   if (!anchor.held || !a.isValid() || a.parent() != q->rootIndex() ||
-      static_cast<size_t>(a.row()) >= flow.Count() || !Shown(static_cast<size_t>(a.row()))) {
+      static_cast<size_t>(a.row()) >= flow->Count() || !Shown(static_cast<size_t>(a.row()))) {
     RememberAnchor();
     return;
   }
-  const QRect r = ContentRect(flow.Item(static_cast<size_t>(a.row())));
+  const QRect r = ContentRect(flow->Box(static_cast<size_t>(a.row())));
   // Only the offset across the rows follows the anchor; along them the view stays.
   if (Rows())
     SetOffsets(q->horizontalOffset(), int64_t{r.top()} - anchor.at.y());
@@ -870,8 +911,8 @@ void FlowView::Private::Listen(QAbstractItemModel* model) {
   QObject::connect(
       model, &QAbstractItemModel::dataChanged, on,
       [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
-        if (topLeft.isValid() && Ours(topLeft.parent()) && topLeft.column() <= column &&
-            column <= bottomRight.column() && Sizing(topLeft, roles)) {
+        if (topLeft.isValid() && Ours(topLeft.parent()) && topLeft.column() <= ask.column &&
+            ask.column <= bottomRight.column() && Sizing(topLeft, roles)) {
           const size_t n = static_cast<size_t>(bottomRight.row() - topLeft.row() + 1);
           Notice(static_cast<size_t>(topLeft.row()), n, n);
         }
@@ -908,21 +949,21 @@ void FlowView::setModel(QAbstractItemModel* model) {
   // Without a model the engine keeps no item.
   if (model == nullptr) d_->flow.Release();
   d_->Remeasure();
-  d_->toStart = true;
+  d_->anchor.toStart = true;
   d_->Invalidate();
 }
 
 void FlowView::reset() {
-  d_->hidden.clear();
-  d_->toStart = true;
+  d_->hidden.Clear();
+  d_->anchor.toStart = true;
   d_->Renew();
   QAbstractItemView::reset();
 }
 
 void FlowView::setRootIndex(const QModelIndex& index) {
   QAbstractItemView::setRootIndex(index);
-  d_->hidden.clear();
-  d_->toStart = true;
+  d_->hidden.Clear();
+  d_->anchor.toStart = true;
   d_->Renew();
 }
 
@@ -954,7 +995,7 @@ FlowLayout::Style FlowView::flowStyle() const {
 }
 void FlowView::setFlowStyle(FlowLayout::Style style) {
   if (!d_->settings.setFlowStyle(style)) return;
-  d_->toStart = true;
+  d_->anchor.toStart = true;
   d_->Invalidate();
 }
 FlowLayout::RowAlignment FlowView::rowAlignment() const {
@@ -964,7 +1005,7 @@ void FlowView::setRowAlignment(FlowLayout::RowAlignment alignment) {
   const bool stretched = d_->settings.values().stretchItems;
   if (!d_->settings.setRowAlignment(alignment)) return;
   // Each item's own alignment says it stretches: every item is asked again.
-  if (stretched != d_->settings.values().stretchItems) d_->refill = true;
+  if (stretched != d_->settings.values().stretchItems) d_->Remeasure();
   d_->Invalidate();
 }
 FlowLayout::Justify FlowView::justify() const {
@@ -1046,67 +1087,53 @@ void FlowView::setAutoWrap(bool wrap) {
   if (d_->settings.setAutoWrap(wrap)) d_->Invalidate();
 }
 bool FlowView::grow() const {
-  return d_->grow;
+  return d_->ask.grow;
 }
 void FlowView::setGrow(bool grow) {
-  if (grow == d_->grow) return;
-  d_->grow = grow;
-  d_->refill = true;
-  d_->Invalidate();
+  d_->Ask(&Private::Asking::grow, grow);
 }
 int FlowView::margin() const {
-  return d_->margin;
+  return d_->content.margin;
 }
 void FlowView::setMargin(int margin) {
-  d_->margin = std::max(0, margin);
+  d_->content.margin = std::max(0, margin);
   d_->Invalidate();
 }
 bool FlowView::uniformItemSizes() const {
-  return d_->uniform;
+  return d_->ask.uniform;
 }
 void FlowView::setUniformItemSizes(bool uniform) {
-  if (uniform == d_->uniform) return;
-  d_->uniform = uniform;
-  d_->refill = true;
+  if (uniform == d_->ask.uniform) return;
   if (uniform) d_->flow.engine.assign({});
-  d_->Invalidate();
+  d_->Ask(&Private::Asking::uniform, uniform);
 }
 FlowView::ViewMode FlowView::viewMode() const {
-  return d_->viewMode;
+  return d_->ask.viewMode;
 }
 void FlowView::setViewMode(ViewMode mode) {
   if (mode != ListMode && mode != IconMode) {
     qWarning("flow::FlowView::setViewMode: %d is not a view mode", static_cast<int>(mode));
     return;
   }
-  if (mode == d_->viewMode) return;
-  d_->viewMode = mode;
-  d_->refill = true;
-  d_->Invalidate();
+  d_->Ask(&Private::Asking::viewMode, mode);
 }
 bool FlowView::wordWrap() const {
-  return d_->wordWrap;
+  return d_->ask.wordWrap;
 }
 void FlowView::setWordWrap(bool wrap) {
-  if (wrap == d_->wordWrap) return;
-  d_->wordWrap = wrap;
-  d_->refill = true;
-  d_->Invalidate();
+  d_->Ask(&Private::Asking::wordWrap, wrap);
 }
 QSize FlowView::gridSize() const {
-  return d_->grid;
+  return d_->ask.grid;
 }
 void FlowView::setGridSize(const QSize& size) {
-  if (size == d_->grid) return;
-  d_->grid = size;
-  d_->refill = true;
-  d_->Invalidate();
+  d_->Ask(&Private::Asking::grid, size);
 }
 
 void FlowView::initViewItemOption(QStyleOptionViewItem* option) const {
   QAbstractItemView::initViewItemOption(option);
-  if (d_->wordWrap) option->features |= QStyleOptionViewItem::WrapText;
-  if (d_->viewMode == IconMode) {  // as QListView's icon mode
+  if (d_->ask.wordWrap) option->features |= QStyleOptionViewItem::WrapText;
+  if (d_->ask.viewMode == IconMode) {  // as QListView's icon mode
     if (!iconSize().isValid()) {
       const int pm = style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, this);
       option->decorationSize = QSize(pm, pm);
@@ -1115,11 +1142,11 @@ void FlowView::initViewItemOption(QStyleOptionViewItem* option) const {
     option->decorationPosition = QStyleOptionViewItem::Top;
     option->displayAlignment = Qt::AlignCenter;
   }
-  if (d_->grid.isValid()) option->rect.setSize(d_->grid);
+  if (d_->ask.grid.isValid()) option->rect.setSize(d_->ask.grid);
 }
 
 int FlowView::modelColumn() const {
-  return d_->column;
+  return d_->ask.column;
 }
 void FlowView::setModelColumn(int column) {
   // A column the model lacks (or any before a model) is refused, as QListView refuses it.
@@ -1129,8 +1156,8 @@ void FlowView::setModelColumn(int column) {
              columns);
     return;
   }
-  d_->column = column;
-  d_->refill = true;
+  d_->ask.column = column;
+  d_->Remeasure();
   d_->Invalidate();
 }
 
@@ -1140,48 +1167,37 @@ void FlowView::setRowHidden(int row, bool hide) {
     return;
   }
   if (hide == isRowHidden(row)) return;
-  const QModelIndex index = d_->IndexOf(static_cast<size_t>(row));
-  auto& h = d_->hidden;
-  if (hide)
-    h.emplace_back(index);
-  else
-    h.erase(std::remove(h.begin(), h.end(), QPersistentModelIndex(index)), h.end());
-  h.erase(std::remove_if(h.begin(), h.end(), [](const auto& p) { return !p.isValid(); }), h.end());
-  d_->hiddenFound = false;
+  d_->hidden.Set(d_->IndexOf(static_cast<size_t>(row)), hide);
   FlowEngine& e = d_->flow.engine;
-  if (!d_->uniform && !d_->refill && static_cast<size_t>(row) < e.count())
+  if (!d_->ask.uniform && !d_->fill.refill && static_cast<size_t>(row) < e.count())
     e.setKind(static_cast<size_t>(row), hide ? ItemKind::kEmpty : ItemKind::kPlaced);
   d_->Invalidate();
 }
 
 bool FlowView::isRowHidden(int row) const {
-  return row >= 0 && d_->Hidden(static_cast<size_t>(row));
+  return row >= 0 && d_->hidden.Has(static_cast<size_t>(row));
 }
 
 // ---- queries
 
 int FlowView::rowCount() const {
   const_cast<Private&>(*d_).FillTo(Private::kAll);
-  return static_cast<int>(d_->flow.RowCount());
+  return static_cast<int>(d_->flow->RowCount());
 }
 
 QRect FlowView::rowRect(int row) const {
   if (row >= 0) const_cast<Private&>(*d_).PlaceRows(static_cast<size_t>(row));
-  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return {};
-  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
-  FlowItem box;  // a placed item of the row's size, at its corner
-  box.kind = ItemKind::kPlaced;
-  box.left = r.bounds.left;
-  box.top = r.bounds.top;
-  box.width = Saturate32(r.bounds.Width());
-  box.height = Saturate32(r.bounds.Height());
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow->RowCount()) return {};
+  const FlowRow r = d_->flow->Row(static_cast<size_t>(row));
+  const FlowBox box{r.bounds.left, r.bounds.top, Saturate32(r.bounds.Width()),
+                    Saturate32(r.bounds.Height())};
   return d_->ContentRect(box).translated(-d_->Offset());
 }
 
 int FlowView::firstInRow(int row) const {
   const_cast<Private&>(*d_).FillTo(Private::kAll);
-  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
-  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow->RowCount()) return -1;
+  const FlowRow r = d_->flow->Row(static_cast<size_t>(row));
   for (size_t k = r.first; k <= r.last; ++k)
     if (d_->Shown(k)) return static_cast<int>(k);
   return -1;
@@ -1189,8 +1205,8 @@ int FlowView::firstInRow(int row) const {
 
 int FlowView::lastInRow(int row) const {
   const_cast<Private&>(*d_).FillTo(Private::kAll);
-  if (row < 0 || static_cast<size_t>(row) >= d_->flow.RowCount()) return -1;
-  const FlowRow r = d_->flow.Row(static_cast<size_t>(row));
+  if (row < 0 || static_cast<size_t>(row) >= d_->flow->RowCount()) return -1;
+  const FlowRow r = d_->flow->Row(static_cast<size_t>(row));
   for (size_t k = r.last + 1; k-- > r.first;)
     if (d_->Shown(k)) return static_cast<int>(k);
   return -1;
@@ -1198,23 +1214,23 @@ int FlowView::lastInRow(int row) const {
 
 int FlowView::rowOf(const QModelIndex& index) const {
   if (index.isValid()) const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (!index.isValid() || index.model() != model() || index.column() != d_->column ||
-      !d_->Ours(index.parent()) || static_cast<size_t>(index.row()) >= d_->flow.Count())
+  if (!index.isValid() || index.model() != model() || index.column() != d_->ask.column ||
+      !d_->Ours(index.parent()) || static_cast<size_t>(index.row()) >= d_->flow->Count())
     return -1;
-  return static_cast<int>(d_->flow.RowOf(static_cast<size_t>(index.row())));
+  return static_cast<int>(d_->flow->RowOf(static_cast<size_t>(index.row())));
 }
 
 double FlowView::bytesPerItem() const {
   d_->Ensure();
-  return d_->flow.placed == &d_->flow.uniform ? 0 : d_->flow.engine.bytesPerItem();
+  return d_->flow.Uniform() ? 0 : d_->flow.engine.bytesPerItem();
 }
 
 QRect FlowView::visualRect(const QModelIndex& index) const {
-  if (!index.isValid() || index.model() != model() || index.column() != d_->column ||
+  if (!index.isValid() || index.model() != model() || index.column() != d_->ask.column ||
       !d_->Ours(index.parent()))
     return {};
   const_cast<Private&>(*d_).FillTo(static_cast<size_t>(index.row()));
-  if (static_cast<size_t>(index.row()) >= d_->flow.Count() ||
+  if (static_cast<size_t>(index.row()) >= d_->flow->Count() ||
       !d_->Shown(static_cast<size_t>(index.row())))
     return {};
   return d_->ItemRect(static_cast<size_t>(index.row()));
@@ -1228,7 +1244,7 @@ QModelIndex FlowView::indexAt(const QPoint& point) const {
 }
 
 bool FlowView::isIndexHidden(const QModelIndex& index) const {
-  return index.isValid() && index.column() == d_->column && d_->Ours(index.parent()) &&
+  return index.isValid() && index.column() == d_->ask.column && d_->Ours(index.parent()) &&
          isRowHidden(index.row());
 }
 
@@ -1244,20 +1260,20 @@ int FlowView::verticalOffset() const {
 void FlowView::updateGeometries() {
   const QSize vp = viewport()->size();
   // The scroll bars follow the contents placed for this viewport, never an earlier one's.
-  if (!d_->placing && (d_->dirty || vp != d_->placedFor)) {
+  if (!d_->pass.placing && d_->pass.Due(vp)) {
     d_->Place();
     return;
   }
   QScrollBar* h = horizontalScrollBar();
   QScrollBar* v = verticalScrollBar();
   const int fromRight = isRightToLeft() ? h->maximum() - h->value() : h->value();
-  h->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentW - vp.width())));
+  h->setRange(0, Clamp32(std::max<int64_t>(0, d_->content.w - vp.width())));
   h->setPageStep(vp.width());
-  d_->Step(h, horizontalScrollMode(), d_->steps[0], std::max(1, vp.width() / 20));
+  d_->steps[0].Give(h, horizontalScrollMode(), std::max(1, vp.width() / 20));
   if (isRightToLeft()) h->setValue(h->maximum() - fromRight);
-  v->setRange(0, Clamp32(std::max<int64_t>(0, d_->contentH - vp.height())));
+  v->setRange(0, Clamp32(std::max<int64_t>(0, d_->content.h - vp.height())));
   v->setPageStep(vp.height());
-  d_->Step(v, verticalScrollMode(), d_->steps[1], std::max(1, vp.height() / 20));
+  d_->steps[1].Give(v, verticalScrollMode(), std::max(1, vp.height() / 20));
   QAbstractItemView::updateGeometries();
 }
 
@@ -1299,7 +1315,7 @@ QSize FlowView::sizeHint() const {
 QSize FlowView::minimumSizeHint() const {
   const QSize base = QAbstractItemView::minimumSizeHint();
   if (sizeAdjustPolicy() != AdjustToContents) return base;
-  const int least = Clamp32(int64_t{2} * d_->margin);
+  const int least = Clamp32(int64_t{2} * d_->content.margin);
   const QSize chrome = Chrome(*this);
   return d_->Rows() ? QSize(base.width(), std::min(base.height(), least + chrome.height()))
                     : QSize(std::min(base.width(), least + chrome.width()), base.height());
@@ -1308,13 +1324,13 @@ QSize FlowView::minimumSizeHint() const {
 void FlowView::scrollContentsBy(int dx, int dy) {
   // The offset a pass after notices moves (the anchor) moves the items with it: the pass
   // repaints those that stand elsewhere on screen. A scroll before that pass repaints all.
-  if (d_->placing && d_->seen.tracking) return;
+  if (d_->pass.placing && d_->seen.tracking) return;
   if (d_->seen.tracking) {
     d_->Unsee();
     viewport()->update();
   }
   viewport()->scroll(dx, dy);
-  if (!d_->dirty && !d_->placing) d_->RememberAnchor();
+  if (!d_->pass.dirty && !d_->pass.placing) d_->RememberAnchor();
 }
 
 void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -1324,7 +1340,7 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
   int64_t x = horizontalOffset(), y = verticalOffset();
   // In contents, with the margin around it: the flow's ends keep their margin in view, as
   // QListView keeps its spacing.
-  const int64_t m = d_->margin;
+  const int64_t m = d_->content.margin;
   const int64_t left = int64_t{r.left()} + x - m, top = int64_t{r.top()} + y - m;
   const int64_t width = int64_t{r.width()} + 2 * m, height = int64_t{r.height()} + 2 * m;
   auto place = [hint](int64_t offset, int64_t from, int64_t size, int64_t extent) {
@@ -1362,12 +1378,12 @@ void FlowView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 bool FlowView::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::LayoutDirectionChange:
-      d_->toStart = true;
+      d_->anchor.toStart = true;
       d_->Invalidate();
       break;
     case QEvent::StyleChange:
     case QEvent::FontChange:
-      d_->refill = true;
+      d_->Remeasure();
       d_->Invalidate();
       break;
     default:
@@ -1378,7 +1394,7 @@ bool FlowView::event(QEvent* event) {
 
 void FlowView::resizeEvent(QResizeEvent* event) {
   QAbstractItemView::resizeEvent(event);
-  if (viewport()->size() != d_->placedFor) d_->Invalidate();
+  if (viewport()->size() != d_->pass.placedFor) d_->Invalidate();
 }
 
 // ---- selection
@@ -1450,9 +1466,8 @@ void FlowView::selectAll() {
     if (from <= to)
       selection.select(m->index(from, 0, rootIndex()), m->index(to, columns - 1, rootIndex()));
   };
-  d_->Hidden(0);  // finds the hidden rows
   int from = 0;
-  for (const size_t h : d_->hiddenRows) {
+  for (const size_t h : d_->hidden.Rows()) {
     if (h >= static_cast<size_t>(rows)) break;
     run(from, static_cast<int>(h) - 1);
     from = static_cast<int>(h) + 1;
@@ -1466,8 +1481,8 @@ QRegion FlowView::visualRegionForSelection(const QItemSelection& selection) cons
   const auto [first, end] = d_->ItemsMeeting(viewport()->rect());
   QRegion region;
   for (const QItemSelectionRange& range : selection) {
-    if (!range.isValid() || !d_->Ours(range.parent()) || range.left() > d_->column ||
-        range.right() < d_->column)
+    if (!range.isValid() || !d_->Ours(range.parent()) || range.left() > d_->ask.column ||
+        range.right() < d_->ask.column)
       continue;
     const size_t from = std::max<size_t>(first, static_cast<size_t>(range.top()));
     const size_t to = std::min<size_t>(end, static_cast<size_t>(range.bottom()) + 1);
@@ -1481,7 +1496,8 @@ QModelIndexList FlowView::selectedIndexes() const {
   QModelIndexList out;
   if (selectionModel() == nullptr) return out;
   for (const QModelIndex& i : selectionModel()->selectedIndexes())
-    if (i.column() == d_->column && d_->Ours(i.parent()) && !isRowHidden(i.row())) out.push_back(i);
+    if (i.column() == d_->ask.column && d_->Ours(i.parent()) && !isRowHidden(i.row()))
+      out.push_back(i);
   return out;
 }
 
@@ -1491,8 +1507,7 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
   if (model() == nullptr) return {};
   // Keys place the rows they need, as painting does (End all of them).
   d_->Ensure();
-  Private::Placed placed(*d_);
-  const detail::FlowGeometry geometry(placed, d_->Map(d_->Offset()));
+  const detail::FlowGeometry geometry(*d_->flow, d_->Map(d_->Offset()));
   // The keys go to items that are shown and enabled, as QListView's do.
   const detail::FlowGeometry::Usable usable = [&](size_t k) {
     return (model()->flags(d_->IndexOf(k)) & Qt::ItemIsEnabled) != 0;
@@ -1579,22 +1594,22 @@ void FlowView::paintEvent(QPaintEvent* event) {
     if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index))
       delegate->paint(&painter, option, index);
   }
-  if (!d_->rubber.isNull()) {
+  if (!d_->gesture.rubber.isNull()) {
     QStyleOptionRubberBand band;
     band.initFrom(this);
     band.shape = QRubberBand::Rectangle;
     band.opaque = false;
-    band.rect = d_->rubber;
+    band.rect = d_->gesture.rubber;
     painter.save();
     style()->drawControl(QStyle::CE_RubberBand, &band, &painter);
     painter.restore();
   }
-  if (d_->dropRow >= 0 && showDropIndicator())
-    painter.fillRect(d_->dropLine, palette().color(QPalette::Highlight));
+  if (d_->gesture.dropRow >= 0 && showDropIndicator())
+    painter.fillRect(d_->gesture.dropLine, palette().color(QPalette::Highlight));
 }
 
 void FlowView::mousePressEvent(QMouseEvent* event) {
-  d_->pressContent = event->position().toPoint() + d_->Offset();
+  d_->gesture.pressContent = event->position().toPoint() + d_->Offset();
   QAbstractItemView::mousePressEvent(event);
 }
 
@@ -1602,18 +1617,19 @@ void FlowView::mouseMoveEvent(QMouseEvent* event) {
   QAbstractItemView::mouseMoveEvent(event);
   if (state() == DragSelectingState &&
       (selectionMode() == ExtendedSelection || selectionMode() == MultiSelection)) {
-    const QRect before = d_->rubber;
-    d_->rubber = QRect(d_->pressContent - d_->Offset(), event->position().toPoint()).normalized();
+    const QRect before = d_->gesture.rubber;
+    d_->gesture.rubber =
+        QRect(d_->gesture.pressContent - d_->Offset(), event->position().toPoint()).normalized();
     viewport()->update(QRegion(before.adjusted(-1, -1, 1, 1)) +
-                       QRegion(d_->rubber.adjusted(-1, -1, 1, 1)));
+                       QRegion(d_->gesture.rubber.adjusted(-1, -1, 1, 1)));
   }
 }
 
 void FlowView::mouseReleaseEvent(QMouseEvent* event) {
   QAbstractItemView::mouseReleaseEvent(event);
-  if (!d_->rubber.isNull()) {
-    viewport()->update(d_->rubber.adjusted(-1, -1, 1, 1));
-    d_->rubber = QRect();
+  if (!d_->gesture.rubber.isNull()) {
+    viewport()->update(d_->gesture.rubber.adjusted(-1, -1, 1, 1));
+    d_->gesture.rubber = QRect();
   }
 }
 
@@ -1621,9 +1637,7 @@ void FlowView::mouseReleaseEvent(QMouseEvent* event) {
 
 int FlowView::Private::DropTarget(const QPoint& point, QRect* line) const {
   Ensure();
-  auto* self = const_cast<Private*>(this);
-  Placed placed(*self);
-  const detail::FlowGeometry geometry(placed, Map(Offset()));
+  const detail::FlowGeometry geometry(*flow, Map(Offset()));
   const auto drop = geometry.DropAt(point, {2, Gaps().control / 2, {}});
   if (!drop) {  // no row shown: after every row
     *line = QRect();
@@ -1707,13 +1721,11 @@ void FlowView::dragMoveEvent(QDragMoveEvent* event) {
   // The base class scrolls near the edges; where the drop goes is the flow's business.
   QAbstractItemView::dragMoveEvent(event);
   event->ignore();
-  const QRect before = d_->dropLine;
-  d_->dropRow = -1;
-  d_->dropLine = QRect();
+  const QRect before = d_->gesture.EndDrop();
   const bool internal = event->source() == this;
   if (model() == nullptr || dragDropMode() == NoDragDrop || dragDropMode() == DragOnly ||
       (dragDropMode() == InternalMove && !internal)) {
-    viewport()->update(before.adjusted(-2, -2, 2, 2));
+    viewport()->update(before);
     return;
   }
   QRect line;
@@ -1721,29 +1733,25 @@ void FlowView::dragMoveEvent(QDragMoveEvent* event) {
   const Qt::DropAction action =
       dragDropMode() == InternalMove ? Qt::MoveAction : event->dropAction();
   if (internal ||
-      model()->canDropMimeData(event->mimeData(), action, row, d_->column, rootIndex())) {
-    d_->dropRow = row;
-    d_->dropLine = line;
+      model()->canDropMimeData(event->mimeData(), action, row, d_->ask.column, rootIndex())) {
+    d_->gesture.dropRow = row;
+    d_->gesture.dropLine = line;
     if (dragDropMode() == InternalMove) event->setDropAction(Qt::MoveAction);
     event->accept();
   }
-  viewport()->update(QRegion(before.adjusted(-2, -2, 2, 2)) +
-                     QRegion(d_->dropLine.adjusted(-2, -2, 2, 2)));
+  viewport()->update(QRegion(before) + QRegion(d_->gesture.dropLine.adjusted(-2, -2, 2, 2)));
 }
 
 void FlowView::dragLeaveEvent(QDragLeaveEvent* event) {
   QAbstractItemView::dragLeaveEvent(event);
-  viewport()->update(d_->dropLine.adjusted(-2, -2, 2, 2));
-  d_->dropRow = -1;
-  d_->dropLine = QRect();
+  viewport()->update(d_->gesture.EndDrop());
 }
 
 void FlowView::dropEvent(QDropEvent* event) {
-  const int row =
-      d_->dropRow >= 0 ? d_->dropRow : d_->DropTarget(event->position().toPoint(), &d_->dropLine);
-  viewport()->update(d_->dropLine.adjusted(-2, -2, 2, 2));
-  d_->dropRow = -1;
-  d_->dropLine = QRect();
+  const int row = d_->gesture.dropRow >= 0
+                      ? d_->gesture.dropRow
+                      : d_->DropTarget(event->position().toPoint(), &d_->gesture.dropLine);
+  viewport()->update(d_->gesture.EndDrop());
   setState(NoState);
   stopAutoScroll();
   QAbstractItemModel* m = model();
@@ -1756,7 +1764,7 @@ void FlowView::dropEvent(QDropEvent* event) {
     // The rows the drag took, as they stand now. A reset, a filter or a new model that took
     // one of them away while the drag ran refuses the drop: a copy would stay beside the row
     // it was to move.
-    std::vector<QPersistentModelIndex> moving = d_->dragged;
+    std::vector<QPersistentModelIndex> moving = d_->gesture.dragged;
     if (moving.empty()) {  // a drag a subclass started: the selection's rows
       const QModelIndexList selected = selectedIndexes();
       moving.assign(selected.begin(), selected.end());
@@ -1774,7 +1782,7 @@ void FlowView::dropEvent(QDropEvent* event) {
     switch (moving.empty() ? Moved::kNotMovable : MoveRows(m, std::move(moving), row)) {
       case Moved::kMoved:
         // The rows are where they go: the drag must not remove its sources.
-        d_->movedInDrop = true;
+        d_->gesture.movedInDrop = true;
         event->setDropAction(Qt::CopyAction);
         event->accept();
         return;
@@ -1785,7 +1793,7 @@ void FlowView::dropEvent(QDropEvent* event) {
         break;  // a model without moves takes the rows' data, and the drag removes them
     }
   }
-  if (m->dropMimeData(event->mimeData(), action, row, d_->column, rootIndex())) {
+  if (m->dropMimeData(event->mimeData(), action, row, d_->ask.column, rootIndex())) {
     event->setDropAction(action);
     event->accept();
   } else {
@@ -1802,7 +1810,7 @@ void FlowView::startDrag(Qt::DropActions supportedActions) {
   QMimeData* mime = m->mimeData(indexes);
   if (mime == nullptr) return;
   std::vector<QPersistentModelIndex> sources(indexes.begin(), indexes.end());
-  d_->dragged = sources;
+  d_->gesture.dragged = sources;
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   const QRect r = visualRect(indexes.front());
@@ -1821,17 +1829,17 @@ void FlowView::startDrag(Qt::DropActions supportedActions) {
     drag->setPixmap(pixmap);
     drag->setHotSpot(QPoint(r.width() / 2, r.height() / 2));
   }
-  d_->movedInDrop = false;
+  d_->gesture.movedInDrop = false;
   const Qt::DropAction fallback =
       dragDropMode() == InternalMove ? Qt::MoveAction : defaultDropAction();
   const Qt::DropAction done = drag->exec(supportedActions, fallback);
-  d_->dragged.clear();
-  if (done == Qt::MoveAction && !d_->movedInDrop) {
+  d_->gesture.dragged.clear();
+  if (done == Qt::MoveAction && !d_->gesture.movedInDrop) {
     // The drop copied the rows elsewhere; the sources go, from the last.
     for (auto it = sources.rbegin(); it != sources.rend(); ++it)
       if (it->isValid()) m->removeRow(it->row(), it->parent());
   }
-  d_->movedInDrop = false;
+  d_->gesture.movedInDrop = false;
 }
 
 }  // namespace flow

@@ -30,7 +30,7 @@ namespace flow {
 struct FlowWidget::Private final : detail::ReorderHost {
   explicit Private(FlowWidget& owner) : q(owner), reorder(owner, *this) {}
   FlowLayout* Layout() const override { return q.flowLayout(); }
-  std::unique_ptr<detail::PlacedFlow> Places(detail::ScreenMap* map) const override {
+  std::unique_ptr<FlowPlacement> Places(detail::ScreenMap* map) const override {
     return q.Flow()->placedFlow(map);
   }
   bool MoveChild(QWidget* child, int to) override { return q.moveChild(child, to); }
@@ -278,7 +278,7 @@ bool FlowWidget::Navigate(QWidget* child, int qtKey) {
   const std::optional<Key> key = KeyOf(qtKey);
   if (layout == nullptr || !key) return false;
   detail::ScreenMap map;
-  const std::unique_ptr<detail::PlacedFlow> placed = layout->placedFlow(&map);
+  const std::unique_ptr<FlowPlacement> placed = layout->placedFlow(&map);
   const detail::FlowGeometry geometry(*placed, map);
   const auto widgetAt = [&](size_t k) { return layout->itemAt(static_cast<int>(k))->widget(); };
   const detail::FlowGeometry::Usable focusable = [&](size_t k) {
@@ -385,7 +385,7 @@ void FlowWidget::paintEvent(QPaintEvent*) {
     const FlowLayout* layout = Flow();
     if (layout == nullptr) return;
     detail::ScreenMap map;
-    const std::unique_ptr<detail::PlacedFlow> placed = layout->placedFlow(&map);
+    const std::unique_ptr<FlowPlacement> placed = layout->placedFlow(&map);
     const detail::FlowGeometry geometry(*placed, map);
     const bool rows = geometry.Rows();
     painter.setPen(d_->separatorPen);

@@ -37,6 +37,8 @@ TEST(FlowPlacement, TheEngineAndTheUniformFlowAnswerAlike) {
       const FlowPlacement& b = uniform;
       ASSERT_EQ(a.Count(), n);
       ASSERT_EQ(b.Count(), n);
+      EXPECT_EQ(a.Style(), p.style);
+      EXPECT_EQ(b.Style(), p.style);
       EXPECT_FALSE(a.Unfinished());
       ASSERT_EQ(a.RowCount(), b.RowCount());
       EXPECT_EQ(a.CrossExtent(), b.CrossExtent());
@@ -57,6 +59,7 @@ TEST(FlowPlacement, TheEngineAndTheUniformFlowAnswerAlike) {
         EXPECT_EQ(a.RowOf(i), b.RowOf(i)) << i;
         const Rect r = a.Rect(i);
         ASSERT_EQ(r, b.Rect(i)) << i;
+        EXPECT_EQ(r, engine.rect(i)) << "the engine's box, " << i;
         const int64_t x = (int64_t{r.left} + r.right) / 2, y = (int64_t{r.top} + r.bottom) / 2;
         EXPECT_EQ(a.ItemAt(x, y), std::optional<size_t>(i));
         EXPECT_EQ(b.ItemAt(x, y), std::optional<size_t>(i));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "flow/engine.h"
-#include "flow/uniform.h"
+#include "flow/placement.h"
 #include "qtflow/flow_geometry.h"
 
 namespace flow::detail {
@@ -36,39 +36,21 @@ struct Flow {
     engine.place(ParamsOf(style));
   }
   FlowEngine engine;
-  EngineFlow places;
+  EnginePlacement places;
   ScreenMap map;
 };
 
 // The uniform flow, which places copies of one item without the engine (a view's uniform
-// item sizes), as a placed flow.
-class UniformPlaces final : public PlacedFlow {
- public:
-  explicit UniformPlaces(TFlowStyle style) : style_(style) {
+// item sizes).
+struct UniformPlaces {
+  explicit UniformPlaces(TFlowStyle style) {
     FlowItem one;
     one.kind = ItemKind::kPlaced;
     one.width = one.height = kSide;
-    placed_ = flow_.Place(ParamsOf(style), one, kItems);
+    placed = places.Place(ParamsOf(style), one, kItems);
   }
-  bool Placed() const { return placed_; }
-  TFlowStyle Style() const override { return style_; }
-  size_t Count() const override { return flow_.Count(); }
-  size_t RowCount() const override { return flow_.RowCount(); }
-  FlowRow Row(size_t r) const override { return flow_.Row(r); }
-  ptrdiff_t RowOf(size_t i) const override { return static_cast<ptrdiff_t>(flow_.RowOf(i)); }
-  FlowBox Box(size_t i) const override {
-    const FlowItem it = flow_.Item(i);
-    return {it.left, it.top, it.PlacedWidth(style_), it.PlacedHeight(style_)};
-  }
-  std::pair<size_t, size_t> RowsMeeting(int64_t from, int64_t to) const override {
-    return flow_.RowsMeeting(from, to);
-  }
-  std::optional<size_t> ItemAt(int64_t x, int64_t y) const override { return flow_.ItemAt(x, y); }
-
- private:
-  TFlowStyle style_;
-  UniformFlow flow_;
-  bool placed_ = false;
+  UniformPlacement places;
+  bool placed = false;
 };
 
 // Where the items of a style advance on screen and where its rows do, left to right.
@@ -101,7 +83,8 @@ int Toward(const QRect& a, const QRect& b, QPoint d) {
 
 const FlowGeometry::Usable kAll = [](size_t) { return true; };
 
-void GoesTheWayItStandsOnScreen(const Case& c, bool rtl, PlacedFlow& placed, const ScreenMap& map) {
+void GoesTheWayItStandsOnScreen(const Case& c, bool rtl, FlowPlacement& placed,
+                                const ScreenMap& map) {
   const FlowGeometry g(placed, map);
   const QPoint along = Mirrored(c.along, rtl), across = Mirrored(c.across, rtl);
   EXPECT_EQ(g.Rows(), c.along.y() == 0);
@@ -207,8 +190,8 @@ TEST(FlowGeometry, KeysPagesAndDropsGoTheWayTheItemsStandOnScreen) {
       }
       SCOPED_TRACE("the uniform flow");
       UniformPlaces copies(c.style);
-      ASSERT_TRUE(copies.Placed());
-      GoesTheWayItStandsOnScreen(c, rtl, copies, f.map);
+      ASSERT_TRUE(copies.placed);
+      GoesTheWayItStandsOnScreen(c, rtl, copies.places, f.map);
     }
   }
 }
