@@ -274,7 +274,7 @@ struct FlowLayout::Private {
 
   // How items get their rectangles: at once, or gliding there from where they stood when a
   // duration is set (the animator is made when one is first set); giving, while an item's
-  // setGeometry (or the animator's step) runs.
+  // setGeometry runs.
   struct Handover {
     std::unique_ptr<detail::FlowAnimator> animator;
     int duration = 0;
@@ -285,6 +285,7 @@ struct FlowLayout::Private {
     // parent and the item stood somewhere before.
     void Give(const QWidget* parent, QLayoutItem* item, const QRect& r, bool wasPlaced,
               const QPointer<FlowLayout>& alive);
+    // True while the layout (or its animation) moves its items.
     bool Giving() const { return giving || (animator != nullptr && animator->Stepping()); }
     void SetDuration(int ms) {
       duration = ms;
@@ -344,9 +345,9 @@ struct FlowLayout::Private {
     }
     // w takes the place of the widget, hidden until a pass shows it.
     void Set(FlowLayout& layout, QWidget* w);
-    // count items are hidden now: overflowChanged says so when it changed, at once or, while
-    // the parent is hidden, after this turn of the event loop; false when a slot deleted the
-    // layout.
+    // The items hidden now are hidden in number: overflowChanged says so when that changed,
+    // at once or, while the parent is hidden, after this turn of the event loop; false when a
+    // slot deleted the layout.
     bool Report(FlowLayout& layout, int hidden, const QPointer<FlowLayout>& alive);
   } overflow;
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
