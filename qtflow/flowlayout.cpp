@@ -97,15 +97,88 @@ QRect ItemRect(int64_t x, int64_t y, int width, int height) {
   return {fit(x, width), fit(y, height), width, height};
 }
 
+// The entries in flow order, with how many hold each widget (so that a widget not held is
+// known at once) and how many are layouts; the counts follow every insert and erase.
+class Entries {
+ public:
+  size_t size() const { return list_.size(); }
+  Entry& operator[](size_t i) { return list_[i]; }
+  const Entry& operator[](size_t i) const { return list_[i]; }
+  auto begin() { return list_.begin(); }
+  auto end() { return list_.end(); }
+  auto begin() const { return list_.begin(); }
+  auto end() const { return list_.end(); }
+  auto rbegin() const { return list_.rbegin(); }
+  auto rend() const { return list_.rend(); }
+
+  bool Holds(const QWidget* w) const { return widgets_.count(w) != 0; }
+  // Entries that are layouts: each gets its rectangle on every pass.
+  bool AnyLayout() const { return nestedLayouts_ > 0; }
+
+  void Insert(size_t index, QLayoutItem* item) {
+    const QWidget* w = item->widget();
+    Entry e;
+    e.item = item;
+    e.widget = w;
+    list_.insert(list_.begin() + static_cast<std::ptrdiff_t>(index), std::move(e));
+    if (w != nullptr) ++widgets_[w];
+    if (item->layout() != nullptr) ++nestedLayouts_;
+  }
+  QLayoutItem* Erase(size_t index) {
+    QLayoutItem* item = list_[index].item;
+    Forget(list_[index].widget);
+    if (item->layout() != nullptr) --nestedLayouts_;
+    list_.erase(list_.begin() + static_cast<std::ptrdiff_t>(index));
+    return item;
+  }
+  // Entry i holds a new widget item for to.
+  void Replace(size_t i, QLayoutItem* item, const QWidget* to) {
+    Entry& e = list_[i];
+    Forget(e.widget);
+    e.item = item;
+    e.widget = to;
+    e.placed = false;
+    ++widgets_[to];
+  }
+  // The entry at from moves to index to, the others keeping their order.
+  void Move(size_t from, size_t to) {
+    const auto at = [this](size_t i) { return list_.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (from < to)
+      std::rotate(at(from), at(from + 1), at(to + 1));
+    else
+      std::rotate(at(to), at(from), at(from + 1));
+  }
+  // Every entry, the layout left with none.
+  std::vector<Entry> TakeAll() {
+    widgets_.clear();
+    nestedLayouts_ = 0;
+    return std::exchange(list_, {});
+  }
+
+ private:
+  void Forget(const QWidget* w) {
+    if (w == nullptr) return;
+    if (auto it = widgets_.find(w); it != widgets_.end() && --it->second == 0) widgets_.erase(it);
+  }
+
+  std::vector<Entry> list_;
+  std::unordered_map<const QWidget*, int> widgets_;
+  size_t nestedLayouts_ = 0;
+};
+
 }  // namespace
 
 struct FlowLayout::Private {
-  std::vector<Entry> entries;
-  std::unordered_map<const QWidget*, int> widgets;  // how many entries hold each widget
-  // Counts every change to the entries, invalidation and placing pass, so that a placing loop
-  // notices the layout changed by a callback of an item it placed.
-  uint64_t changes = 0;
-  int placingDepth = 0;
+  Entries entries;
+  // The re-entry counters: every change to the entries, invalidation and placing pass counts,
+  // so that a placing loop notices the layout changed by a callback of an item it placed;
+  // depth counts the setGeometry calls running inside one another.
+  struct Reentry {
+    uint64_t changes = 0;
+    int depth = 0;
+    uint64_t Note() { return ++changes; }
+    bool ChangedSince(uint64_t pass) const { return changes != pass; }
+  } reentry;
   detail::FlowSettingsQt settings{"flow::FlowLayout", -1};
 
   // What the items told since the last invalidation and what it gives, dropped by
@@ -133,30 +206,115 @@ struct FlowLayout::Private {
   // added or taken are told as they come and go; after an invalidation every item is pushed
   // again (Push), and the engine notices those that changed.
   FlowEngine engine;
-  // The entries pushes found changed since the last setGeometry (a measure may push before
-  // it): given their rectangles again, as a changed size need not move them.
-  size_t changedBegin = 0, changedEnd = 0;
-  void NoteChanged(size_t lo, size_t hi) {
-    changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
-    changedEnd = std::max(changedEnd, hi);
-  }
 
-  // What the last setGeometry applied; a call with the same rectangle and direction moves
-  // nothing while the items are unchanged.
-  QRect appliedRect;
-  Qt::LayoutDirection appliedDirection = Qt::LeftToRight;
-  bool applied = false;
-  // Every entry's applied rectangle is its item's place from the last pass, mirrored about
-  // appliedMirrorSum when appliedMirror.
-  bool appliedFromItems = false;
-  bool appliedMirror = false;
-  int64_t appliedMirrorSum = 0;
+  // What the last setGeometry gave the items, and the entries changed since. A call with the
+  // same rectangle and direction moves nothing while the items are unchanged; every entry's
+  // rectangle is its item's place from the last pass through map, when fromItems.
+  struct Applied {
+    bool valid = false;
+    QRect rect;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    bool fromItems = false;
+    detail::ScreenMap map;  // from the flow's coordinates to the parent's: right to left mirrors
+    // The entries pushes found changed since (a measure may push before it): given their
+    // rectangles again, as a changed size need not move them.
+    size_t changedBegin = 0, changedEnd = 0;
 
-  // Animated re-flow, made when a duration is first set.
-  std::unique_ptr<detail::FlowAnimator> animator;
-  int animationDuration = 0;
-  QEasingCurve easing{QEasingCurve::OutCubic};
-  bool placing = false;
+    bool Holds(const QRect& r, Qt::LayoutDirection d) const {
+      return valid && r == rect && d == direction;
+    }
+    // The map of a pass over inner in direction d: right to left mirrors every place inside
+    // the area, as Qt's layouts do.
+    static detail::ScreenMap MapFor(const Inner& inner, Qt::LayoutDirection d) {
+      const bool mirror = d == Qt::RightToLeft;
+      return {mirror, mirror ? inner.left + inner.right : 0, 0};
+    }
+    // With sizes and map unchanged, only the items the pass moved can differ from what they
+    // were given.
+    bool Continues(bool refill, const detail::ScreenMap& m) const {
+      return !refill && fromItems && m.mirror == map.mirror && m.dx == map.dx;
+    }
+    void NoteChanged(size_t lo, size_t hi) {
+      changedBegin = changedBegin < changedEnd ? std::min(changedBegin, lo) : lo;
+      changedEnd = std::max(changedEnd, hi);
+    }
+    // Entries inserted or taken moved those noted changed: the next setGeometry looks at all
+    // count.
+    void Shifted(size_t count) {
+      if (changedBegin < changedEnd) NoteChanged(0, count);
+    }
+    // The entries of count to give their rectangles again after a pass that moved
+    // [movedBegin, movedEnd): those and the changed ones when the pass continues what was
+    // applied, else all. The changed ones are forgotten.
+    std::pair<size_t, size_t> ToGive(bool continues, size_t movedBegin, size_t movedEnd,
+                                     size_t count) {
+      size_t from = 0, to = count;
+      if (continues) {
+        from = movedBegin;
+        to = movedEnd;
+        if (changedBegin < changedEnd) {
+          from = from < to ? std::min(from, changedBegin) : changedBegin;
+          to = std::min(std::max(to, changedEnd), count);
+        }
+      }
+      changedBegin = changedEnd = 0;
+      return {from, to};
+    }
+    void Record(const QRect& r, Qt::LayoutDirection d, const detail::ScreenMap& m) {
+      fromItems = true;
+      map = m;
+      rect = r;
+      direction = d;
+      valid = true;
+    }
+    // An item's callback changed the layout while it was given its rectangle: nothing is
+    // known of what the items hold.
+    void Lost() { valid = fromItems = false; }
+  } applied;
+
+  // How items get their rectangles: at once, or gliding there from where they stood when a
+  // duration is set (the animator is made when one is first set); giving, while an item's
+  // setGeometry runs.
+  struct Handover {
+    std::unique_ptr<detail::FlowAnimator> animator;
+    int duration = 0;
+    QEasingCurve easing{QEasingCurve::OutCubic};
+    bool giving = false;
+
+    // Gives an item its rectangle, or makes its widget glide there when animations are on in
+    // parent and the item stood somewhere before.
+    void Give(const QWidget* parent, QLayoutItem* item, const QRect& r, bool wasPlaced,
+              const QPointer<FlowLayout>& alive);
+    // True while the layout (or its animation) moves its items.
+    bool Giving() const { return giving || (animator != nullptr && animator->Stepping()); }
+    void SetDuration(int ms) {
+      duration = ms;
+      if (ms > 0 && animator == nullptr) {
+        animator = std::make_unique<detail::FlowAnimator>();
+        animator->setEasing(easing);
+      }
+      if (animator != nullptr) {
+        animator->setGlideDuration(ms);
+        if (ms == 0) animator->Finish();
+      }
+    }
+    void SetEasing(const QEasingCurve& e) {
+      easing = e;
+      if (animator != nullptr) animator->setEasing(e);
+    }
+    // A widget leaving the layout stops where it is.
+    void Forget(QWidget* w) {
+      if (animator != nullptr) animator->Forget(w);
+    }
+    // The layout goes: an animator whose step runs (its move deleted the layout) goes once
+    // that step has returned.
+    void Release() {
+      if (animator != nullptr && animator->Stepping()) {
+        animator->Abandon();
+        animator.release()->deleteLater();
+      }
+    }
+  } handover;
 
   bool Rows() const { return settings.Rows(); }
   const FlowLayout* owner = nullptr;
@@ -168,10 +326,30 @@ struct FlowLayout::Private {
     return QSize(s.uniformCells || s.cellWidth > 0 ? told.uniformSize.width() : 0,
                  s.uniformCells || s.cellHeight > 0 ? told.uniformSize.height() : 0);
   }
-  QPointer<QWidget> overflow;
-  int overflowCount = 0;
-  int reportedOverflow = 0;  // the count overflowChanged last gave
-  bool overflowPosted = false;
+
+  // The widget at the end of the last row while items are hidden, the count it shows and the
+  // count overflowChanged last gave (posted: a signal is on its way, while the parent is
+  // hidden), and the connection of a button's clicks.
+  struct OverflowWidget {
+    QPointer<QWidget> widget;
+    int count = 0;
+    int reported = 0;
+    bool posted = false;
+    QMetaObject::Connection click;
+
+    // The widget while it is a child of the layout's parent widget: one the program moved
+    // elsewhere is left alone.
+    QWidget* Here(const FlowLayout& layout) const {
+      QWidget* w = widget.data();
+      return w != nullptr && w->parentWidget() == layout.parentWidget() ? w : nullptr;
+    }
+    // w takes the place of the widget, hidden until a pass shows it.
+    void Set(FlowLayout& layout, QWidget* w);
+    // The items hidden now are hidden in number: overflowChanged says so when that changed,
+    // at once or, while the parent is hidden, after this turn of the event loop; false when a
+    // slot deleted the layout.
+    bool Report(FlowLayout& layout, int hidden, const QPointer<FlowLayout>& alive);
+  } overflow;
   Qt::LayoutDirection direction = Qt::LeftToRight;  // of the last fill
 
   // The alignment flags that stand across the rows (vertical ones in row styles).
@@ -214,59 +392,33 @@ struct FlowLayout::Private {
   // Hides the widgets past the last allowed row, shows those back that have room again, and
   // places the widgets always shown and then the overflow widget at the end of the last row;
   // false when an item's callback deleted the layout.
-  bool Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror, int64_t mirrorSum,
+  bool Overflow(FlowLayout& layout, const FlowResult& placed, const detail::ScreenMap& map,
                 const QPointer<FlowLayout>& alive);
   // The room along the last row the widgets always shown from index from on take, with a gap
   // each, and how many they are.
   std::pair<int64_t, size_t> KeptRoom(size_t from, int64_t gap) const;
-  // The overflow widget while it is a child of the layout's parent widget: one the program
-  // moved elsewhere is left alone.
-  QWidget* OverflowHere(const FlowLayout& layout) const {
-    QWidget* w = overflow.data();
-    return w != nullptr && w->parentWidget() == layout.parentWidget() ? w : nullptr;
-  }
   // Qt gives a window no height for its width: when the rows need more height than the
   // window has at its width, it grows (once control returns to the event loop) to the height
   // its layout needs, as it opens with.
   void GrowWindow(const FlowLayout& layout);
   // Puts the overflow widget after the last shown item in the focus chain.
   void OverflowFocusOrder(const FlowLayout& layout);
-  QMetaObject::Connection overflowClick;
   // The engine's parameters for a pass over area by this layout.
   FlowParams Params(const FlowLayout& layout, const Rect& area) const;
 
-  // Gives an item its rectangle, or makes its widget glide there when animations are on and
-  // the item stood somewhere before.
-  void Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r, bool wasPlaced,
-            const QPointer<FlowLayout>& alive);
-
   void Insert(size_t index, QLayoutItem* item) {
-    const QWidget* w = item->widget();
-    Entry e;
-    e.item = item;
-    e.widget = w;
-    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), std::move(e));
-    if (w != nullptr) ++widgets[w];
-    if (item->layout() != nullptr) ++nestedLayouts;
-    ++changes;
+    entries.Insert(index, item);
+    reentry.Note();
     // The engine makes an empty item there; the next push says what it is.
     engine.inserted(index, 1);
     told.valid = false;
-    // Entries noted changed moved up: the next setGeometry looks at all.
-    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
-  }
-  void Forget(const QWidget* w) {
-    if (w == nullptr) return;
-    if (auto it = widgets.find(w); it != widgets.end() && --it->second == 0) widgets.erase(it);
+    applied.Shifted(entries.size());
   }
   QLayoutItem* Erase(size_t index) {
-    QLayoutItem* item = entries[index].item;
-    Forget(entries[index].widget);
-    if (item->layout() != nullptr) --nestedLayouts;
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
-    ++changes;
+    QLayoutItem* item = entries.Erase(index);
+    reentry.Note();
     engine.removed(index, 1);
-    if (changedBegin < changedEnd) NoteChanged(0, entries.size());
+    applied.Shifted(entries.size());
     return item;
   }
 
@@ -384,13 +536,10 @@ struct FlowLayout::Private {
         Uniform() ? 0 : (told.anyHeightForWidth ? INT32_MAX : static_cast<int32_t>(told.widest));
     engine.setSizeFor([this](size_t i, int32_t main) { return SizeAt(i, main); }, fixedFrom);
     for (size_t i = 0; i < entries.size(); ++i)
-      if (engine.set(i, ItemFor(i))) NoteChanged(i, i + 1);
+      if (engine.set(i, ItemFor(i))) applied.NoteChanged(i, i + 1);
   }
 
   int MeasureCross(const FlowLayout& layout, int mainSize);
-
-  // Entries that are layouts: each gets its rectangle on every pass.
-  size_t nestedLayouts = 0;
 };
 
 namespace {
@@ -454,16 +603,10 @@ FlowLayout::FlowLayout(QWidget* parent) : QLayout(parent), d_(std::make_unique<P
 }
 
 FlowLayout::~FlowLayout() {
-  // Deleted by a gliding widget's move: the animator goes once its step has returned.
-  if (d_->animator != nullptr && d_->animator->Stepping()) {
-    d_->animator->Abandon();
-    d_->animator.release()->deleteLater();
-  }
+  d_->handover.Release();
   // Out of the list before they go: a nested layout removes itself from this one as it is
   // deleted, which would otherwise change the list under the loop.
-  const std::vector<Entry> entries = std::move(d_->entries);
-  d_->entries.clear();
-  d_->widgets.clear();
+  const std::vector<Entry> entries = d_->entries.TakeAll();
   for (const Entry& e : entries) delete e.item;
 }
 
@@ -525,7 +668,7 @@ QLayoutItem* FlowLayout::takeAt(int index) {
     // Not while Qt takes it out from the widget's destructor.
     if (const Entry& e = d_->entries[static_cast<size_t>(index)]; e.cut && !e.hidden.isNull())
       w->show();
-    if (d_->animator != nullptr) d_->animator->Forget(w);
+    d_->handover.Forget(w);
   }
   QLayoutItem* item = d_->Erase(static_cast<size_t>(index));
   if (QLayout* l = item->layout(); l != nullptr && l->parent() == this) l->setParent(nullptr);
@@ -536,7 +679,7 @@ QLayoutItem* FlowLayout::takeAt(int index) {
 // Only widgets held are looked for, so that asking for one not held (as a container adopting
 // its new children does) costs nothing.
 int FlowLayout::indexOf(const QWidget* widget) const {
-  if (widget == nullptr || d_->widgets.count(widget) == 0) return -1;
+  if (widget == nullptr || !d_->entries.Holds(widget)) return -1;
   for (size_t i = 0; i < d_->entries.size(); ++i)
     if (d_->entries[i].item->widget() == widget) return static_cast<int>(i);
   return -1;
@@ -563,20 +706,25 @@ QLayoutItem* FlowLayout::replaceWidget(QWidget* from, QWidget* to, Qt::FindChild
   if (at == d_->entries.end()) return nullptr;
   auto* item = new QWidgetItemV2(to);
   item->setAlignment(old->alignment());
-  d_->Forget(at->widget);
-  at->item = item;
-  at->widget = to;
-  at->placed = false;
-  // Its item is new: given its rectangle by the next setGeometry, though its place may stand.
   const auto i = static_cast<size_t>(at - d_->entries.begin());
-  d_->NoteChanged(i, i + 1);
-  ++d_->widgets[to];
-  ++d_->changes;
+  d_->entries.Replace(i, item, to);
+  // Its item is new: given its rectangle by the next setGeometry, though its place may stand.
+  d_->applied.NoteChanged(i, i + 1);
+  d_->reentry.Note();
   invalidate();
   return old;
 }
 
 // ---- wrap rules
+
+namespace {
+// The index of the entry that is layout l, -1 for none.
+int IndexOfLayout(const FlowLayout& layout, const QLayout* l) {
+  for (int i = 0; l != nullptr && i < layout.count(); ++i)
+    if (layout.itemAt(i)->layout() == l) return i;
+  return -1;
+}
+}  // namespace
 
 bool FlowLayout::setWrapAfter(int index, WrapRule rule) {
   if (index < 0 || index >= count()) {
@@ -598,9 +746,8 @@ bool FlowLayout::setWrapAfter(QWidget* widget, WrapRule rule) {
 }
 
 bool FlowLayout::setWrapAfter(QLayout* layout, WrapRule rule) {
-  for (int i = 0; i < count(); ++i)
-    if (layout != nullptr && itemAt(i)->layout() == layout) return setWrapAfter(i, rule);
-  return false;
+  const int i = IndexOfLayout(*this, layout);
+  return i >= 0 && setWrapAfter(i, rule);
 }
 
 FlowLayout::WrapRule FlowLayout::wrapAfter(int index) const {
@@ -634,9 +781,8 @@ bool FlowLayout::setStretchFactor(QWidget* widget, int stretch) {
 }
 
 bool FlowLayout::setStretchFactor(QLayout* layout, int stretch) {
-  for (int i = 0; i < count(); ++i)
-    if (layout != nullptr && itemAt(i)->layout() == layout) return setStretch(i, stretch);
-  return false;
+  const int i = IndexOfLayout(*this, layout);
+  return i >= 0 && setStretch(i, stretch);
 }
 
 int FlowLayout::stretch(int index) const {
@@ -779,7 +925,7 @@ FlowParams FlowLayout::Private::Params(const FlowLayout& layout, const Rect& are
         break;
     }
   }
-  if (QWidget* more = OverflowHere(layout); p.maxRows > 0 && more != nullptr) {
+  if (QWidget* more = overflow.Here(layout); p.maxRows > 0 && more != nullptr) {
     const QSize s = OverflowSize(*more);
     p.overflowReserve = (Rows() ? s.width() : s.height()) + p.controlGap;
   }
@@ -893,8 +1039,8 @@ void FlowLayout::invalidate() {
   d_->told.sizeHint.reset();
   d_->told.minimumSize.reset();
   d_->told.expanding.reset();
-  d_->applied = false;
-  ++d_->changes;
+  d_->applied.valid = false;
+  d_->reentry.Note();
   QLayout::invalidate();
 }
 
@@ -910,14 +1056,14 @@ constexpr int kPlacingDepth = 8;
 
 void FlowLayout::setGeometry(const QRect& rect) {
   Private& d = *d_;
-  if (d.placingDepth >= kPlacingDepth) {
+  if (d.reentry.depth >= kPlacingDepth) {
     QLayout::setGeometry(rect);
-    d.applied = false;
+    d.applied.valid = false;
     return;
   }
   // A callback may even delete this layout: then nothing of it is touched again.
   const QPointer<FlowLayout> alive(this);
-  ++d.placingDepth;
+  ++d.reentry.depth;
   // Each attempt records the rectangle again: a nested call may have recorded its own.
   for (int attempt = 0; attempt < kPlacingAttempts; ++attempt) {
     QLayout::setGeometry(rect);
@@ -925,7 +1071,7 @@ void FlowLayout::setGeometry(const QRect& rect) {
     if (alive.isNull()) return;
     if (done) break;
   }
-  --d.placingDepth;
+  --d.reentry.depth;
 }
 
 bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
@@ -934,7 +1080,7 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   const QWidget* parent = layout.parentWidget();
   const Qt::LayoutDirection layoutDirection =
       parent != nullptr ? parent->layoutDirection() : QGuiApplication::layoutDirection();
-  if (d.applied && rect == d.appliedRect && layoutDirection == d.appliedDirection) return true;
+  if (d.applied.Holds(rect, layoutDirection)) return true;
   d.EnsureHints();
 
   const Inner inner = InnerOf(rect, layout.contentsMargins());
@@ -968,26 +1114,15 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
   // Moved from the first pass's places: every item is compared.
   if (kept > 0) placed.movedBegin = 0, placed.movedEnd = d.entries.size();
   const size_t cutFrom = placed.overflowCount > 0 ? placed.overflowFrom : d.entries.size();
-  const uint64_t pass = ++d.changes;
+  const uint64_t pass = d.reentry.Note();
 
-  // Right to left mirrors every place inside the area, as Qt's layouts do.
-  const bool mirror = layoutDirection == Qt::RightToLeft;
-  const int64_t mirrorSum = inner.left + inner.right;
-  // With sizes and mirror unchanged, only the items the pass moved can differ from what they
-  // were given; otherwise every item is compared. A nested layout is given its rectangle every
-  // time, as Qt's layouts do: whether that changes anything inside is its own affair.
-  const bool sameAsApplied = !refill && d.appliedFromItems && mirror == d.appliedMirror &&
-                             (!mirror || mirrorSum == d.appliedMirrorSum);
-  size_t from = 0, to = d.entries.size();
-  if (sameAsApplied) {
-    from = placed.movedBegin;
-    to = placed.movedEnd;
-    if (d.changedBegin < d.changedEnd) {
-      from = from < to ? std::min(from, d.changedBegin) : d.changedBegin;
-      to = std::min(std::max(to, d.changedEnd), d.entries.size());
-    }
-  }
-  d.changedBegin = d.changedEnd = 0;
+  const detail::ScreenMap map = Applied::MapFor(inner, layoutDirection);
+  // Every item is compared unless the pass continues what was applied. A nested layout is
+  // given its rectangle every time, as Qt's layouts do: whether that changes anything inside
+  // is its own affair.
+  const bool sameAsApplied = d.applied.Continues(refill, map);
+  const auto [from, to] =
+      d.applied.ToGive(sameAsApplied, placed.movedBegin, placed.movedEnd, d.entries.size());
   // False when the item's callback changed the layout: nothing of the entries is touched
   // after the call, and the next pass gives every item its place.
   const auto apply = [&](size_t i) {
@@ -1003,38 +1138,31 @@ bool FlowLayout::Private::Place(FlowLayout& layout, const QRect& rect,
     }
     const Point at = d.engine.position(i);
     const int width = d.engine.placedWidth(i);
-    const QRect r =
-        ItemRect(mirror ? mirrorSum - at.x - width : at.x, at.y, width, d.engine.placedHeight(i));
+    const QRect r = ItemRect(map.X(at.x, width), at.y, width, d.engine.placedHeight(i));
     if (e.placed && e.applied == r && e.item->layout() == nullptr) return true;
     const bool wasPlaced = e.placed;
     e.applied = r;
     e.placed = true;
-    d.Give(layout, e.item, r, wasPlaced, alive);
+    d.handover.Give(layout.parentWidget(), e.item, r, wasPlaced, alive);
     if (alive.isNull()) return false;
-    if (d.changes == pass) return true;
+    if (!d.reentry.ChangedSince(pass)) return true;
     for (Entry& any : d.entries) any.placed = false;
-    d.applied = false;
-    d.appliedFromItems = false;
+    d.applied.Lost();
     return false;
   };
   for (size_t i = from; i < to; ++i)
     if (!apply(i)) return false;
-  if (d.nestedLayouts > 0 && sameAsApplied)
+  if (d.entries.AnyLayout() && sameAsApplied)
     for (size_t i = 0; i < d.entries.size(); ++i)
       if ((i < from || i >= to) && d.entries[i].item->layout() != nullptr && !apply(i))
         return false;
-  d.appliedFromItems = true;
-  d.appliedMirror = mirror;
-  d.appliedMirrorSum = mirrorSum;
-  d.appliedRect = rect;
-  d.appliedDirection = layoutDirection;
-  d.applied = true;
-  if (!d.Overflow(layout, placed, mirror, mirrorSum, alive)) return false;
+  d.applied.Record(rect, layoutDirection, map);
+  if (!d.Overflow(layout, placed, map, alive)) return false;
   if (placed.movedBegin < placed.movedEnd || d.engine.rowCount() != rowsBefore ||
       d.engine.lastResult().crossExtent != extentBefore) {
     emit layout.flowChanged();
     // A slot may change the layout too.
-    if (alive.isNull() || d.changes != pass) return false;
+    if (alive.isNull() || d.reentry.ChangedSince(pass)) return false;
   }
 
   // A column style's width depends on the height just given; when it changed, the hints
@@ -1063,7 +1191,7 @@ namespace {
 // at the end of the last row.
 class LayoutPlaces final : public EnginePlacement {
  public:
-  LayoutPlaces(FlowEngine& engine, const std::vector<Entry>& entries, const detail::ScreenMap& map)
+  LayoutPlaces(FlowEngine& engine, const Entries& entries, const detail::ScreenMap& map)
       : EnginePlacement(engine), entries_(entries), map_(map) {
     const size_t rows = engine.rowCount();
     if (rows == 0) return;
@@ -1104,7 +1232,7 @@ class LayoutPlaces final : public EnginePlacement {
   }
 
  private:
-  const std::vector<Entry>& entries_;
+  const Entries& entries_;
   detail::ScreenMap map_;
   FlowRow lastRow_;
 };
@@ -1112,7 +1240,7 @@ class LayoutPlaces final : public EnginePlacement {
 }  // namespace
 
 std::unique_ptr<FlowPlacement> FlowLayout::placedFlow(detail::ScreenMap* map) const {
-  *map = {d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
+  *map = d_->applied.map;
   return std::make_unique<LayoutPlaces>(d_->engine, d_->entries, *map);
 }
 
@@ -1128,7 +1256,7 @@ QRect FlowLayout::rowRect(int row) const {
   const Rect b = d_->engine.row(static_cast<size_t>(row)).bounds;
   const auto width = static_cast<int>(std::min<int64_t>(b.Width(), INT32_MAX));
   const auto height = static_cast<int>(std::min<int64_t>(b.Height(), INT32_MAX));
-  const detail::ScreenMap map{d_->appliedMirror, d_->appliedMirror ? d_->appliedMirrorSum : 0, 0};
+  const detail::ScreenMap& map = d_->applied.map;
   return ItemRect(map.X(b.left, b.Width()), b.top, width, height);
 }
 
@@ -1147,15 +1275,14 @@ int FlowLayout::rowOf(QWidget* widget) const {
 
 // The item's setGeometry may change or delete this layout (alive then is null) or delete the
 // widget: nothing of either is touched after it then.
-void FlowLayout::Private::Give(const FlowLayout& layout, QLayoutItem* item, const QRect& r,
-                               bool wasPlaced, const QPointer<FlowLayout>& alive) {
+void FlowLayout::Private::Handover::Give(const QWidget* parent, QLayoutItem* item, const QRect& r,
+                                         bool wasPlaced, const QPointer<FlowLayout>& alive) {
   QWidget* w = item->widget();
-  const QWidget* parent = layout.parentWidget();
   const bool glide =
-      animator != nullptr && animationDuration > 0 && wasPlaced && w != nullptr &&
-      parent != nullptr && parent->isVisible() &&
+      animator != nullptr && duration > 0 && wasPlaced && w != nullptr && parent != nullptr &&
+      parent->isVisible() &&
       parent->style()->styleHint(QStyle::SH_Widget_Animation_Duration, nullptr, parent) > 0;
-  const bool wasPlacing = std::exchange(placing, true);
+  const bool wasGiving = std::exchange(giving, true);
   if (!glide) {
     if (animator != nullptr && w != nullptr) animator->Forget(w);
     item->setGeometry(r);
@@ -1177,37 +1304,28 @@ void FlowLayout::Private::Give(const FlowLayout& layout, QLayoutItem* item, cons
     }
     if (to != from) animator->MoveTo(w, from, to, animator->Now());
   }
-  if (!alive.isNull()) placing = wasPlacing;
+  if (!alive.isNull()) giving = wasGiving;
 }
 
 int FlowLayout::animationDuration() const {
-  return d_->animationDuration;
+  return d_->handover.duration;
 }
 void FlowLayout::setAnimationDuration(int ms) {
   if (ms < 0) {
     qWarning("flow::FlowLayout::setAnimationDuration: %d ms is negative (0 turns it off)", ms);
     return;
   }
-  d_->animationDuration = ms;
-  if (ms > 0 && d_->animator == nullptr) {
-    d_->animator = std::make_unique<detail::FlowAnimator>();
-    d_->animator->setEasing(d_->easing);
-  }
-  if (d_->animator != nullptr) {
-    d_->animator->setGlideDuration(ms);
-    if (ms == 0) d_->animator->Finish();
-  }
+  d_->handover.SetDuration(ms);
 }
 QEasingCurve FlowLayout::animationEasing() const {
-  return d_->easing;
+  return d_->handover.easing;
 }
 void FlowLayout::setAnimationEasing(const QEasingCurve& easing) {
-  d_->easing = easing;
-  if (d_->animator != nullptr) d_->animator->setEasing(easing);
+  d_->handover.SetEasing(easing);
 }
 
 bool FlowLayout::placing() const {
-  return d_->placing || (d_->animator != nullptr && d_->animator->Stepping());
+  return d_->handover.Giving();
 }
 
 QRect FlowLayout::placedGeometry(int index) const {
@@ -1265,23 +1383,11 @@ bool FlowLayout::moveItem(int from, int to) {
     return false;
   }
   if (from == to) return true;
-  auto& e = d_->entries;
-  if (from < to)
-    std::rotate(e.begin() + from, e.begin() + from + 1, e.begin() + to + 1);
-  else
-    std::rotate(e.begin() + to, e.begin() + from, e.begin() + from + 1);
+  d_->entries.Move(static_cast<size_t>(from), static_cast<size_t>(to));
   d_->engine.moved(static_cast<size_t>(from), 1, static_cast<size_t>(from < to ? to + 1 : to));
   invalidate();
   return true;
 }
-
-namespace {
-int IndexOfLayout(const FlowLayout& layout, const QLayout* l) {
-  for (int i = 0; l != nullptr && i < layout.count(); ++i)
-    if (layout.itemAt(i)->layout() == l) return i;
-  return -1;
-}
-}  // namespace
 
 FlowLayout::WrapRule FlowLayout::wrapAfter(QLayout* layout) const {
   return wrapAfter(IndexOfLayout(*this, layout));
@@ -1309,8 +1415,9 @@ std::pair<int64_t, size_t> FlowLayout::Private::KeptRoom(size_t from, int64_t ga
   return {room, count};
 }
 
-bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed, bool mirror,
-                                   int64_t mirrorSum, const QPointer<FlowLayout>& alive) {
+bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
+                                   const detail::ScreenMap& map,
+                                   const QPointer<FlowLayout>& alive) {
   const size_t from = placed.overflowCount > 0 ? placed.overflowFrom : entries.size();
   // A widget's hide or show event may change the entries: each is looked at afresh.
   for (size_t i = 0; i < entries.size() && i < engine.count(); ++i) {
@@ -1323,14 +1430,14 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       e.cut = true;
       e.hidden = w;
       e.placed = false;
-      NoteChanged(i, i + 1);
+      applied.NoteChanged(i, i + 1);
       w->hide();
     } else if (!cut && e.cut) {
       // Its item took no rectangle while hidden: the next pass gives it one.
       e.cut = false;
       e.hidden = nullptr;
       e.placed = false;
-      NoteChanged(i, i + 1);
+      applied.NoteChanged(i, i + 1);
       w->show();
     } else {
       continue;
@@ -1341,7 +1448,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
   const int64_t gap = layout.effectiveControlGap();
   const size_t kept = KeptRoom(from, gap).second;
   const int count = static_cast<int>(placed.overflowCount - std::min(placed.overflowCount, kept));
-  QWidget* more = OverflowHere(layout);
+  QWidget* more = overflow.Here(layout);
   if (placed.overflowCount > 0 && engine.rowCount() > 0) {
     // After the last row's last item (before it in a backward style), centred across: the
     // widgets always shown in flow order, then the overflow widget.
@@ -1358,7 +1465,6 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       pen = forward ? pen + main + gap : pen - main - gap;
       const int64_t across = crossLo + (thick - cross) / 2;
       const int64_t x = rows ? lo : across, y = rows ? across : lo;
-      const detail::ScreenMap map{mirror, mirror ? mirrorSum : 0, 0};
       return ItemRect(map.X(x, size.width()), y, size.width(), size.height());
     };
     for (size_t i = from; i < entries.size() && i < engine.count(); ++i) {
@@ -1371,7 +1477,7 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
       const bool wasPlaced = e.placed;
       e.applied = r;
       e.placed = true;
-      Give(layout, e.item, r, wasPlaced, alive);
+      handover.Give(layout.parentWidget(), e.item, r, wasPlaced, alive);
       if (alive.isNull()) return false;
     }
     if (more != nullptr && count == 0) {
@@ -1394,30 +1500,48 @@ bool FlowLayout::Private::Overflow(FlowLayout& layout, const FlowResult& placed,
     more->hide();
     if (alive.isNull()) return false;
   }
-  overflowCount = count;
-  if (count != reportedOverflow) {
-    // While the parent is hidden (a window placed at Qt's first size and then at its hint's as
-    // it opens), the changes of one turn of the event loop make one signal.
-    const QWidget* parent = layout.parentWidget();
-    if (parent == nullptr || parent->isVisible()) {
-      reportedOverflow = count;
-      emit layout.overflowChanged(count);
-      if (alive.isNull()) return false;
-    } else if (!overflowPosted) {
-      overflowPosted = true;
-      QMetaObject::invokeMethod(
-          &layout,
-          [&layout] {
-            Private& d = *layout.d_;
-            d.overflowPosted = false;
-            if (d.overflowCount == d.reportedOverflow) return;
-            d.reportedOverflow = d.overflowCount;
-            emit layout.overflowChanged(d.overflowCount);
-          },
-          Qt::QueuedConnection);
-    }
+  return overflow.Report(layout, count, alive);
+}
+
+bool FlowLayout::Private::OverflowWidget::Report(FlowLayout& layout, int hidden,
+                                                 const QPointer<FlowLayout>& alive) {
+  count = hidden;
+  if (count == reported) return true;
+  // While the parent is hidden (a window placed at Qt's first size and then at its hint's as
+  // it opens), the changes of one turn of the event loop make one signal.
+  const QWidget* parent = layout.parentWidget();
+  if (parent == nullptr || parent->isVisible()) {
+    reported = count;
+    emit layout.overflowChanged(count);
+    return !alive.isNull();
+  }
+  if (!posted) {
+    posted = true;
+    QMetaObject::invokeMethod(
+        &layout,
+        [&layout] {
+          OverflowWidget& o = layout.d_->overflow;
+          o.posted = false;
+          if (o.count == o.reported) return;
+          o.reported = o.count;
+          emit layout.overflowChanged(o.count);
+        },
+        Qt::QueuedConnection);
   }
   return true;
+}
+
+void FlowLayout::Private::OverflowWidget::Set(FlowLayout& layout, QWidget* w) {
+  if (QWidget* old = Here(layout)) old->hide();
+  QObject::disconnect(click);
+  widget = w;
+  if (w == nullptr) return;
+  if (QWidget* parent = layout.parentWidget(); parent != nullptr && w->parentWidget() != parent)
+    w->setParent(parent);
+  w->hide();
+  if (auto* button = qobject_cast<QAbstractButton*>(w))
+    click =
+        QObject::connect(button, &QAbstractButton::clicked, &layout, &FlowLayout::overflowClicked);
 }
 
 void FlowLayout::Private::GrowWindow(const FlowLayout& layout) {
@@ -1452,7 +1576,7 @@ void FlowLayout::Private::OverflowFocusOrder(const FlowLayout& layout) {
   const auto shown = [](const QWidget* w) {
     return !w->isHidden() || !w->testAttribute(Qt::WA_WState_ExplicitShowHide);
   };
-  QWidget* more = OverflowHere(layout);
+  QWidget* more = overflow.Here(layout);
   if (more == nullptr || !shown(more)) return;
   QWidget* last = nullptr;
   for (auto e = entries.rbegin(); e != entries.rend() && last == nullptr; ++e)
@@ -1476,27 +1600,17 @@ void FlowLayout::Private::OverflowFocusOrder(const FlowLayout& layout) {
 }
 
 QWidget* FlowLayout::overflowWidget() const {
-  return d_->overflow.data();
+  return d_->overflow.widget.data();
 }
 void FlowLayout::setOverflowWidget(QWidget* widget) {
-  if (widget == d_->overflow.data()) return;
+  if (widget == d_->overflow.widget.data()) return;
   if (widget != nullptr && indexOf(widget) >= 0) {
     qWarning("flow::FlowLayout::setOverflowWidget: the widget is one of the items");
     return;
   }
   // Re-parenting the parent widget or an ancestor would make a loop.
   if (widget != nullptr && !CanHold(*this, widget, "setOverflowWidget")) return;
-  if (QWidget* old = d_->OverflowHere(*this)) old->hide();
-  QObject::disconnect(d_->overflowClick);
-  d_->overflow = widget;
-  if (widget != nullptr) {
-    if (QWidget* parent = parentWidget(); parent != nullptr && widget->parentWidget() != parent)
-      widget->setParent(parent);
-    widget->hide();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-      d_->overflowClick =
-          connect(button, &QAbstractButton::clicked, this, &FlowLayout::overflowClicked);
-  }
+  d_->overflow.Set(*this, widget);
   invalidate();
 }
 
@@ -1518,7 +1632,7 @@ void FlowLayout::placeOverflowInFocusChain() {
 }
 
 int FlowLayout::overflowCount() const {
-  return d_->overflowCount;
+  return d_->overflow.count;
 }
 
 }  // namespace flow

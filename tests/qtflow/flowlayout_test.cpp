@@ -736,6 +736,21 @@ TEST(FlowLayoutSettings, RefusesWhatIsNotASetting) {
   QWidget stranger;
   EXPECT_FALSE(l.setWrapAfter(&stranger, FlowLayout::WrapForce));
   EXPECT_FALSE(l.setWrapAfter(static_cast<QWidget*>(nullptr), FlowLayout::WrapForce));
+  // A layout not held (null, or one inside a held layout) is refused the same way.
+  auto* held = new QHBoxLayout;
+  auto* inside = new QHBoxLayout;
+  held->addLayout(inside);
+  l.addLayout(held);
+  for (QLayout* notHeld : {static_cast<QLayout*>(nullptr), static_cast<QLayout*>(inside)}) {
+    EXPECT_FALSE(l.setWrapAfter(notHeld, FlowLayout::WrapForce));
+    EXPECT_FALSE(l.setStretchFactor(notHeld, 1));
+    EXPECT_EQ(l.stretch(notHeld), 0);
+  }
+  EXPECT_TRUE(l.setStretchFactor(held, 2));
+  EXPECT_EQ(l.stretch(2), 2);
+  EXPECT_TRUE(l.setWrapAfter(held, FlowLayout::WrapForce));
+  EXPECT_EQ(l.wrapAfter(2), FlowLayout::WrapForce);
+  delete l.takeAt(2);
   EXPECT_TRUE(l.setWrapAfter(f.Widgets()[0], FlowLayout::WrapForbid));
   EXPECT_EQ(l.wrapAfter(f.Widgets()[0]), FlowLayout::WrapForbid);
   EXPECT_EQ(l.wrapAfter(5), FlowLayout::WrapAuto);
