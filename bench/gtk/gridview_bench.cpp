@@ -51,9 +51,9 @@ GdkFrameClock* g_clock = nullptr;
 // Runs the main loop until one more frame has been painted. The clock emits only the phases
 // asked for: the update and after-paint phases that time the frame are asked for here.
 void NextFrame() {
-  gdk_frame_clock_request_phase(
-      g_clock,
-      static_cast<GdkFrameClockPhase>(GDK_FRAME_CLOCK_PHASE_UPDATE | GDK_FRAME_CLOCK_PHASE_AFTER_PAINT));
+  gdk_frame_clock_request_phase(g_clock,
+                                static_cast<GdkFrameClockPhase>(GDK_FRAME_CLOCK_PHASE_UPDATE |
+                                                                GDK_FRAME_CLOCK_PHASE_AFTER_PAINT));
   const guint64 want = g_frame.painted + 1;
   while (g_frame.painted < want) g_main_context_iteration(nullptr, TRUE);
 }
@@ -151,8 +151,7 @@ void ScrollPage(benchmark::State& state, guint n) {
     state.SetIterationTime(Timed(
         [adj] {
           double value = gtk_adjustment_get_value(adj) + gtk_adjustment_get_page_size(adj);
-          if (value > gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj))
-            value = 0;
+          if (value > gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj)) value = 0;
           gtk_adjustment_set_value(adj, value);
         },
         true));
@@ -166,9 +165,9 @@ void WidthChange(benchmark::State& state, guint n, bool paint) {
   bool narrow = false;
   for (auto _ : state) {
     narrow = !narrow;
-    state.SetIterationTime(Timed(
-        [&] { gtk_widget_set_size_request(s.scrolled, narrow ? kNarrow : kWidth, kHeight); },
-        paint));
+    state.SetIterationTime(
+        Timed([&] { gtk_widget_set_size_request(s.scrolled, narrow ? kNarrow : kWidth, kHeight); },
+              paint));
   }
   gtk_widget_set_size_request(s.scrolled, kWidth, kHeight);
   NextFrame();
