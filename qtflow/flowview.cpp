@@ -1555,8 +1555,9 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
 namespace {
 
 // The default delegate's paint (QStyledItemDelegate on the Fusion style) of a one-line text item
-// without an icon or a check box, laid out once: the style lays the same text out three times
-// (its size, its elision, its drawing), which is most of a page's paint. The same rectangles,
+// without an icon or a check box, laid out and shaped once: the style lays the same text out
+// three times (its size, its elision, its drawing) and shapes it again to draw, which is most
+// of a page's paint. The same rectangles,
 // layout and calls as the style's, so the same pixels; any other item is left to the delegate.
 struct DefaultItemPaint {
   // The delegate's own option setup, reached through a class that may name it.
@@ -1601,6 +1602,7 @@ struct DefaultItemPaint {
     textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
     QTextLayout layout(opt.text, opt.font);
     layout.setTextOption(textOption);
+    layout.setCacheEnabled(true);  // the glyphs shaped for the layout are the ones drawn
     layout.beginLayout();
     QTextLine line = layout.createLine();
     if (!line.isValid()) {
