@@ -15,13 +15,18 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QRegion>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionRubberBand>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 #include <QtGlobal>
+#include <QtMath>
 
 #include <algorithm>
 #include <array>
@@ -1560,6 +1565,113 @@ QModelIndex FlowView::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
 
 // ---- painting and the mouse
 
+namespace {
+
+// The default delegate's paint (QStyledItemDelegate on the Fusion style) of a one-line text item
+// without an icon or a check box, laid out and shaped once: the style lays the same text out
+// three times (its size, its elision, its drawing) and shapes it again to draw, which is most
+// of a page's paint. The same rectangles,
+// layout and calls as the style's, so the same pixels; any other item is left to the delegate.
+struct DefaultItemPaint {
+  // The delegate's own option setup, reached through a class that may name it.
+  struct Access : QStyledItemDelegate {
+    static constexpr auto kInit = &Access::initStyleOption;
+  };
+
+  const QWidget* widget;
+  const QStyle* style;
+  bool fusion;  // the style whose item drawing this repeats, not proxied
+
+  explicit DefaultItemPaint(const QWidget* w)
+      : widget(w),
+        style(w->style()),
+        fusion(style->proxy() == style &&
+               qstrcmp(style->metaObject()->className(), "QFusionStyle") == 0) {}
+
+  // Paints the item and returns true, or returns false having painted nothing.
+  bool Paint(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index,
+             const QAbstractItemDelegate* delegate) const {
+    if (!fusion || delegate == nullptr || typeid(*delegate) != typeid(QStyledItemDelegate))
+      return false;
+    QStyleOptionViewItem opt = option;
+    (static_cast<const QStyledItemDelegate*>(delegate)->*Access::kInit)(&opt, index);
+    constexpr auto kOthers = QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration |
+                             QStyleOptionViewItem::HasCheckIndicator;
+    if (!(opt.features & QStyleOptionViewItem::HasDisplay) || (opt.features & kOthers) ||
+        !opt.icon.isNull() || (opt.state & QStyle::State_Editing) || opt.text.isEmpty() ||
+        opt.text.back() == u' ' || opt.widget != widget ||
+        opt.decorationPosition == QStyleOptionViewItem::Bottom)
+      return false;
+    // Left-to-right scripts without controls: one run, no bidi reordering.
+    for (const QChar c : opt.text)
+      if (c.unicode() < 0x20 || c.unicode() >= 0x0590) return false;
+    // The size the style measures (no wrapping: the natural width, margins on both sides).
+    const int sizeMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, widget) + 1;
+    const int drawMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect display = opt.rect;  // no icon, no check box: the whole item
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::ManualWrap);
+    textOption.setTextDirection(opt.direction);
+    textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+    QTextLayout layout(opt.text, opt.font);
+    layout.setTextOption(textOption);
+    layout.setCacheEnabled(true);  // the glyphs shaped for the layout are the ones drawn
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) {
+      layout.endLayout();
+      return false;
+    }
+    line.setLineWidth(display.width() - 2 * drawMargin);
+    const qreal natural = line.naturalTextWidth();
+    const QSize textSize(qCeil(natural) + 2 * sizeMargin, qCeil(line.height()));
+    const QRect textRect = opt.showDecorationSelected
+                               ? display
+                               : QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                     textSize.boundedTo(display.size()), display);
+    const QRect inner = textRect.adjusted(drawMargin, 0, -drawMargin, 0);
+    // The whole line fits: a new width only moves it within the line.
+    const bool fits = textSize.height() > 0 && natural <= inner.width() &&
+                      natural <= display.width() - 2 * drawMargin;
+    if (fits) {
+      line.setLineWidth(inner.width());
+      line.setPosition(QPointF(0, 0));
+    }
+    const bool oneLine = !layout.createLine().isValid();
+    layout.endLayout();
+    if (!fits || !oneLine) return false;  // wrapped or elided: the style's own way
+    const QRect aligned = QStyle::alignedRect(Qt::LayoutDirectionAuto, opt.displayAlignment,
+                                              layout.boundingRect().size().toSize(), inner);
+    if (line.height() + aligned.top() <= inner.top()) return false;  // above the item: not drawn
+
+    painter.save();
+    painter.setClipRegion(painter.hasClipping() ? painter.clipRegion() & opt.rect
+                                                : QRegion(opt.rect));
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, &painter, widget);
+    QPalette::ColorGroup cg =
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (cg == QPalette::Normal && !(opt.state & QStyle::State_Active)) cg = QPalette::Inactive;
+    painter.setPen(opt.palette.color(
+        cg, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    layout.draw(&painter, QPointF(inner.x(), aligned.top()));
+    if (opt.state & QStyle::State_HasFocus) {
+      QStyleOptionFocusRect focus;
+      focus.QStyleOption::operator=(opt);
+      focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+      focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+      const QPalette::ColorGroup fg =
+          opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+      focus.backgroundColor = opt.palette.color(
+          fg, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+      style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, widget);
+    }
+    painter.restore();
+    return true;
+  }
+};
+
+}  // namespace
+
 void FlowView::paintEvent(QPaintEvent* event) {
   if (model() == nullptr) return;
   d_->Ensure();
@@ -1575,6 +1687,7 @@ void FlowView::paintEvent(QPaintEvent* event) {
   if (viewport()->underMouse()) hover = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
   const QStyle::State base = option.state;
   const bool enabled = isEnabled();
+  const DefaultItemPaint fast(this);
   for (size_t i = first; i < end; ++i) {
     const QRect r = d_->ItemRect(i);
     if (!d_->Shown(i) || !r.intersects(exposed)) continue;
@@ -1591,7 +1704,8 @@ void FlowView::paintEvent(QPaintEvent* event) {
       option.state |= QStyle::State_Selected;
     if (focus && index == current) option.state |= QStyle::State_HasFocus;
     if (index == hover) option.state |= QStyle::State_MouseOver;
-    if (QAbstractItemDelegate* delegate = itemDelegateForIndex(index))
+    QAbstractItemDelegate* delegate = itemDelegateForIndex(index);
+    if (delegate != nullptr && !fast.Paint(painter, option, index, delegate))
       delegate->paint(&painter, option, index);
   }
   if (!d_->gesture.rubber.isNull()) {

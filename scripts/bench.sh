@@ -10,7 +10,9 @@
 # (first_frame, median of STARTUP_RUNS runs each, default 15), with the share of start-up spent
 # in our code (startup_phases: reading the definition, creating the components); and the Qt
 # flow layout's setGeometry against Qt's example flow layout, a grid layout and a bare
-# setGeometry loop (qtflow_bench).
+# setGeometry loop (qtflow_bench); and FlowView and QListView's icon mode against GTK 4's
+# GtkGridView on the same X server (flowview_bench's page scroll and width change with paint,
+# on xcb, and gridview_bench with GTK's cairo renderer; the ratios from bench/gtk/ratios.py).
 # Installs what is missing first. Arguments go to flow_bench, e.g. --max-n=10000 or
 # --benchmark_filter=uniform.
 set -euo pipefail
@@ -22,7 +24,8 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFLOW_BUILD_BENCH=ON \
   -DFLOW_BUILD_TESTS=OFF >/dev/null
 # At most six jobs: the machine is shared.
 cmake --build "$dir" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target flow_bench read_bench \
-  flow_qt_bench first_frame bare_qt_window qt_buttons_window flowapp startup_phases qtflow_bench
+  flow_qt_bench first_frame bare_qt_window qt_buttons_window flowapp startup_phases qtflow_bench \
+  flowview_bench gridview_bench
 
 echo "== Headless flow pass"
 "$dir/bench/flow_bench" "$@"
@@ -70,3 +73,14 @@ awk -v frame="$frame" '
     if (frame > 0) printf ", %.2f%% of the start-up to the first frame (%.1f ms)", 100 * (rd + cr) / frame, frame
     printf "\n"
   }' "$runtime/phases.txt"
+
+echo
+echo "== FlowView and QListView against GtkGridView, on the same X server"
+XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=xcb "$dir/bench/qtflow/flowview_bench" \
+  --benchmark_filter='^(scroll|reflow|reflowpaint|uniformpaint)/' --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true --benchmark_out="$runtime/flowview.json" \
+  --benchmark_out_format=json >"$runtime/flowview.txt"
+XDG_RUNTIME_DIR=$runtime GDK_BACKEND=x11 GSK_RENDERER=cairo NO_AT_BRIDGE=1 \
+  "$dir/bench/gtk/gridview_bench" --benchmark_out="$runtime/gridview.json" \
+  --benchmark_out_format=json 2>/dev/null | grep '^GtkGridView'
+python3 bench/gtk/ratios.py "$runtime/flowview.json" "$runtime/gridview.json"

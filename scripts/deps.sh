@@ -16,7 +16,9 @@ for set in "$@"; do
     # The packaging checks: pkg-config and make for the outside example, dpkg-shlibdeps for
     # CPack's Debian packages (its DEB generator runs file), Qt Designer to open the container in.
     package) packages+=(pkg-config make dpkg-dev file designer-qt6 qt6-tools-dev-tools) ;;
-    bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils) ;;
+    # GTK 4 for GtkGridView, the peer of the view benchmark; xcb for its round trips on X.
+    bench) packages+=(libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils libgtk-4-dev
+                      libxcb1-dev pkg-config python3) ;;
     windows) packages+=(g++-mingw-w64-i686 googletest wine wine32:i386 fonts-wine icoutils file) ;;
     # scripts/fresh-check.sh: a fresh Debian 12 root.
     fresh) packages+=(debootstrap) ;;

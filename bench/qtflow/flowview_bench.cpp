@@ -5,7 +5,9 @@
 // the painted frame, with the pixels painted; and the event loop's turns after it), setModel to
 // the first painted frame and to every varied item placed, uniform item sizes, and the heap
 // each view takes per item (equal and varied sizes, and what stays after setModel(nullptr)).
-// GTK 4's GtkGridView is not built here.
+// On an X server (QT_QPA_PLATFORM=xcb) a paint ends at the frame drawn: a round trip to the
+// server after the repaint's flush; bench/gtk/gridview_bench times GtkGridView on the page
+// scroll and the width change the same way, and scripts/bench.sh prints the ratios to it.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QListView>
@@ -15,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +27,11 @@
 #include "bench/support/timed.h"
 #include "examples/image_browser/tile_model.h"
 #include "qtflow/flowview.h"
+
+#ifdef FLOW_BENCH_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 namespace bench {
 namespace {
@@ -39,6 +47,23 @@ const char* Name(Kind k) {
 
 void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Waits, on an X server, until it has drawn what the last flush sent.
+void Present() {
+#ifdef FLOW_BENCH_XCB
+  static xcb_connection_t* const c = [] {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+  }();
+  if (c != nullptr) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+#endif
+}
+
+// A synchronous repaint of the view's viewport, to the frame drawn.
+void Repaint(QAbstractItemView& v) {
+  v.viewport()->repaint();
+  Present();
 }
 
 // The models, one per count: 75 x 25 tiles, or varied sizes.
@@ -107,7 +132,7 @@ void WidthChange(benchmark::State& state, Kind kind, size_t n, bool uniform, boo
     narrow = !narrow;
     v.resize(narrow ? kNarrow : kWidth, kHeight);
     v.doItemsLayout();
-    if (paint) v.viewport()->repaint();
+    if (paint) Repaint(v);
   }
   Settle();
 }
@@ -120,7 +145,7 @@ void ScrollPage(benchmark::State& state, Kind kind, size_t n) {
     value += bar->pageStep();
     if (value > bar->maximum()) value = 0;
     bar->setValue(value);
-    v.viewport()->repaint();
+    Repaint(v);
   }
   bar->setValue(0);
   Settle();
@@ -336,7 +361,7 @@ void Register() {
     add("varied", 1'000'000, [](benchmark::State& s, Kind kind, size_t c) {
       WidthChange(s, kind, c, false, false, true);
     });
-    add("scroll", 1'000'000, ScrollPage);
+    for (size_t n : kCounts) add("scroll", n, ScrollPage);
     add("insert", 1'000'000, InsertMiddle)->Iterations(k == Kind::kOurs ? 50 : 5);
     add("insertframe", 1'000'000, [](benchmark::State& s, Kind kind, size_t c) {
       InsertToFrame(s, kind, c, false);
@@ -391,7 +416,7 @@ void PrintTable(const Recorder& r, const Memory& mem) {
   for (size_t n : kCounts)
     row("width change and paint", "reflowpaint", n, n >= 100'000 ? 0.5 : 0,
         n >= 100'000 ? "<= 0.5x" : "");
-  row("scroll by a page and paint", "scroll", 1'000'000, 1.0, "<= 1.0x");
+  for (size_t n : kCounts) row("scroll by a page and paint", "scroll", n, 0, "<= GtkGridView");
   const auto insert = row("insert one row in the middle", "insert", 1'000'000, 0, "<= 1 ms");
   const auto whole = ms("reflow", Kind::kOurs, 1'000'000);
   if (insert && whole) {

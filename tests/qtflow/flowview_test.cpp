@@ -984,6 +984,85 @@ TEST(FlowView, ReportsItsItemsToAssistiveTools) {
 
 // ---- many items
 
+// The default delegate's items look the same as a delegate of another class paints them (the
+// style's own drawing) in each mode, direction, grid, wrapping and state, with texts that fit,
+// are elided, wrap, are empty, end in a space or run right to left, and with icons, check
+// boxes, fonts, alignments and disabled items.
+TEST(FlowView, PaintsTheDefaultDelegatesItemsAsTheStyleDoes) {
+  struct Other : QStyledItemDelegate {};
+  QStandardItemModel model;
+  const QStringList texts = {"tile 1",
+                             "a name far longer than one item",
+                             "",
+                             "trailing ",
+                             "\u05e9\u05dc\u05d5\u05dd",
+                             "two\nlines",
+                             "caf\u00e9 ok",
+                             "x",
+                             "tile 22",
+                             "wide WWWWWWWW",
+                             "tile 333",
+                             "  lead"};
+  for (int i = 0; i < texts.size(); ++i) {
+    auto* item = new QStandardItem(texts[i]);
+    item->setSizeHint(QSize(50 + 13 * (i % 4), 18 + 7 * (i % 3)));
+    if (i == 6) item->setFont(QFont(item->font().family(), 14, QFont::Bold));
+    if (i == 7) item->setTextAlignment(Qt::AlignRight | Qt::AlignBottom);
+    if (i == 8) item->setEnabled(false);
+    if (i == 9) item->setCheckable(true);
+    if (i == 10) {
+      QPixmap pm(8, 8);
+      pm.fill(Qt::red);
+      item->setIcon(QIcon(pm));
+    }
+    model.appendRow(item);
+  }
+  struct Case {
+    const char* name;
+    FlowView::ViewMode mode;
+    Qt::LayoutDirection direction;
+    QSize grid;
+    bool wrap;
+  };
+  const Case cases[] = {
+      {"list", FlowView::ListMode, Qt::LeftToRight, {}, false},
+      {"icons", FlowView::IconMode, Qt::LeftToRight, {}, false},
+      {"right to left", FlowView::ListMode, Qt::RightToLeft, {}, false},
+      {"icons, right to left", FlowView::IconMode, Qt::RightToLeft, {}, false},
+      {"narrow grid", FlowView::IconMode, Qt::LeftToRight, QSize(40, 30), false},
+      {"wrapping", FlowView::IconMode, Qt::LeftToRight, QSize(60, 50), true},
+  };
+  for (const Case& c : cases) {
+    QImage images[2], disabled[2];
+    for (int other = 0; other < 2; ++other) {
+      Shown s(&model, QSize(300, 220));
+      TestView& v = s.view;
+      Other delegate;
+      if (other == 1) v.setItemDelegate(&delegate);
+      v.setViewMode(c.mode);
+      v.setLayoutDirection(c.direction);
+      v.setGridSize(c.grid);
+      v.setWordWrap(c.wrap);
+      v.setSelectionMode(QAbstractItemView::ExtendedSelection);
+      for (int row : {1, 3, 4})
+        v.selectionModel()->select(model.index(row, 0), QItemSelectionModel::Select);
+      v.selectionModel()->setCurrentIndex(model.index(3, 0), QItemSelectionModel::NoUpdate);
+      v.activateWindow();
+      v.setFocus();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+      v.doItemsLayout();
+      ASSERT_STREQ(v.style()->metaObject()->className(), "QFusionStyle");
+      images[other] = v.viewport()->grab().toImage();
+      v.setEnabled(false);
+      disabled[other] = v.viewport()->grab().toImage();
+      v.setItemDelegate(nullptr);
+    }
+    EXPECT_FALSE(images[0].isNull()) << c.name;
+    EXPECT_TRUE(images[0] == images[1]) << c.name;
+    EXPECT_TRUE(disabled[0] == disabled[1]) << c.name << ", disabled";
+  }
+}
+
 TEST(FlowView, LaysOutAMillionItems) {
   TileModel model;
   model.generate(1'000'000, 9, true);
