@@ -159,7 +159,7 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::TellParentChanged() {
-  if (parent_ != nullptr) parent_->ChildChanged(this);
+  if (parent_ != nullptr && parent_->placing_ != this) parent_->ChildChanged(this);
 }
 
 void TControl::RequestParentRelayout() {
