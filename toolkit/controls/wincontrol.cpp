@@ -312,19 +312,6 @@ void TWinControl::SizeToReach(const TFarEdges& reach, int32_t& width, int32_t& h
   height = Saturate32(std::max<int64_t>(inner.top, reach.bottom) + frameBottom);
 }
 
-void TWinControl::PlaceControl(TControl& control, int32_t left, int32_t top, int32_t width,
-                               int32_t height) {
-  const TControl* outer = placing_;
-  placing_ = &control;
-  try {
-    control.SetBounds(left, top, width, height);
-  } catch (...) {
-    placing_ = outer;
-    throw;
-  }
-  placing_ = outer;
-}
-
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
   if (oldWidth != width_ || oldHeight != height_) FollowSizeChange(oldWidth, oldHeight);
   // The children's native windows sit in this one's, so a move may bring children whose

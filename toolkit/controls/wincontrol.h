@@ -119,7 +119,15 @@ class TWinControl : public TControl {
 
   // Moves and sizes a control as this container's own layout places it: its SetBounds, whose
   // change this container then hears of by no ChildChanged (the layout already knows it).
-  void PlaceControl(TControl& control, int32_t left, int32_t top, int32_t width, int32_t height);
+  void PlaceControl(TControl& control, int32_t left, int32_t top, int32_t width, int32_t height) {
+    struct Restore {
+      const TControl*& placing;
+      const TControl* outer;
+      ~Restore() { placing = outer; }
+    } restore{placing_, placing_};
+    placing_ = &control;
+    control.SetBounds(left, top, width, height);
+  }
 
  private:
   friend class TControl;
