@@ -213,9 +213,8 @@ FlowItem FlowEngine::item(size_t i) const {
   return it;
 }
 
-ItemKind FlowEngine::kind(size_t i) const {
-  return KindOf(flags_[i]);
-}
+static_assert(KindOf(0xfc | static_cast<uint8_t>(ItemKind::kPlaced)) == ItemKind::kPlaced,
+              "FlowEngine::kind reads the kind as the flags' low two bits");
 
 TWrapAfter FlowEngine::wrapAfter(size_t i) const {
   return RuleOf(flags_[i]);
@@ -520,7 +519,7 @@ bool FlowEngine::stretched(size_t i) const {
          KindOf(flags_[i]) == ItemKind::kPlaced;
 }
 
-int32_t FlowEngine::placedWidth(size_t i) const {
+int32_t FlowEngine::grownWidth(size_t i) const {
   if (!IsRowStyle(params_.style) && stretched(i)) return cross_[i].grownCross;
   if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
       IsRowStyle(params_.style))
@@ -528,7 +527,7 @@ int32_t FlowEngine::placedWidth(size_t i) const {
   return sizes_[i].width;
 }
 
-int32_t FlowEngine::placedHeight(size_t i) const {
+int32_t FlowEngine::grownHeight(size_t i) const {
   if (IsRowStyle(params_.style) && stretched(i)) return cross_[i].grownCross;
   if (!growth_.empty() && growth_[i].grow > 0 && KindOf(flags_[i]) == ItemKind::kPlaced &&
       !IsRowStyle(params_.style))

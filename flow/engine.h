@@ -64,7 +64,8 @@ class FLOW_EXPORT FlowEngine {
   void setSpacing(size_t i, const ItemSpacing& spacing);
   // The item as a pass sees it, with its last place and grown size.
   FlowItem item(size_t i) const;
-  ItemKind kind(size_t i) const;
+  // Inline, as the adapters ask it of every item they move: the kind is the flags' low bits.
+  ItemKind kind(size_t i) const { return static_cast<ItemKind>(flags_[i] & 3); }
   TWrapAfter wrapAfter(size_t i) const;
 
   // ---- change notices (the setters above send their own)
@@ -133,8 +134,13 @@ class FLOW_EXPORT FlowEngine {
   // ---- results of the last pass
   Point position(size_t i) const { return places_[i]; }
   // The size of the item's own box after growing in the last pass's style.
-  int32_t placedWidth(size_t i) const;
-  int32_t placedHeight(size_t i) const;
+  // Inline while no item grows or stretches: the adapters ask it of every item they move.
+  int32_t placedWidth(size_t i) const {
+    return growth_.empty() && cross_.empty() ? sizes_[i].width : grownWidth(i);
+  }
+  int32_t placedHeight(size_t i) const {
+    return growth_.empty() && cross_.empty() ? sizes_[i].height : grownHeight(i);
+  }
   Rect rect(size_t i) const;
 
   // ---- rows of the last pass, in flow order
@@ -170,6 +176,8 @@ class FLOW_EXPORT FlowEngine {
   // Every item as a pass sees it, sized for main: the copy measure and rowsAt run on.
   std::vector<FlowItem> copyAt(int32_t main) const;
   bool stretched(size_t i) const;
+  int32_t grownWidth(size_t i) const;
+  int32_t grownHeight(size_t i) const;
   bool narrowItems() const { return notAuto_ == 0 && spaced_ == 0 && growing_ == 0; }
   void mark(size_t lo, size_t hi);
   void forget(size_t i, size_t n);  // counts of the items [i, i + n) leave

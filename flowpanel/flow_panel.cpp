@@ -174,7 +174,7 @@ void TCustomFlowPanel::ChildChanged(tk::TControl* child) {
   // A pass checks the controls it moves itself. One child changed since a pass whose
   // placements stand is read again alone, and the next pass continues the last.
   // A child no entry names takes no part in a pass (it is read when an entry comes to name it).
-  if (child == moving_ || !controlList_->Lists(child)) return;
+  if (!controlList_->Lists(child)) return;
   if (itemsValid_ && lastPassHolds_ && (changedChild_ == nullptr || changedChild_ == child))
     changedChild_ = child;
   else
@@ -433,7 +433,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     // Moves come last, in list order, once every placement is known. While nothing but this
     // loop has touched the controls, one that already stands at its place is left alone
     // (SetBounds would do nothing); after any outside change every control gets SetBounds.
-    constexpr size_t kAhead = 8;  // controls are scattered in memory: fetch them ahead
+    constexpr size_t kAhead = 16;  // controls are scattered in memory: fetch them ahead
     for (size_t i = begin; i < end; ++i) {
       if (i + kAhead < end)
         if (const tk::TControl* ahead = passControls_[i + kAhead])
@@ -445,9 +445,7 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
       if (itemsValid_ && at == place && !sized) continue;
       tk::TControl* c = passControls_[i];
       const int32_t w = engine_.placedWidth(i), h = engine_.placedHeight(i);
-      moving_ = c;
-      c->SetBounds(place.x, place.y, w, h);
-      moving_ = nullptr;
+      PlaceControl(*c, place.x, place.y, w, h);
       at = place;
       if (sized) NoteGrownSize(c, i, w, h);
       const tk::detail::TStandingBounds b = tk::detail::StandingBounds(*c);
@@ -458,7 +456,6 @@ void TCustomFlowPanel::AlignControls(tk::TControl*, tk::TRect& area) {
     if (settings_.maxRows > 0) CutOverflow();
     lastPassHolds_ = itemsValid_;
   } catch (...) {
-    moving_ = nullptr;
     itemsValid_ = false;
     engine_.allChanged();
     throw;
@@ -484,9 +481,7 @@ void TCustomFlowPanel::CutOverflow() {
     tk::TControl* c = passControls_[i];
     if (c == nullptr || engine_.kind(i) != ItemKind::kPlaced) continue;
     if (c->Width() != 0 || c->Height() != 0) {
-      moving_ = c;
-      c->SetBounds(c->Left(), c->Top(), 0, 0);
-      moving_ = nullptr;
+      PlaceControl(*c, c->Left(), c->Top(), 0, 0);
       NoteGrownSize(c, i, 0, 0);
       placed_[i] = {c->Left(), c->Top()};
     }

@@ -187,7 +187,6 @@ class TCustomFlowPanel : public tk::TCustomPanel {
   bool itemsValid_ = false;
   bool itemsDesigning_ = false;
   uint64_t itemsRevision_ = 0;
-  const tk::TControl* moving_ = nullptr;  // the control a pass is moving
   // The one child that changed since the last pass, while the items are otherwise trusted.
   const tk::TControl* changedChild_ = nullptr;
   // Every control the last pass placed still stands where it put it.

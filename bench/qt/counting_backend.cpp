@@ -1,46 +1,37 @@
 #include "bench/qt/counting_backend.h"
 
 #include "toolkit/controls/button.h"
-#include "toolkit/qt/peer.h"
+#include "toolkit/qt/button_peer.h"
 
 namespace bench {
 
 namespace {
 
-class CountingPeer : public tk::ControlPeer {
+// The backend's own button peer, counting: no wrapper between the control and its widget, so
+// that the re-layout measured reaches the widget as it does without counting.
+class CountingPeer final : public tk::qt::ButtonPeer {
  public:
-  CountingPeer(std::unique_ptr<tk::ControlPeer> inner, uint64_t& calls)
-      : inner_(std::move(inner)), calls_(calls) {}
+  CountingPeer(tk::TButton& button, uint64_t& calls) : tk::qt::ButtonPeer(button), calls_(calls) {}
   void BoundsChanged() override {
     ++calls_;
-    inner_->BoundsChanged();
-  }
-  void VisibleChanged() override { inner_->VisibleChanged(); }
-  void TextChanged() override { inner_->TextChanged(); }
-  void AppearanceChanged() override { inner_->AppearanceChanged(); }
-  void TabOrderChanged() override { inner_->TabOrderChanged(); }
-  void ScrollChanged() override { inner_->ScrollChanged(); }
-  QWidget* Widget() const {
-    auto* peer = dynamic_cast<tk::qt::Peer*>(inner_.get());
-    return peer != nullptr ? peer->Widget() : nullptr;
+    tk::qt::ButtonPeer::BoundsChanged();
   }
 
  private:
-  std::unique_ptr<tk::ControlPeer> inner_;
   uint64_t& calls_;
 };
 
 }  // namespace
 
 std::unique_ptr<tk::ControlPeer> CountingBackend::CreatePeer(tk::TControl& control) {
-  std::unique_ptr<tk::ControlPeer> peer = qt_.CreatePeer(control);
-  // Only leaves are wrapped: containers' peers must stay the backend's own for their children.
-  if (dynamic_cast<tk::TButton*>(&control) == nullptr) return peer;
-  return std::make_unique<CountingPeer>(std::move(peer), calls_);
+  auto* button = dynamic_cast<tk::TButton*>(&control);
+  if (button == nullptr || tk::qt::Peer::HostFor(control) == nullptr)
+    return qt_.CreatePeer(control);
+  return std::make_unique<CountingPeer>(*button, calls_);
 }
 
 QWidget* CountingBackend::ButtonWidget(const tk::TControl& button) {
-  const auto* peer = dynamic_cast<const CountingPeer*>(button.Peer());
+  const auto* peer = dynamic_cast<const tk::qt::Peer*>(button.Peer());
   return peer != nullptr ? peer->Widget() : nullptr;
 }
 

@@ -108,6 +108,23 @@ TEST_F(QtBackend, ChildrenThatLeaveTakeTheirWidgets) {
   EXPECT_TRUE(panelWidget.isNull());
 }
 
+// A widget deleted behind the model's back (here directly; Qt does so with a parent widget's
+// children) leaves its control with no widget: the control still moves, shows and hides.
+TEST_F(QtBackend, AControlWhoseWidgetWasDeletedStillMoves) {
+  tk::TButton* b = AddButton(form, "Gone");
+  b->SetBounds(10, 10, 75, 25);
+  ShowForm();
+  QPointer<QWidget> widget = tk::qt::WidgetOf(*b);
+  ASSERT_FALSE(widget.isNull());
+  delete widget.data();
+  EXPECT_EQ(tk::qt::WidgetOf(*b), nullptr);
+  b->SetBounds(40, 30, 90, 30);
+  b->SetVisible(false);
+  b->SetVisible(true);
+  Settle();
+  EXPECT_EQ(ModelRect(*b), QRect(40, 30, 90, 30));
+}
+
 TEST_F(QtBackend, UserResizeAndMoveReachTheModel) {
   auto* panel = new flow::TFlowPanel(form);
   panel->SetAlign(tk::alClient);

@@ -84,15 +84,15 @@ void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t heigh
   if (width < 0) width = 0;
   if (height < 0) height = 0;
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  const TRect old = {left_, top_, Saturate32(int64_t{left_} + width_),
-                     Saturate32(int64_t{top_} + height_)};
-  const int32_t oldWidth = width_, oldHeight = height_;
+  const int32_t oldLeft = left_, oldTop = top_, oldWidth = width_, oldHeight = height_;
   left_ = left;
   top_ = top;
   width_ = width;
   height_ = height;
   TellParentChanged();
-  if (peer_) PlaceNatively(old);
+  if (peer_)
+    PlaceNatively({oldLeft, oldTop, Saturate32(int64_t{oldLeft} + oldWidth),
+                   Saturate32(int64_t{oldTop} + oldHeight)});
   BoundsChanged(oldWidth, oldHeight);
 }
 
@@ -159,7 +159,7 @@ void TControl::SetParent(TWinControl* parent) {
 }
 
 void TControl::TellParentChanged() {
-  if (parent_ != nullptr) parent_->ChildChanged(this);
+  if (parent_ != nullptr && parent_->placing_ != this) parent_->ChildChanged(this);
 }
 
 void TControl::RequestParentRelayout() {

@@ -313,7 +313,7 @@ void TWinControl::SizeToReach(const TFarEdges& reach, int32_t& width, int32_t& h
 }
 
 void TWinControl::BoundsChanged(int32_t oldWidth, int32_t oldHeight) {
-  FollowSizeChange(oldWidth, oldHeight);
+  if (oldWidth != width_ || oldHeight != height_) FollowSizeChange(oldWidth, oldHeight);
   // The children's native windows sit in this one's, so a move may bring children whose
   // native places were left behind near the visible part.
   if (Peer() != nullptr && !controls_.empty()) {

@@ -117,6 +117,18 @@ class TWinControl : public TControl {
   // that keeps them, if any, decides.
   void KeepNativePlaces(TNativePlaces* places) { nativePlaces_ = places; }
 
+  // Moves and sizes a control as this container's own layout places it: its SetBounds, whose
+  // change this container then hears of by no ChildChanged (the layout already knows it).
+  void PlaceControl(TControl& control, int32_t left, int32_t top, int32_t width, int32_t height) {
+    struct Restore {
+      const TControl*& placing;
+      const TControl* outer;
+      ~Restore() { placing = outer; }
+    } restore{placing_, placing_};
+    placing_ = &control;
+    control.SetBounds(left, top, width, height);
+  }
+
  private:
   friend class TControl;
   friend class TNativePlaces;
@@ -146,7 +158,8 @@ class TWinControl : public TControl {
   bool inAutoSize_ = false;
   bool tabStop_ = false;
   TNativePlaces* nativePlaces_ = nullptr;
-  int anchoredChildren_ = 0;  // children anchored to the right or bottom edge
+  const TControl* placing_ = nullptr;  // the control PlaceControl is moving
+  int anchoredChildren_ = 0;           // children anchored to the right or bottom edge
 };
 
 }  // namespace tk

@@ -6,7 +6,7 @@
 
 namespace tk::qt {
 
-class ButtonPeer final : public Peer {
+class ButtonPeer : public Peer {
  public:
   explicit ButtonPeer(TButton& button);
   void TextChanged() override;

@@ -28,9 +28,11 @@ QRect WidgetRect(int64_t left, int64_t top, int64_t width, int64_t height) {
   return {pos(left), pos(top), size(width), size(height)};
 }
 
-Peer::Peer(TControl& control, QWidget* widget) : control_(control), widget_(widget) {
-  if (widget_ != nullptr)
-    widget_->setProperty(kPeerProperty, QVariant::fromValue(static_cast<void*>(this)));
+Peer::Peer(TControl& control, QWidget* widget) : control_(control), widget_(widget), live_(widget) {
+  if (widget_ == nullptr) return;
+  widget_->setProperty(kPeerProperty, QVariant::fromValue(static_cast<void*>(this)));
+  // The peer deletes a widget that outlives it, so the connection never outlives the peer.
+  QObject::connect(widget, &QObject::destroyed, widget, [this] { live_ = nullptr; });
 }
 
 Peer::~Peer() {
@@ -116,11 +118,12 @@ void Peer::Attach() {
 }
 
 void Peer::BoundsChanged() {
-  if (widget_ == nullptr) return;
+  QWidget* widget = live_;
+  if (widget == nullptr) return;
   // As the model stands: the peer follows each move as it is made.
   const detail::TStandingBounds b = detail::StandingBounds(control_);
   const QRect r = WidgetRect(b.left, b.top, b.width, b.height);
-  if (widget_->geometry() != r) widget_->setGeometry(r);
+  if (widget->geometry() != r) widget->setGeometry(r);
 }
 
 void Peer::VisibleChanged() {

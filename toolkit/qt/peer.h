@@ -46,6 +46,9 @@ class Peer : public ControlPeer {
 
   TControl& control_;
   QPointer<QWidget> widget_;
+  // The same widget while it lives (its destroyed signal clears it): a move of each of many
+  // controls reads it without the guarded pointer's shared block.
+  QWidget* live_;
 };
 
 // Shows the new widgets that wait for the event loop's turn (Peer::Attach) now.
