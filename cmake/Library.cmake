@@ -76,11 +76,6 @@ function(flow_library target)
     # the PLT and could not be inlined, in case another library replaced them; none does.
     if(type STREQUAL "SHARED_LIBRARY" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
       target_compile_options(${target} PRIVATE -fno-semantic-interposition)
-      # The same for the linker: its calls between its own files bind at link time, not
-      # through a symbol search over every loaded library when the program starts.
-      if(NOT WIN32)
-        target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
-      endif()
     endif()
   endif()
   if(arg_HEADERS)
