@@ -240,8 +240,6 @@ inline void PlaceItem(const Store& store, size_t i, Wide main, Wide cross, Moves
 }
 
 constexpr Wide kLowest = INT32_MIN;
-// Items of FlowItem from which on a list is read from memory rather than a cache (7.5 MB).
-constexpr size_t kFromMemory = size_t{1} << 17;
 
 // The end of a block of plain controls [from, to) in one row, cross edge crossAt, whose pens
 // ran from penFrom to penTo: differ, the or of each word of place held xor the word of place
@@ -518,7 +516,6 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
       // The entries before at that are not the row's placed controls: the row holds at - unplaced.
       auto unplaced = static_cast<int64_t>(at) - inRow;
       const Store local = store;  // seen by no closure: its pointers stay in registers
-      const bool fromMemory = Store::kChecked && stop >= kFromMemory;
       auto share = [&] {
         next = A::kForward ? pen - m.nearMain : m.farMain - pen;
         thickness = thickest, inRow = static_cast<int64_t>(at) - unplaced, grows = factors;
@@ -576,11 +573,6 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
             if (at == stop) break;
           }
           if (at == stop) break;
-        }
-        if constexpr (Store::kChecked) {
-          // The list of FlowItem is read a line an item; from memory, the hardware's own
-          // fetching ahead leaves the loop waiting.
-          if (fromMemory) __builtin_prefetch(local.items.data() + std::min(at + 24, stop - 1));
         }
         if (!local.Plain(at)) [[unlikely]] {
           if constexpr (!kPlain) {
