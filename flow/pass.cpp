@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "flow/balance.h"
 #include "flow/break_rule.h"
 #include "flow/run.h"
@@ -62,21 +66,24 @@ struct RowSpan {
   bool grows;
 };
 
-// Records a finished row whose items span [mainLo, mainHi) along it, starting at rowNear across,
-// with its cross offset (crossDone) and the thickness it was broken with.
+// Records a finished row of count placed items first..last, full thickness rowThickness, whose
+// items span [mainLo, mainHi) along it, starting at rowNear across, with its cross offset
+// (crossDone) and the thickness it was broken with. The row's fields come as values: read from
+// a RowSpan just written, their wide copy stalls on the narrower stores.
 template <bool Rows>
-void RecordRow(const FlowParams& p, RunOut& out, const RowSpan& row, Wide mainLo, Wide mainHi,
-               Wide rowNear, Wide crossDone, Wide thickness) {
+void RecordRow(const FlowParams& p, RunOut& out, size_t first, size_t last, int64_t count,
+               Wide rowThickness, Wide mainLo, Wide mainHi, Wide rowNear, Wide crossDone,
+               Wide thickness) {
   const auto s = [](Wide v) { return Saturate32(v); };
   out.offsets->push_back(crossDone);
   out.thicknesses->push_back(thickness);
   // Written in place: a row built aside and copied in stalls on the copy's wide loads.
   FlowRow& r = out.rows->emplace_back();
-  r.first = row.first;
-  r.last = row.last;
-  r.count = row.count;
-  r.overLimit = p.maxPerRow > 0 && row.count > p.maxPerRow;
-  const Wide crossHi = rowNear + row.thickness;
+  r.first = first;
+  r.last = last;
+  r.count = count;
+  r.overLimit = p.maxPerRow > 0 && count > p.maxPerRow;
+  const Wide crossHi = rowNear + rowThickness;
   r.bounds = Rows ? Rect{s(mainLo), s(rowNear), s(mainHi), s(crossHi)}
                   : Rect{s(rowNear), s(mainLo), s(crossHi), s(mainHi)};
 }
@@ -107,8 +114,8 @@ void Stretch(FlowItem& it, Wide rowNear, Wide thickness) {
   const Wide grown = std::max(size, std::min<Wide>(thickness - spaces, it.maxCross));
   it.grownCross = Saturate32(grown);
   const Wide nearSpace = A::NearCrossSpace(it);
-  A::Cross(it) = Saturate32(
-      A::kCrossStep > 0 ? rowNear + nearSpace : rowNear + thickness - grown - spaces + nearSpace);
+  A::Cross(it) = Saturate32(A::kCrossStep > 0 ? rowNear + nearSpace
+                                              : rowNear + thickness - grown - spaces + nearSpace);
 }
 
 // Grows, justifies and aligns a finished row and records it (when out records rows); returns
@@ -128,7 +135,8 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row, const
     const Wide mainLo = A::kForward ? m.nearMain : m.farMain - row.used;
     const Wide mainHi = A::kForward ? m.nearMain + row.used : m.farMain;
     const Wide rowNear = row.cross + A::kBack * row.thickness;
-    RecordRow<A::kRows>(p, out, row, mainLo, mainHi, rowNear, crossDone, thickness);
+    RecordRow<A::kRows>(p, out, row.first, row.last, row.count, row.thickness, mainLo, mainHi,
+                        rowNear, crossDone, thickness);
     return false;
   }
   if constexpr (!Store::kPlain) {
@@ -170,12 +178,11 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row, const
           if (it.crossAlign == CrossAlign::kStretch)
             Stretch<Style>(it, rowNear, row.thickness);
           else
-            A::Cross(it) =
-                Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
+            A::Cross(it) = Saturate32(CrossPlace<Style>(it.crossAlign, it, rowNear, row.thickness));
         } else if (p.layout == raCenter) {
           // Signed division truncates toward zero, also for items thicker than the row.
           A::Cross(it) = Saturate32(rowNear + (row.thickness - A::CrossExtent(it)) / 2 +
-                                        A::NearCrossSpace(it));
+                                    A::NearCrossSpace(it));
         } else if (p.layout == raEnd && A::kCrossStep > 0) {
           const Wide size = A::kRows ? it.height : it.width;
           const Wide farSpace = Wide{A::kRows ? it.spaceBottom : it.spaceRight} + it.around;
@@ -189,7 +196,8 @@ bool FinishRow(const FlowParams& p, const MainAxis& m, const RowSpan& row, const
     if (out.rows != nullptr) {
       const Wide mainLo = A::kForward ? m.nearMain + firstExtra : m.farMain - lastExtra - used;
       const Wide mainHi = A::kForward ? m.nearMain + lastExtra + used : m.farMain - firstExtra;
-      RecordRow<A::kRows>(p, out, row, mainLo, mainHi, rowNear, crossDone, thickness);
+      RecordRow<A::kRows>(p, out, row.first, row.last, row.count, row.thickness, mainLo, mainHi,
+                          rowNear, crossDone, thickness);
     }
     return grows || (p.itemAlignments && !p.measureOnly);
   }
@@ -230,6 +238,132 @@ inline void PlaceItem(const Store& store, size_t i, Wide main, Wide cross, Moves
   moves.end = std::max(moves.end, i + 1);
   store.template Put<Rows>(i, mainAt, crossAt);
 }
+
+constexpr Wide kLowest = INT32_MIN;
+
+// The end of a block of plain controls [from, to) in one row, cross edge crossAt, whose pens
+// ran from penFrom to penTo: differ, the or of each word of place held xor the word of place
+// due, is zero when every control stands where it goes, provided the positions fit in 32 bits
+// (each main lies between the first and last pen; crosses is the or of the crosses less
+// kLowest). Else the block is placed one by one.
+template <class A, bool Saturating, class Store>
+inline void SettleBlock(const Store& store, size_t from, size_t to, Wide penFrom, Wide penTo,
+                        uint64_t crosses, uint64_t differ, Wide crossAt, Wide gap, Moves& moved) {
+  differ |= (static_cast<uint64_t>(penFrom - kLowest) | static_cast<uint64_t>(penTo - kLowest) |
+             crosses) >>
+            32;
+  if (differ == 0) [[likely]]
+    return;
+  Wide pen = penFrom;
+  for (size_t i = from; i < to; ++i) {
+    const Wide own = store.template MainExtent<A::kRows>(i);
+    const Wide thick = store.template CrossExtent<A::kRows>(i);
+    PlaceItem<A::kRows, Saturating>(store, i, A::kForward ? pen : pen - own,
+                                    crossAt + A::kBack * thick, moved);
+    pen += A::kForward ? own + gap : -(own + gap);
+  }
+}
+
+#if defined(__SSE2__)
+// A block of kBlock plain controls from entry at, in four lanes at a time, when all of them
+// join the row at the pen: pen and thickest are moved past them and differ set when one does
+// not stand where it goes; returns true. Returns false, with nothing changed, when one does not
+// fit, or a value may leave the 30 bits the lanes' sums stay exact in, or the row is empty and
+// its first control has no thickness: the block is then placed one by one.
+template <class A, class Store>
+inline bool JoinBlock(const Store& store, size_t at, Wide& pen, Wide& thickest, Wide bound,
+                      Wide gap, Wide crossAt, uint64_t& differ) {
+  static_assert(Store::kBlock == 8);
+  constexpr Wide kHalf = Wide{1} << 30, kSize = Wide{1} << 24;
+  const auto within = [](Wide v) { return static_cast<uint64_t>(v + kHalf) < 2 * kHalf; };
+  if (!within(pen) || !within(bound) || !within(crossAt) || static_cast<uint64_t>(gap) >= kSize)
+    return false;
+  const auto* sizes = reinterpret_cast<const __m128i*>(store.sizes.data() + at);
+  const auto* places = reinterpret_cast<const __m128i*>(store.places.data() + at);
+  const __m128i s0 = _mm_loadu_si128(sizes), s1 = _mm_loadu_si128(sizes + 1),
+                s2 = _mm_loadu_si128(sizes + 2), s3 = _mm_loadu_si128(sizes + 3);
+  // Every size in [0, 2^24).
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(
+          _mm_srli_epi32(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)), 24),
+          _mm_setzero_si128())) != 0xFFFF)
+    return false;
+  // The x and y fields of two pairs of entries, four lanes each.
+  const auto evens = [](__m128i a, __m128i b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+  };
+  const auto odds = [](__m128i a, __m128i b) {
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+  };
+  const __m128i ownLo = A::kRows ? evens(s0, s1) : odds(s0, s1);
+  const __m128i ownHi = A::kRows ? evens(s2, s3) : odds(s2, s3);
+  const __m128i thickLo = A::kRows ? odds(s0, s1) : evens(s0, s1);
+  const __m128i thickHi = A::kRows ? odds(s2, s3) : evens(s2, s3);
+  if (thickest <= 0 && _mm_cvtsi128_si32(thickLo) <= 0) return false;
+  // The pen before each control: the sums of the steps before it.
+  const __m128i gaps = _mm_set1_epi32(static_cast<int32_t>(gap));
+  const auto sums = [](__m128i v) {
+    v = _mm_add_epi32(v, _mm_slli_si128(v, 4));
+    return _mm_add_epi32(v, _mm_slli_si128(v, 8));
+  };
+  const __m128i stepLo = _mm_add_epi32(ownLo, gaps), stepHi = _mm_add_epi32(ownHi, gaps);
+  const __m128i sumLo = sums(stepLo);
+  const __m128i sumHi = _mm_add_epi32(sums(stepHi), _mm_shuffle_epi32(sumLo, 0xFF));
+  const __m128i from = _mm_set1_epi32(static_cast<int32_t>(pen));
+  __m128i penLo, penHi, mainLo, mainHi, breakLo, breakHi;
+  if constexpr (A::kForward) {
+    penLo = _mm_add_epi32(from, _mm_sub_epi32(sumLo, stepLo));
+    penHi = _mm_add_epi32(from, _mm_sub_epi32(sumHi, stepHi));
+    mainLo = penLo, mainHi = penHi;
+    const __m128i edge = _mm_set1_epi32(static_cast<int32_t>(bound - 1));
+    breakLo = _mm_cmpgt_epi32(_mm_add_epi32(penLo, ownLo), edge);
+    breakHi = _mm_cmpgt_epi32(_mm_add_epi32(penHi, ownHi), edge);
+  } else {
+    penLo = _mm_sub_epi32(from, _mm_sub_epi32(sumLo, stepLo));
+    penHi = _mm_sub_epi32(from, _mm_sub_epi32(sumHi, stepHi));
+    mainLo = _mm_sub_epi32(penLo, ownLo), mainHi = _mm_sub_epi32(penHi, ownHi);
+    const __m128i edge = _mm_set1_epi32(static_cast<int32_t>(bound + 1));
+    breakLo = _mm_cmpgt_epi32(edge, mainLo);
+    breakHi = _mm_cmpgt_epi32(edge, mainHi);
+  }
+  unsigned breaks = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(breakLo))) |
+                    static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(breakHi))) << 4;
+  if (thickest <= 0) breaks &= ~1u;  // an empty row takes its first control whole
+  if (breaks != 0) return false;
+  const __m128i row = _mm_set1_epi32(static_cast<int32_t>(crossAt));
+  const auto most = [](__m128i a, __m128i b) {
+    return _mm_xor_si128(b, _mm_and_si128(_mm_xor_si128(a, b), _mm_cmpgt_epi32(a, b)));
+  };
+  const auto largest = [&](__m128i lo, __m128i hi) {
+    __m128i m = most(lo, hi);
+    m = most(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = most(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return Wide{_mm_cvtsi128_si32(m)};
+  };
+  const auto heldMain = [&](int half) {
+    const __m128i a = _mm_loadu_si128(places + 2 * half),
+                  b = _mm_loadu_si128(places + 2 * half + 1);
+    return A::kRows ? evens(a, b) : odds(a, b);
+  };
+  const auto heldCross = [&](int half) {
+    const __m128i a = _mm_loadu_si128(places + 2 * half),
+                  b = _mm_loadu_si128(places + 2 * half + 1);
+    return A::kRows ? odds(a, b) : evens(a, b);
+  };
+  // Nothing here waits on where the pen ends but the one sum.
+  const __m128i crossLo = A::kBack == 0 ? row : _mm_sub_epi32(row, thickLo);
+  const __m128i crossHi = A::kBack == 0 ? row : _mm_sub_epi32(row, thickHi);
+  const __m128i off = _mm_or_si128(
+      _mm_or_si128(_mm_xor_si128(heldMain(0), mainLo), _mm_xor_si128(heldCross(0), crossLo)),
+      _mm_or_si128(_mm_xor_si128(heldMain(1), mainHi), _mm_xor_si128(heldCross(1), crossHi)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(off, _mm_setzero_si128())) != 0xFFFF) differ = 1;
+  thickest = std::max(thickest, largest(thickLo, thickHi));
+  const Wide total = _mm_cvtsi128_si32(_mm_shuffle_epi32(sumHi, 0xFF));
+  pen += A::kForward ? total : -total;
+  return true;
+}
+#endif
 
 // One routine breaks, measures and places, so that a measure can never disagree with the
 // placement it predicts, over either store (a plain one compiles without chains, limits,
@@ -355,6 +489,10 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
   // are both waAuto breaks exactly when the row counts as not empty and the control does not
   // fit; the loop over waAuto stretches takes every such stretch, the general loop the rest.
   // A plain store is one stretch.
+  constexpr bool kBlocked = requires {
+    Store::kBlock;
+  }
+  &&Place && !Saturating;
   const bool simple =
       kPlain || (!Planned && p.autoWrap && p.maxPerRow <= 0 && p.minPerRow <= 1 && p.maxRows <= 0);
   size_t i = resume ? resume->from : 0;
@@ -385,6 +523,57 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         i = at;
       };
       for (; at < stop; ++at) {
+        if constexpr (kBlocked) {
+          // Blocks of plain controls: their flags read as one word, and whether each stands
+          // where it goes checked as one word or-ed over the block (up to a row's close), the
+          // block placed again one by one only when some differ.
+          while (stop - at >= Store::kBlock && local.BlockPlain(at)) {
+            const Wide penFrom = pen;
+            const uint64_t crossWord = Store::template Pack<A::kRows>(0, crossAt);
+            uint64_t differ = 0, crosses = 0;
+            size_t k = 0;
+            bool joined = false;  // the whole block, in lanes
+#if defined(__SSE2__)
+            joined = JoinBlock<A>(local, at, pen, thickest, bound, gap, crossAt, differ);
+#endif
+            if (joined) {
+              k = Store::kBlock;
+            } else {
+#pragma GCC unroll 8
+              for (; k < Store::kBlock; ++k) {
+                const Wide own = local.template MainExtent<A::kRows>(at + k);
+                const Wide thick = local.template CrossExtent<A::kRows>(at + k);
+                if (__builtin_expect(A::kForward ? pen + own >= bound : pen - own <= bound, 0) &&
+                    thickest > 0)
+                  break;
+                thickest = std::max(thickest, thick);
+                const Wide mainOf = A::kForward ? pen : pen - own;
+                if constexpr (A::kBack == 0) {
+                  differ |= local.Packed(at + k) ^
+                            (Store::template Pack<A::kRows>(mainOf, 0) | crossWord);
+                } else {
+                  const Wide crossOf = crossAt + A::kBack * thick;
+                  crosses |= static_cast<uint64_t>(crossOf - kLowest);
+                  differ |= local.Packed(at + k) ^ Store::template Pack<A::kRows>(mainOf, crossOf);
+                }
+                pen += A::kForward ? own + gap : -(own + gap);
+              }
+            }
+            if (A::kBack == 0) crosses = static_cast<uint64_t>(crossAt - kLowest);
+            SettleBlock<A, Saturating>(local, at, at + k, penFrom, pen, crosses, differ, crossAt,
+                                       gap, moved);
+            if (k > 0) lastAt = at + k - 1;
+            at += k;
+            if (k == Store::kBlock) continue;
+            share();
+            closeRow(at);
+            pen = penOf(next), thickest = thickness, crossAt = cross, factors = grows;
+            unplaced = static_cast<int64_t>(at) - inRow;
+            stop = end;
+            if (at == stop) break;
+          }
+          if (at == stop) break;
+        }
         if (!local.Plain(at)) [[unlikely]] {
           if constexpr (!kPlain) {
             if (local.Rule(at) != waAuto) break;

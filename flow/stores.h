@@ -132,9 +132,35 @@ constexpr TWrapAfter RuleOf(uint8_t flags) {
 struct NarrowItems {
   static constexpr bool kPlain = true;
   static constexpr bool kChecked = false;
+  // Entries come in blocks of kBlock whose flags are read as one word (BlockPlain), and a
+  // place as one word (Packed).
+  static constexpr size_t kBlock = 8;
   std::span<const Extent> sizes;
   std::span<const uint8_t> flags;
   std::span<Point> places;  // in: where each item stands; out: placed items' places
+
+  // Whether entries [i, i + kBlock) are all placed controls after waAuto.
+  bool BlockPlain(size_t i) const {
+    constexpr uint64_t kAllPlain = 0x0101010101010101u * PackFlags(ItemKind::kPlaced, waAuto);
+    uint64_t word;
+    std::memcpy(&word, flags.data() + i, sizeof word);
+    return word == kAllPlain;
+  }
+  // An entry's place as one word, and the word of a place (main, cross) cut to 32 bits: equal
+  // words are equal places.
+  uint64_t Packed(size_t i) const {
+    uint64_t word;
+    std::memcpy(&word, places.data() + i, sizeof word);
+    return word;
+  }
+  template <bool Rows>
+  static uint64_t Pack(Wide main, Wide cross) {
+    const Point at = Rows ? Point{static_cast<int32_t>(main), static_cast<int32_t>(cross)}
+                          : Point{static_cast<int32_t>(cross), static_cast<int32_t>(main)};
+    uint64_t word;
+    std::memcpy(&word, &at, sizeof word);
+    return word;
+  }
 
   size_t Count() const { return sizes.size(); }
   TWrapAfter Rule(size_t i) const { return RuleOf(flags[i]); }
