@@ -487,7 +487,7 @@ int64_t FlowEngine::measure(const FlowParams& params) {
     }
     extent = r.crossExtent;
   } else if (run::NarrowParams(key) && narrowItems()) {
-    extent = run::Whole(key, run::NarrowItems{sizes_.whole(), flags_.whole(), places_.whole()},
+    extent = run::Whole(key, run::NarrowItems{{}, sizes_.whole(), flags_.whole(), places_.whole()},
                         &measureBuffers_)
                  .crossExtent;
   } else {

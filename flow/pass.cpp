@@ -811,7 +811,7 @@ FlowResult LayOutFlow(const FlowParams& params, std::span<FlowItem> items,
     std::vector<size_t> growers;  // none grow
     out.growers = &growers;
     if (buffers != nullptr) run::RecordInto(out, *buffers, params);
-    const FlowResult plain = run::Run(params, run::PlainItems{{items}}, {}, {}, out);
+    const FlowResult plain = run::Run(params, run::PlainItems{{items}, {}}, {}, {}, out);
     if (!out.refused) return plain;
     FlowResult r = run::Whole(params, run::WideItems{items}, buffers);
     if (plain.movedBegin < plain.movedEnd) {

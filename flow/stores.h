@@ -76,12 +76,28 @@ struct WideItems {
   const WideItems& From(size_t) const { return *this; }
 };
 
+// What a plain store answers for every entry: no factor, no spacing before it.
+struct Unspaced {
+  uint32_t Grow(size_t) const { return 0; }
+  template <bool Rows>
+  Wide NearMainSpace(size_t) const {
+    return 0;
+  }
+  template <bool Rows>
+  Wide NearCrossSpace(size_t) const {
+    return 0;
+  }
+};
+
 // The list of FlowItem read as a plain store, for LayOutFlow under NarrowParams before it
 // knows the items are plain: an entry that is not (a rule, spacing or a factor on a placed
 // control, a rule on any other) refuses the run, which is then run again over WideItems.
-struct PlainItems : WideItems {
+struct PlainItems : WideItems, Unspaced {
   static constexpr bool kPlain = true;
   static constexpr bool kChecked = true;
+  using Unspaced::Grow;
+  using Unspaced::NearCrossSpace;
+  using Unspaced::NearMainSpace;
 
   // A placed control after waAuto with no spacing and no factor.
   bool Plain(size_t i) const {
@@ -93,7 +109,6 @@ struct PlainItems : WideItems {
   bool Skips(size_t i) const {
     return items[i].kind != ItemKind::kPlaced && items[i].wrapAfter == waAuto;
   }
-  uint32_t Grow(size_t) const { return 0; }
   template <bool Rows>
   Wide MainExtent(size_t i) const {
     return Rows ? items[i].width : items[i].height;
@@ -101,14 +116,6 @@ struct PlainItems : WideItems {
   template <bool Rows>
   Wide CrossExtent(size_t i) const {
     return Rows ? items[i].height : items[i].width;
-  }
-  template <bool Rows>
-  Wide NearMainSpace(size_t) const {
-    return 0;
-  }
-  template <bool Rows>
-  Wide NearCrossSpace(size_t) const {
-    return 0;
   }
 };
 
@@ -129,7 +136,7 @@ constexpr TWrapAfter RuleOf(uint8_t flags) {
 // The narrow record, for the parameters NarrowParams accepts over items whose rules are all
 // waAuto, with no spacing and no factor: there nothing but sizes, kinds, gaps and the fit
 // decide, and the placements, rows and result are those of the same items as FlowItem.
-struct NarrowItems {
+struct NarrowItems : Unspaced {
   static constexpr bool kPlain = true;
   static constexpr bool kChecked = false;
   // Entries come in blocks of kBlock whose flags are read as one word (BlockPlain), and a
@@ -166,7 +173,6 @@ struct NarrowItems {
   TWrapAfter Rule(size_t i) const { return RuleOf(flags[i]); }
   ItemKind Kind(size_t i) const { return KindOf(flags[i]); }
   bool Plain(size_t i) const { return flags[i] == PackFlags(ItemKind::kPlaced, waAuto); }
-  uint32_t Grow(size_t) const { return 0; }
   template <bool Rows>
   Wide MainExtent(size_t i) const {
     return Rows ? sizes[i].width : sizes[i].height;
@@ -174,14 +180,6 @@ struct NarrowItems {
   template <bool Rows>
   Wide CrossExtent(size_t i) const {
     return Rows ? sizes[i].height : sizes[i].width;
-  }
-  template <bool Rows>
-  Wide NearMainSpace(size_t) const {
-    return 0;
-  }
-  template <bool Rows>
-  Wide NearCrossSpace(size_t) const {
-    return 0;
   }
   template <bool Rows>
   int32_t Main(size_t i) const {
@@ -219,8 +217,8 @@ struct GappedNarrowItems {
   size_t Count() const { return sizes->size(); }
   TWrapAfter Rule(size_t i) const { return RuleOf((*flags)[i]); }
   NarrowItems From(size_t i) const {
-    return i == 0 ? NarrowItems{sizes->whole(), flags->whole(), places->whole()}
-                  : NarrowItems{sizes->from(i), flags->from(i), places->from(i)};
+    return i == 0 ? NarrowItems{{}, sizes->whole(), flags->whole(), places->whole()}
+                  : NarrowItems{{}, sizes->from(i), flags->from(i), places->from(i)};
   }
 };
 
