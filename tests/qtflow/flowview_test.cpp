@@ -556,7 +556,9 @@ TEST(FlowView, ANoticeRepaintsOnlyWhatMovedOnScreen) {
       c.edit(model);
       if (asked) v.doItemsLayout();
       Settle();
-      if (c.paintsNone) EXPECT_EQ(delegate.painted, 0) << c.name << (asked ? ", laid out" : "");
+      if (c.paintsNone) {
+        EXPECT_EQ(delegate.painted, 0) << c.name << (asked ? ", laid out" : "");
+      }
       const QImage screen =
           v.screen()->grabWindow(v.winId(), 0, 0, v.width(), v.height()).toImage();
       const QImage whole = v.grab().toImage().convertToFormat(screen.format());

@@ -15,7 +15,6 @@ namespace {
 // re-layout or goes away first; and those of the run in progress.
 std::vector<TWinControl*> g_posted;
 std::vector<TWinControl*> g_running;
-bool g_runningPosted = false;
 // Re-layouts in progress (and a run of the posted ones): a request made inside one is answered
 // at once, as the pass that moves a child expects its container to follow.
 int g_placing = 0;
