@@ -522,6 +522,14 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         last = lastAt;
         i = at;
       };
+      // A row closes before entry at, which opens the next.
+      auto breakRow = [&] {
+        share();
+        closeRow(at);
+        pen = penOf(next), thickest = thickness, crossAt = cross, factors = grows;
+        unplaced = static_cast<int64_t>(at) - inRow;
+        stop = end;
+      };
       for (; at < stop; ++at) {
         if constexpr (kBlocked) {
           // Blocks of plain controls: their flags read as one word, and whether each stands
@@ -565,11 +573,7 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
             if (k > 0) lastAt = at + k - 1;
             at += k;
             if (k == Store::kBlock) continue;
-            share();
-            closeRow(at);
-            pen = penOf(next), thickest = thickness, crossAt = cross, factors = grows;
-            unplaced = static_cast<int64_t>(at) - inRow;
-            stop = end;
+            breakRow();
             if (at == stop) break;
           }
           if (at == stop) break;
@@ -591,11 +595,7 @@ FlowResult RunStyle(const FlowParams& p, const Store& store, Plan plan, Spread s
         const Wide thick = local.template CrossExtent<A::kRows>(at);
         if (__builtin_expect(rule::BreaksBeforeAutoAt<A::kForward>(thickest > 0, pen, own, bound),
                              0)) {
-          share();
-          closeRow(at);
-          pen = penOf(next), thickest = thickness, crossAt = cross, factors = grows;
-          unplaced = static_cast<int64_t>(at) - inRow;
-          stop = end;
+          breakRow();
           if (at == stop) break;
         }
         lastAt = at;
